@@ -1,0 +1,31 @@
+#pragma once
+// Records every message box shown while it lives and answers each from a
+// script (a queue of buttons); unscripted boxes get their first button.
+
+#include "platform/kernel/message_box.h"
+
+#include <deque>
+#include <vector>
+
+namespace plat::testing {
+
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    // The next boxes are answered with these buttons, in order.
+    void Answer(std::initializer_list<int> buttons) { answers_.insert(answers_.end(), buttons); }
+
+    const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
+    void Clear() { shown_.clear(); }
+
+private:
+    MessageBoxBackend previous_;
+    std::deque<int> answers_;
+    std::vector<MessageBoxRequest> shown_;
+};
+
+}  // namespace plat::testing

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the organizer and starts it on the default
+# prefix (~/.local/share/quillon, or $QUILLON_PREFIX), made on first start.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh" normal --target quillon
+exec "$root/build/organizer/quillon" "$@"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# test.sh [normal|sanitize|fuzz]: installs what is missing, builds and runs
+# every test (normal, the default), the tests under ASan+UBSan (sanitize), or
+# each fuzz target for a bounded number of runs (fuzz).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-normal}
+bash "$root/scripts/setup.sh"
+
+case "$kind" in
+  normal|sanitize)
+    bash "$root/scripts/build.sh" "$kind"
+    dir=$root/build; [ "$kind" = sanitize ] && dir=$root/build-sanitize
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+    ctest --test-dir "$dir" --output-on-failure -j "${QLN_JOBS:-$(nproc)}"
+    ;;
+  fuzz)
+    bash "$root/scripts/build.sh" fuzz
+    runs=${QLN_FUZZ_RUNS:-20000}
+    shopt -s nullglob
+    for target in "$root"/build-fuzz/fuzz/fuzz_*; do
+      [ -x "$target" ] || continue
+      name=$(basename "$target")
+      corpus=$(mktemp -d)
+      seeds=$root/fuzz/corpus/${name#fuzz_}
+      [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+      echo "fuzz: $name, $runs runs"
+      "$target" -runs="$runs" -max_len=65536 "$corpus"
+      rm -rf "$corpus"
+    done
+    ;;
+  *) echo "test.sh: unknown kind '$kind'" >&2; exit 2 ;;
+esac
