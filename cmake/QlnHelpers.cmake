@@ -48,16 +48,16 @@ function(qln_library name)
   endif()
 endfunction()
 
-# qln_embed_resources(<name> <dir>): an object library that carries every file
+# qln_embed_resources(<name> <set> <dir>): an object library that carries every file
 # of <dir> (recursively) inside the program and registers them at start-up
-# under their path relative to <dir>. Link it into each program that needs them.
-function(qln_embed_resources name dir)
+# as set <set>, under their path relative to <dir>. Link it into each program that needs them.
+function(qln_embed_resources name set dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   list(FILTER files EXCLUDE REGEX "README\\.md$")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}/${dir}
-            -DSET=${name} "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+            -DSET=${set} "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
     COMMENT "Embedding ${dir}")
   add_library(${name} OBJECT ${out})
