@@ -16,7 +16,7 @@ case "$kind" in
     ctest --test-dir "$dir" --output-on-failure -j "${QLN_JOBS:-$(nproc)}"
     ;;
   fuzz)
-    bash "$root/scripts/build.sh" fuzz
+    bash "$root/scripts/build.sh" fuzz --target fuzz_all
     runs=${QLN_FUZZ_RUNS:-20000}
     shopt -s nullglob
     for target in "$root"/build-fuzz/fuzz/fuzz_*; do
