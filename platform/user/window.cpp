@@ -361,14 +361,29 @@ Bridge& TheBridge() {
     return *bridge;
 }
 
+// Keys and focus of an editable combo box belong to its edit part.
+HWnd KeyWindow(HWnd w) {
+    if (w->control == ControlType::ComboBox)
+        if (HWnd edit = GetDlgItem(w, 1001)) return edit;
+    return w;
+}
+
 bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: w = KeyWindow(w); break;
+    default: break;
+    }
     bool custom = w->control == ControlType::None;
     auto* source = qobject_cast<QWidget*>(obj);
     switch (e->type()) {
     case QEvent::ShortcutOverride: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        g_pendingKey.reset();
         if (source != QApplication::focusWidget()) return false;
+        g_pendingKey.reset();
         bool eat = DispatchKeyPress(w, ke);
         g_pendingKey = PendingKey{obj, ke->key(), ke->modifiers(), eat};
         if (eat) {
@@ -446,6 +461,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     case QEvent::FocusOut: {
         QWidget* next = QApplication::focusWidget();
         HWnd to = next ? WindowOf(next) : nullptr;
+        if (to) to = KeyWindow(to);
         if (to == w) return false;
         SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
         return false;
@@ -537,6 +553,13 @@ const WindowClass* FindClass(std::string_view name) {
 
 bool IsLive(HWnd w) { return w && Live().count(w) && w->alive; }
 bool IsWindow(HWnd w) { return IsLive(w); }
+
+std::vector<HWnd> LiveTopLevels() {
+    std::vector<HWnd> out;
+    for (HWnd w : Live())
+        if (!(w->style & WsChild)) out.push_back(w);
+    return out;
+}
 
 QWidget* OuterWidget(HWnd w) {
     if (!IsLive(w)) return nullptr;
@@ -932,7 +955,7 @@ bool ShowWindow(HWnd w, int command) {
     }
     if (w->frame && command != SwHide && command != SwShowNoActivate && command != SwShowNA &&
         command != SwShowMinNoActive) {
-        o->raise();
+        if (QGuiApplication::platformName() != "offscreen") o->raise();
         o->activateWindow();
     }
     return was;
@@ -988,7 +1011,7 @@ Point ScreenToClient(HWnd w, Point p) {
 }
 
 void BringWindowToTop(HWnd w) {
-    if (QWidget* o = OuterWidget(w)) o->raise();
+    if (QWidget* o = OuterWidget(w); o && (!w->frame || QGuiApplication::platformName() != "offscreen")) o->raise();
 }
 
 bool EnableWindow(HWnd w, bool enable) {
@@ -1143,7 +1166,7 @@ void ReleaseDC(HWnd w, HDC dc) {
 
 HWnd GetFocus() {
     if (QWidget* f = QApplication::focusWidget()) {
-        if (HWnd w = WindowOf(f)) return w;
+        if (HWnd w = WindowOf(f)) return KeyWindow(w);
     }
     return IsLive(g_fallbackFocus) ? g_fallbackFocus : nullptr;
 }
@@ -1197,7 +1220,7 @@ HWnd SetActiveWindow(HWnd w) {
     HWnd previous = GetActiveWindow();
     HWnd top = GetTopLevel(w);
     if (top && top->frame) {
-        top->frame->raise();
+        if (QGuiApplication::platformName() != "offscreen") top->frame->raise();
         top->frame->activateWindow();
     }
     return previous;
