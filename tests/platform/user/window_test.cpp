@@ -389,3 +389,35 @@ TEST_F(WindowTest, ScrollBarControlReportsActionsToItsParentAndLeavesTheThumbToI
 }
 
 }  // namespace
+
+namespace {
+
+LResult HalfScreenMinimum(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::GetMinMaxInfo) {
+        auto* info = reinterpret_cast<plat::MinMaxInfo*>(lp);
+        plat::Rect s = plat::ScreenRect();
+        info->minTrackWidth = std::max(info->minTrackWidth, s.Width() / 2);
+        info->minTrackHeight = std::max(info->minTrackHeight, s.Height() / 2);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "HALFSCREEN";
+    cls.proc = HalfScreenMinimum;
+    plat::RegisterClass(cls);
+    HWnd w = plat::CreateWindow("HALFSCREEN", "", plat::WsOverlapped, 0, 0, 100, 100, nullptr, 0);
+    plat::ShowWindow(w, plat::SwShow);
+    app.Process();
+    plat::Rect s = plat::ScreenRect();
+    QWidget* frame = plat::WidgetOf(w)->window();
+    EXPECT_EQ(frame->minimumSize(), QSize(s.Width() / 2, s.Height() / 2));
+    EXPECT_GE(frame->width(), s.Width() / 2);
+    plat::DestroyWindow(w);
+    plat::UnregisterClass("HALFSCREEN");
+}
+
+}  // namespace
