@@ -206,9 +206,13 @@ std::string DeleteFieldsQuestion(std::string_view question, const std::vector<Fi
 std::string RestoreDeletedFields(std::string_view format, PendingFieldChanges& changes) {
     std::vector<std::string> labels = FormatLabels(format);
     for (const auto& d : changes.deleted) {
+        // A deleted field that was added again stands once, at its old place.
+        auto readded = [&](const FieldAt& a) { return EqualNoCase(a.label, d.label); };
+        if (std::any_of(changes.added.begin(), changes.added.end(), readded))
+            std::erase_if(labels, [&](const std::string& l) { return EqualNoCase(l, d.label); });
         auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(d.position, 0)), labels.size());
         labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), d.label);
-        std::erase_if(changes.added, [&](const FieldAt& a) { return EqualNoCase(a.label, d.label); });
+        std::erase_if(changes.added, readded);
     }
     return BuildCardFormat(labels);
 }
