@@ -83,3 +83,22 @@ inline constexpr int kIdsKeyMusic = 2000;
 inline constexpr int kIdsHelpFile = 2200;        // "quillon.hlp"
 
 }  // namespace qln
+
+namespace qln {
+
+// Card format
+inline constexpr int kIdsTextBoxEmpty = 432;       // "The text box cannot be empty"
+inline constexpr int kIdsDeleteFieldsQuestion = 906;
+inline constexpr int kIdsFieldOnIndex = 916;       // "Field already on the index."
+inline constexpr int kIdsIllegalIndex = 917;       // "Illegal index!"
+inline constexpr int kIdsAddChangedField = 918;
+inline constexpr int kIdsAddDeletedField = 919;
+inline constexpr int kIdsChangeToExisting = 920;
+inline constexpr int kIdsFieldExists = 921;
+inline constexpr int kIdsSelectFromList = 922;
+inline constexpr int kIdsIndexReserved = 1017;
+inline constexpr int kIdsInvalidFieldName = 1018;
+inline constexpr int kIdsUpdatingCardfile = 1204;  // "Updating Cardfile..."
+inline constexpr int kIdsSorting = 1381;           // "Sorting..."
+
+}  // namespace qln
