@@ -34,7 +34,7 @@ TEST(Conditions, MatchCardsAsTheOperatorsSay) {
         {"ZIP><10000,19999", false, false, true},
         {"CITY<>b,b", false, false, false},
         {"#CATE=golf", true, false, false},
-        {"NAME>Jones", true, false, false},        // text order, case-sensitive collation
+        {"NAME>Jones", true, true, false},         // JONES (in capitals) orders after Jones
         {"NAME<=Jon", false, true, true},
     };
     for (const auto& c : cases) {
@@ -76,7 +76,9 @@ TEST(Conditions, ParsingRefusesWithTheRightMessage) {
         }
         ASSERT_EQ(boxes.Shown().size(), 1u) << c.text;
         EXPECT_EQ(boxes.Shown()[0].stringId, c.message) << c.text;
-        if (c.boxText) EXPECT_EQ(boxes.Shown()[0].text, c.boxText);
+        if (c.boxText) {
+            EXPECT_EQ(boxes.Shown()[0].text, c.boxText);
+        }
     }
     EXPECT_EQ(qln::ParseCondition("FAX=1", std::nullopt).outcome, qln::ConditionParse::Accepted)
         << "a cardfile without a format accepts every name";
