@@ -165,8 +165,11 @@ bool ProfileText::RemoveKey(std::string_view section, std::string_view key) {
 bool ProfileText::RemoveSection(std::string_view section) {
     auto range = FindSection(lines_, section);
     if (!range) return false;
+    bool last = range->end == lines_.size();
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    // The blank line that separated a last section goes with it.
+    while (last && !lines_.empty() && Trim(lines_.back()).empty()) lines_.pop_back();
     return true;
 }
 
