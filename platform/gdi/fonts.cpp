@@ -195,8 +195,15 @@ RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_
 
     if (m.valid) {
         const double scale = ppem / m.units_per_em;
-        r.ascent = Round(m.win_ascent * scale);
-        r.descent = Round(m.win_descent * scale);
+        if (requested_height < 0 || ppem == kMaxPixelSize || ppem == 1) {
+            r.ascent = Round(m.win_ascent * scale);
+            r.descent = Round(m.win_descent * scale);
+        } else {
+            // A cell height is kept exactly, split as the face splits it.
+            const int cell = requested_height > 0 ? requested_height : default_cell;
+            r.ascent = Round(m.win_ascent * cell / cell_units);
+            r.descent = cell - r.ascent;
+        }
         const double gap =
             m.line_gap - (cell_units - (m.typo_ascent - m.typo_descent));
         r.external_leading = std::max(0, Round(gap * scale));
