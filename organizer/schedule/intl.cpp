@@ -1,5 +1,7 @@
 #include "organizer/schedule/intl.h"
 
+#include "organizer/shell/profile_access.h"
+
 #include <cstdlib>
 
 namespace qln {
@@ -36,6 +38,21 @@ IntlSettings IntlSettingsFrom(const IntlKeyReader& reader) {
     if (auto s = reader("s1159")) intl.suffix[0] = s->substr(0, kSuffixMax);
     if (auto s = reader("s2359")) intl.suffix[1] = s->substr(0, kSuffixMax);
     return intl;
+}
+
+IntlSettings LoadIntlSettings() {
+    IntlSettings defaults;
+    return IntlSettingsFrom([&](std::string_view key) -> std::optional<std::string> {
+        // An absent key reads as its default; the defaults parse to themselves.
+        std::string fallback;
+        if (key == "iDate") fallback = std::to_string(defaults.iDate);
+        else if (key == "iTime") fallback = std::to_string(defaults.iTime);
+        else if (key == "sDate") fallback = std::string(1, defaults.sDate);
+        else if (key == "sTime") fallback = std::string(1, defaults.sTime);
+        else if (key == "s1159") fallback = defaults.suffix[0];
+        else if (key == "s2359") fallback = defaults.suffix[1];
+        return profile::ReadWinIni("intl", key, fallback, 6);
+    });
 }
 
 std::string FormatDateStamp(TimeValue t, const IntlSettings& intl) {

@@ -26,6 +26,8 @@ using IntlKeyReader = std::function<std::optional<std::string>(std::string_view 
 
 // The settings from the keys `reader` finds; missing or unusable keys keep their defaults.
 IntlSettings IntlSettingsFrom(const IntlKeyReader& reader);
+// The settings from WIN.INI.
+IntlSettings LoadIntlSettings();
 
 // The date of `t` in the user's order, fields without leading zeros and the
 // year modulo 100: 3/5/92, 5/3/92 or 92/3/5 for 5 March 1992.

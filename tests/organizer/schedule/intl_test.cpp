@@ -1,5 +1,7 @@
 #include "organizer/schedule/intl.h"
 
+#include "organizer/shell/profile_access.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -36,6 +38,25 @@ TEST(Intl, MissingKeysKeepTheDefaultsAndUnusableOnesAreIgnored) {
     EXPECT_EQ(bad.iDate, 0);
     EXPECT_EQ(bad.iTime, 0);
     EXPECT_EQ(bad.sDate, '/');
+}
+
+TEST(Intl, LoadsTheIntlSectionOfWinIni) {
+    qln::profile::ResetForTesting();
+    qln::IntlSettings none = qln::LoadIntlSettings();
+    EXPECT_EQ(none.iDate, 0);
+    EXPECT_EQ(none.sDate, '/');
+    EXPECT_EQ(none.suffix[1], "PM");
+    qln::profile::WriteWinIni("Intl", "IDATE", "2");
+    qln::profile::WriteWinIni("intl", "sDate", "-");
+    qln::profile::WriteWinIni("intl", "s2359", "p.m.");
+    qln::IntlSettings set = qln::LoadIntlSettings();
+    EXPECT_EQ(set.iDate, 2);
+    EXPECT_EQ(set.sDate, '-');
+    EXPECT_EQ(set.sTime, ':');
+    EXPECT_EQ(set.suffix[0], "AM");
+    EXPECT_EQ(set.suffix[1], "p.m.");
+    EXPECT_EQ(qln::FormatDateStamp(qln::MakeTime(92, 2, 5, 12), set), "92-3-5");
+    qln::profile::ResetForTesting();
 }
 
 TEST(Intl, DateStampInTheThreeOrders) {
