@@ -6,6 +6,7 @@
 // Date arithmetic steps by calendar days through broken-down time, so a
 // daylight-saving change can neither skip nor repeat a day.
 
+#include "common/day_records.h"
 #include "common/years.h"
 #include "platform/kernel/clock.h"
 
@@ -91,8 +92,7 @@ TimeValue ParseMonth(std::string_view text, TimeValue base, int which);
 // The year code of a typed year, or -1 when it is not one the program serves.
 int YearCodeOfTypedYear(std::string_view text);
 
-// Slots: 38 half-hour slots of a calendar day from 5:00 AM.
-inline constexpr int kSlotCount = 38;
+// Slots: kSlotCount (38) half-hour slots of a calendar day from 5:00 AM.
 
 // "5:00a" ... "12:00p" ... "11:30p".
 std::string SlotTimeText(int slot);

@@ -7,6 +7,9 @@
 namespace qln {
 namespace {
 
+constexpr char kEnd = kEntryEnd;
+constexpr char kNoteMark = 0x09;
+
 struct EntrySpan {
     std::size_t start;  // first byte of the entry
     std::size_t end;    // its 0x7F
@@ -17,9 +20,9 @@ std::optional<EntrySpan> Locate(ConstEntryArea area, std::size_t n) {
     std::size_t length = AreaLength(area);
     std::size_t start = EntryAt(area, n);
     if (start >= length) return std::nullopt;
-    const void* mark = std::memchr(area.data() + start, kEntryEnd, length - start);
+    const void* mark = std::memchr(area.data() + start, kEnd, length - start);
     if (mark == nullptr) return std::nullopt;
-    return EntrySpan{start, static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - area.data())};
+    return EntrySpan{start, static_cast<std::size_t>(static_cast<const char*>(mark) - area.data())};
 }
 
 // End of the title of an entry: its TAB or its end.
@@ -45,7 +48,7 @@ constexpr std::string_view kEntryBad("\x7f\0", 2);
 void Splice(EntryArea area, std::size_t at, std::size_t remove, std::string_view insert) {
     std::size_t length = AreaLength(area);
     std::size_t tail = length - at - remove;  // bytes after the removed part
-    std::uint8_t* base = area.data();
+    char* base = area.data();
     std::memmove(base + at + insert.size(), base + at + remove, tail);
     std::memcpy(base + at, insert.data(), insert.size());
     base[at + insert.size() + tail] = 0;
@@ -59,7 +62,7 @@ bool Fits(ConstEntryArea area, std::size_t newAreaLength) {
 
 bool InitEntryList(EntryArea area, std::size_t count) {
     if (count + 1 > area.size()) return false;
-    std::fill_n(area.begin(), count, kEntryEnd);
+    std::fill_n(area.begin(), count, kEnd);
     area[count] = 0;
     return true;
 }
@@ -68,7 +71,7 @@ std::size_t AreaLength(ConstEntryArea area) {
     if (area.empty()) return 0;
     const void* nul = std::memchr(area.data(), 0, area.size());
     if (nul == nullptr) return area.size();
-    return static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - area.data());
+    return static_cast<std::size_t>(static_cast<const char*>(nul) - area.data());
 }
 
 std::size_t EntryAt(ConstEntryArea area, std::size_t n) {
@@ -76,9 +79,9 @@ std::size_t EntryAt(ConstEntryArea area, std::size_t n) {
     std::size_t at = 0;
     for (std::size_t passed = 0; passed < n; ++passed) {
         if (at >= length) return length;
-        const void* mark = std::memchr(area.data() + at, kEntryEnd, length - at);
+        const void* mark = std::memchr(area.data() + at, kEnd, length - at);
         if (mark == nullptr) return length;
-        at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - area.data()) + 1;
+        at = static_cast<std::size_t>(static_cast<const char*>(mark) - area.data()) + 1;
     }
     return at;
 }
@@ -89,8 +92,8 @@ std::string EntryText(ConstEntryArea area, std::size_t n) {
     std::size_t length = AreaLength(area);
     std::size_t start = EntryAt(area, n);
     std::size_t end = start;
-    while (end < length && area[end] != kEntryEnd) ++end;
-    return std::string(reinterpret_cast<const char*>(area.data()) + start, end - start);
+    while (end < length && area[end] != kEnd) ++end;
+    return std::string(area.data() + start, end - start);
 }
 
 std::string EntryTitle(ConstEntryArea area, std::size_t n, std::size_t max) {

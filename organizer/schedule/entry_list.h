@@ -5,6 +5,8 @@
 // is its capacity (final NUL included); no operation writes past it, and an
 // insertion that would make the text reach capacity - 1 bytes is refused.
 
+#include "common/day_records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,12 +15,8 @@
 
 namespace qln {
 
-inline constexpr std::uint8_t kEntryEnd = 0x7F;
-inline constexpr std::uint8_t kNoteMark = 0x09;
-
-// Capacities of the areas, final NUL included.
-inline constexpr std::size_t kCalendarAreaCapacity = 1350;
-inline constexpr std::size_t kCallAreaCapacity = 950;
+// Capacities of the areas, final NUL included (the calendar's and the call
+// day's are kCalendarTextSize and kCallTextSize of the day records).
 inline constexpr std::size_t kTaskAreaCapacity = 830;
 inline constexpr std::size_t kMasterTaskAreaCapacity = 10000;
 
@@ -27,8 +25,8 @@ inline constexpr std::size_t kRowTitleMax = 60;
 inline constexpr std::size_t kPredefinedTitleMax = 59;
 inline constexpr std::size_t kNoteMax = 120;
 
-using EntryArea = std::span<std::uint8_t>;
-using ConstEntryArea = std::span<const std::uint8_t>;
+using EntryArea = std::span<char>;
+using ConstEntryArea = std::span<const char>;
 
 // Fills the area with `count` empty entries and the NUL. False when they do not fit.
 bool InitEntryList(EntryArea area, std::size_t count);

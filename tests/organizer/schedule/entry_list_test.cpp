@@ -15,7 +15,7 @@ public:
         buffer_[text.size()] = 0;
     }
     qln::EntryArea span() { return {buffer_.data(), capacity_}; }
-    std::string text() const { return std::string(reinterpret_cast<const char*>(buffer_.data())); }
+    std::string text() const { return std::string(buffer_.data()); }
     bool GuardIntact() const {
         for (std::size_t i = capacity_; i < buffer_.size(); ++i)
             if (buffer_[i] != kGuardByte) return false;
@@ -24,8 +24,8 @@ public:
 
 private:
     static constexpr std::size_t kGuard = 64;
-    static constexpr std::uint8_t kGuardByte = 0xA5;
-    std::vector<std::uint8_t> buffer_;
+    static constexpr char kGuardByte = 0x25;
+    std::vector<char> buffer_;
     std::size_t capacity_;
 };
 
@@ -125,7 +125,7 @@ TEST(EntryList, TextsNeverBreakTheLayoutAndMissingEntriesAreNotWritten) {
     qln::ClearEntry(area.span(), 9);
     EXPECT_EQ(area.text(), "a b c d\x7f\x7f");
     // An area without its NUL is read up to its capacity and not grown.
-    std::uint8_t raw[4] = {'a', 0x7F, 'b', 'c'};
+    char raw[4] = {'a', 0x7F, 'b', 'c'};
     EXPECT_EQ(qln::EntryText(raw, 1), "bc");
     EXPECT_EQ(qln::ReplaceTitle(raw, 0, "xy"), -1);
 }
