@@ -107,4 +107,11 @@ inline constexpr int kIdsIllegalDayInput = 146;    // "Illegal day input"
 inline constexpr int kIdsIllegalYearInput = 147;   // "Illegal year input"
 inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk space to finish this function."
 
+// Schedule views
+inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
+inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
+inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
+inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+
 }  // namespace qln
