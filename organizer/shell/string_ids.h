@@ -101,6 +101,19 @@ inline constexpr int kIdsInvalidFieldName = 1018;
 inline constexpr int kIdsUpdatingCardfile = 1204;  // "Updating Cardfile..."
 inline constexpr int kIdsSorting = 1381;           // "Sorting..."
 
+// Schedule data
+inline constexpr int kIdsIllegalMonthInput = 145;  // "Illegal month input"
+inline constexpr int kIdsIllegalDayInput = 146;    // "Illegal day input"
+inline constexpr int kIdsIllegalYearInput = 147;   // "Illegal year input"
+inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk space to finish this function."
+
+// Schedule views
+inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
+inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
+inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
+inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+
 }  // namespace qln
 
 namespace qln {
