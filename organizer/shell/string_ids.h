@@ -102,3 +102,16 @@ inline constexpr int kIdsUpdatingCardfile = 1204;  // "Updating Cardfile..."
 inline constexpr int kIdsSorting = 1381;           // "Sorting..."
 
 }  // namespace qln
+
+namespace qln {
+
+// Search and extract
+inline constexpr int kIdsCannotFind = 97;          // "Cannot find %%"
+inline constexpr int kIdsStringTooLong = 400;      // "String too long"
+inline constexpr int kIdsSameStrings = 401;        // "Two strings cannot be the same"
+inline constexpr int kIdsTwoWild = 450;            // "You cannot have two ** "
+inline constexpr int kIdsCondition11Empty = 464;
+inline constexpr int kIdsCondition21Empty = 465;
+inline constexpr int kIdsFieldNotInFormat = 480;   // "The field is not in the card format"
+
+}  // namespace qln
