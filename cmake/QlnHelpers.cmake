@@ -59,7 +59,7 @@ function(qln_embed_resources name set dir)
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}/${dir}
             -DSET=${set} "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
-    COMMENT "Embedding ${dir}")
+    COMMENT "Embedding ${dir}" VERBATIM)
   add_library(${name} OBJECT ${out})
   target_link_libraries(${name} PUBLIC qlnkernel)
 endfunction()
