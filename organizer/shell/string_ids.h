@@ -127,4 +127,26 @@ inline constexpr int kIdsCondition11Empty = 464;
 inline constexpr int kIdsCondition21Empty = 465;
 inline constexpr int kIdsFieldNotInFormat = 480;   // "The field is not in the card format"
 
+// Cardfile
+inline constexpr int kIdsSaveCurrentChanges = 1;   // "Save current changes: %%"
+inline constexpr int kIdsCardsSuffix = 3;          // " Cards"
+inline constexpr int kIdsCardSuffix = 16;          // " Card"
+inline constexpr int kIdsUntitled = 17;            // "(untitled)"
+inline constexpr int kIdsReplaceExisting = 50;     // "Replace existing %%"
+inline constexpr int kIdsNotValidFilename = 51;    // "Not a valid filename."
+inline constexpr int kIdsDiskFullFile = 65;        // "Not enough disk space to save file."
+inline constexpr int kIdsCannotCreateTemp = 66;    // "Cannot create temp file.  You cannot make changes."
+inline constexpr int kIdsMemoryCardNotSaved = 67;  // "Not enough memory. Card not saved."
+inline constexpr int kIdsDiskFullCard = 80;        // "Not enough disk space to save current card."
+inline constexpr int kIdsCannotOpenTemp = 81;      // "Cannot open temp file.  Card not saved."
+inline constexpr int kIdsNotValidCardFile = 96;    // "Not a valid card file."
+inline constexpr int kIdsMemoryToRead = 98;        // "Not enough memory to read."
+inline constexpr int kIdsCannotOpenFile = 193;     // "Cannot open the file or file not found"
+inline constexpr int kIdsTooManyCards = 496;       // "You cannot have more than 5000 cards ..."
+inline constexpr int kIdsWrongExtension = 641;     // "Wrong file extension"
+inline constexpr int kIdsEmptyCardfile = 820;      // "You cannot have an empty cardfile!"
+inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
+inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
+inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
+
 }  // namespace qln
