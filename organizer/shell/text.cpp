@@ -3,6 +3,9 @@
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/string_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qln {
 namespace {
 
@@ -61,8 +64,37 @@ std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_vie
                                           long limit) {
     text = Z(text);
     pattern = Z(pattern);
-    for (std::size_t i = 0; i < text.size() && limit != 0; ++i, --limit)
-        if (MatchesAt(text, i, pattern)) return i;
+    if (text.empty() || limit == 0) return std::nullopt;
+    if (pattern.empty()) return 0;
+    if (pattern.size() > text.size()) return std::nullopt;
+    std::size_t starts = text.size() - pattern.size() + 1;
+    if (limit > 0) starts = std::min(starts, static_cast<std::size_t>(limit));
+
+    // Every byte whose upper case is that of the pattern's first character is
+    // looked for with memchr, and the nearest candidate is checked in full.
+    const unsigned char first = U(pattern[0]);
+    unsigned char variants[4];
+    std::size_t variantCount = 0;
+    for (int b = 0; b < 256 && variantCount < 4; ++b)
+        if (U(static_cast<char>(b)) == first) variants[variantCount++] = static_cast<unsigned char>(b);
+    std::size_t next[4];
+    for (std::size_t v = 0; v < variantCount; ++v) next[v] = std::string_view::npos;
+
+    const char* base = text.data();
+    std::size_t from = 0;
+    while (from < starts) {
+        std::size_t candidate = std::string_view::npos;
+        for (std::size_t v = 0; v < variantCount; ++v) {
+            if (next[v] == std::string_view::npos || next[v] < from) {
+                auto* hit = static_cast<const char*>(std::memchr(base + from, variants[v], starts - from));
+                next[v] = hit ? static_cast<std::size_t>(hit - base) : starts;
+            }
+            candidate = std::min(candidate, next[v]);
+        }
+        if (candidate >= starts) break;
+        if (MatchesAt(text, candidate, pattern)) return candidate;
+        from = candidate + 1;
+    }
     return std::nullopt;
 }
 
