@@ -175,7 +175,7 @@ RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_
     f.setUnderline(lf.underline);
     f.setStrikeOut(lf.strike_out);
     f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging |
                                                          QFont::PreferNoShaping));
     f.setPixelSize(16);
