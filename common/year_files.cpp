@@ -1,0 +1,92 @@
+#include "common/year_files.h"
+
+#include "common/years.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qln {
+
+bool WriteYearFile(std::string_view path, std::span<const std::uint8_t> record,
+                   const CreationProgress& progress) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(record.size() * kDaysPerYearFile);
+    for (int i = 0; i < kDaysPerYearFile; ++i) {
+        if (i % 72 == 0 && progress) progress(i, kDaysPerYearFile);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return files::SaveWhole(path, bytes);
+}
+
+bool WriteCalendarYearFile(std::string_view path, const CreationProgress& progress) {
+    std::array<std::uint8_t, kCalendarDaySize> record{};
+    EncodeCalendarDay(EmptyCalendarRecord(), record);
+    return WriteYearFile(path, record, progress);
+}
+
+bool WriteCallYearFile(std::string_view path, const CreationProgress& progress) {
+    std::array<std::uint8_t, kCallDaySize> record{};
+    EncodeCallDay(EmptyCallRecord(), record);
+    return WriteYearFile(path, record, progress);
+}
+
+std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize) {
+    auto file = files::RecordFile::Open(path);
+    if (!file) return std::nullopt;
+    return YearFile(std::move(*file), recordSize);
+}
+
+bool YearFile::Holds(int index) const {
+    return index >= 0 && index < kDaysPerYearFile && OffsetOf(index) + recordSize_ <= file_.Size();
+}
+
+bool YearFile::ReadStatus(int index, std::uint8_t& status) const {
+    if (!Holds(index)) return false;
+    return file_.ReadAt(OffsetOf(index), std::span<std::uint8_t>(&status, 1));
+}
+
+bool YearFile::WriteStatus(int index, std::uint8_t status) {
+    if (!Holds(index)) return false;
+    return file_.WriteAt(OffsetOf(index), std::span<const std::uint8_t>(&status, 1));
+}
+
+bool YearFile::ReadRecord(int index, std::span<std::uint8_t> record) const {
+    if (!Holds(index) || record.size() != recordSize_) return false;
+    return file_.ReadAt(OffsetOf(index), record);
+}
+
+bool YearFile::WriteRecord(int index, std::span<const std::uint8_t> record) {
+    if (!Holds(index) || record.size() != recordSize_) return false;
+    return file_.WriteAt(OffsetOf(index) + 1, record.subspan(1)) &&
+           file_.WriteAt(OffsetOf(index), record.first(1));
+}
+
+bool ReadCalendarRecord(const YearFile& file, int index, CalendarDay& day, unsigned* repair) {
+    std::array<std::uint8_t, kCalendarDaySize> record{};
+    if (!file.ReadRecord(index, record)) return false;
+    unsigned bits = DecodeCalendarDay(record, day);
+    if (repair) *repair = bits;
+    return true;
+}
+
+bool WriteCalendarRecord(YearFile& file, int index, const CalendarDay& day) {
+    std::array<std::uint8_t, kCalendarDaySize> record{};
+    EncodeCalendarDay(day, record);
+    return file.WriteRecord(index, record);
+}
+
+bool ReadCallRecord(const YearFile& file, int index, CallDay& day, unsigned* repair) {
+    std::array<std::uint8_t, kCallDaySize> record{};
+    if (!file.ReadRecord(index, record)) return false;
+    unsigned bits = DecodeCallDay(record, day);
+    if (repair) *repair = bits;
+    return true;
+}
+
+bool WriteCallRecord(YearFile& file, int index, const CallDay& day) {
+    std::array<std::uint8_t, kCallDaySize> record{};
+    EncodeCallDay(day, record);
+    return file.WriteRecord(index, record);
+}
+
+}  // namespace qln
