@@ -127,4 +127,40 @@ inline constexpr int kIdsCondition11Empty = 464;
 inline constexpr int kIdsCondition21Empty = 465;
 inline constexpr int kIdsFieldNotInFormat = 480;   // "The field is not in the card format"
 
+// Cardfile
+inline constexpr int kIdsSaveCurrentChanges = 1;   // "Save current changes: %%"
+inline constexpr int kIdsCardsSuffix = 3;          // " Cards"
+inline constexpr int kIdsCardSuffix = 16;          // " Card"
+inline constexpr int kIdsReplaceExisting = 50;     // "Replace existing %%"
+inline constexpr int kIdsNotValidFilename = 51;    // "Not a valid filename."
+inline constexpr int kIdsDiskFullFile = 65;        // "Not enough disk space to save file."
+inline constexpr int kIdsCannotCreateTemp = 66;    // "Cannot create temp file.  You cannot make changes."
+inline constexpr int kIdsMemoryCardNotSaved = 67;  // "Not enough memory. Card not saved."
+inline constexpr int kIdsDiskFullCard = 80;        // "Not enough disk space to save current card."
+inline constexpr int kIdsCannotOpenTemp = 81;      // "Cannot open temp file.  Card not saved."
+inline constexpr int kIdsNotValidCardFile = 96;    // "Not a valid card file."
+inline constexpr int kIdsMemoryToRead = 98;        // "Not enough memory to read."
+inline constexpr int kIdsTooManyCards = 496;       // "You cannot have more than 5000 cards ..."
+inline constexpr int kIdsWrongExtension = 641;     // "Wrong file extension"
+inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
+inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
+inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
+
+// Year files (calendar and calls)
+inline constexpr int kIdsFileExistedOverwrite = 130;   // "File Existed. OK for Overwrite"
+inline constexpr int kIdsPredefinedEventsFile = 160;   // "CALACT.QLN"
+inline constexpr int kIdsPredefinedTasksFile = 163;    // "TASKACT.QLN"
+inline constexpr int kIdsCreateCallFileFirst = 837;    // "Please go to CALL MENU to create CALL FILE first."
+inline constexpr int kIdsCreateCalendarFileFirst = 838;  // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsPercentCompleted = 3100;      // "% Completed"
+inline constexpr int kIdsCallWord = 3101;              // "Call"
+inline constexpr int kIdsYearOutOfRange = 3102;        // "Year files can be created for the years ..."
+inline constexpr int kIdsYearCountOutOfRange = 3103;   // "Please create 1 or 2 years at a time."
+inline constexpr int kIdsDayRecordRepaired = 3104;     // "The record of this day in %% was damaged ..."
+inline constexpr int kIdsYearFileDamaged = 3105;       // "%% is damaged: it does not hold this day."
+inline constexpr int kIdsDayNotWritten = 3106;         // "Could not write the day into %%."
+inline constexpr int kIdsYearFileNotCreated = 3107;    // "Could not create %%."
+inline constexpr int kIdsPredefinedListDamaged = 3108;  // "The list in %% is damaged; ..."
+inline constexpr int kIdsYearFileMissingOnSave = 3109;  // "%% is missing, so what was typed ..."
+
 }  // namespace qln
