@@ -1,9 +1,9 @@
 #include "organizer/shell/recent_cardfiles.h"
 
-#include "common/file_adapter.h"
 #include "organizer/shell/data_directory.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
+#include "platform/kernel/file.h"
 
 namespace qln {
 namespace {
@@ -75,15 +75,18 @@ std::string PathOfRecentMenuText(std::string_view text) {
 }
 
 RecentCardfiles LoadRecentCardfiles() {
-    auto bytes = files::ReadWhole(DataPath(kIdsRecentCardfiles), 1u << 20);
+    auto bytes = plat::ReadWholeFile(DataPath(kIdsRecentCardfiles), 1u << 20);
     if (!bytes) return {};  // missing, or far too large to be a list of four
-    return DecodeRecentCardfiles(*bytes,
-                                 [](const std::string& path) { return files::Exists(path); });
+    auto data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    return DecodeRecentCardfiles(std::span<const std::uint8_t>(data, bytes->size()),
+                                 [](const std::string& path) { return plat::FileExists(path); });
 }
 
 bool SaveRecentCardfiles(const RecentCardfiles& list) {
     auto bytes = EncodeRecentCardfiles(list);
-    return files::SaveWhole(DataPath(kIdsRecentCardfiles), bytes);
+    return plat::SaveFileSafely(
+        DataPath(kIdsRecentCardfiles),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace qln

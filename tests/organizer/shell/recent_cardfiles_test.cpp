@@ -1,6 +1,7 @@
 #include "organizer/shell/data_directory.h"
 #include "organizer/shell/recent_cardfiles.h"
-#include "tests/support/temp_dir.h"
+#include "platform/kernel/file.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,16 @@ TEST(RecentCardfiles, DamagedFilesYieldTheirWholeEntriesOnly) {
 }
 
 TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
-    qln::testing::TempDir dir;
-    qln::SetDataDirectory(dir.Dir());
-    // Paths are taken as host paths here; the existing one stays on reload.
-    std::string here = dir.File("HERE.CRD");
-    qln::testing::WriteBytes(here, {1});
+    plat::testing::TempPrefix prefix;
+    ASSERT_EQ(plat::MakeDirectory("C:\\DATA"), plat::FileError::None);
+    qln::SetDataDirectory("C:\\DATA");
+    std::string here = "C:\\DATA\\HERE.CRD";  // exists, so it stays on reload
+    ASSERT_TRUE(plat::SaveFileSafely(here, "x"));
+    struct Dir {
+        std::string File(const std::string& name) {
+            return plat::ResolveDosName("C:\\DATA\\" + name).host.string();
+        }
+    } dir;
     qln::RecentCardfiles list;
     list.entries = {here, "A:\\X.CRD"};
     ASSERT_TRUE(qln::SaveRecentCardfiles(list));
@@ -72,6 +78,8 @@ TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
     EXPECT_EQ(bytes[2 + here.size()], 0);
     EXPECT_EQ(std::string(bytes.begin() + 138, bytes.begin() + 146), "A:\\X.CRD");
     EXPECT_EQ(qln::LoadRecentCardfiles().entries, list.entries);
+    ASSERT_EQ(plat::DeleteFile(here), plat::FileError::None);
+    EXPECT_EQ(qln::LoadRecentCardfiles().entries, std::vector<std::string>{"A:\\X.CRD"});
     qln::SetDataDirectory("");
 }
 
