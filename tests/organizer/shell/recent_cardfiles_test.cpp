@@ -2,6 +2,7 @@
 #include "organizer/shell/recent_cardfiles.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
 }
 
 TEST(RecentCardfiles, AMissingFileIsAnEmptyList) {
-    qln::testing::TempDir dir;
-    qln::SetDataDirectory(dir.Dir());
+    plat::testing::TempPrefix prefix;
+    qln::SetDataDirectory("C:\\");
     EXPECT_TRUE(qln::LoadRecentCardfiles().entries.empty());
     qln::SetDataDirectory("");
 }
