@@ -1,6 +1,8 @@
 #include "organizer/shell/text.h"
 
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/char_case.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/string_table.h"
 
 #include <algorithm>
@@ -40,25 +42,9 @@ template <class F> void ForEachWord(std::string_view list, F f) {
 
 }  // namespace
 
-char UpperChar(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    // Windows-1252: à-þ (but ÷) map to À-Þ; š œ ž ÿ have their capitals elsewhere.
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
-    }
-}
+char UpperChar(char c) { return plat::AnsiUpper(c); }
 
-std::string UpperText(std::string_view text) {
-    std::string out(Z(text));
-    for (char& c : out) c = UpperChar(c);
-    return out;
-}
+std::string UpperText(std::string_view text) { return plat::AnsiUpper(Z(text)); }
 
 std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_view pattern,
                                           long limit) {
@@ -257,6 +243,19 @@ bool PathHasDirectory(std::string_view text) {
 
 bool IsValidFileName(std::string_view text) {
     return Z(text).find_first_of("?/*") == std::string_view::npos;
+}
+
+bool DeleteFileNamed(std::string_view name) {
+    return plat::DeleteFile(name) == plat::FileError::None;
+}
+
+bool RenameFileNamed(std::string_view from, std::string_view to) {
+    return plat::RenameFile(from, to) == plat::FileError::None;
+}
+
+bool CreateFileNamed(std::string_view name) {
+    plat::File file = plat::File::Open(name, plat::OpenMode::Create);
+    return file.IsOpen() && file.Close();
 }
 
 std::string MonthName(int i) {
