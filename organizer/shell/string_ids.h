@@ -101,6 +101,19 @@ inline constexpr int kIdsInvalidFieldName = 1018;
 inline constexpr int kIdsUpdatingCardfile = 1204;  // "Updating Cardfile..."
 inline constexpr int kIdsSorting = 1381;           // "Sorting..."
 
+// Schedule data
+inline constexpr int kIdsIllegalMonthInput = 145;  // "Illegal month input"
+inline constexpr int kIdsIllegalDayInput = 146;    // "Illegal day input"
+inline constexpr int kIdsIllegalYearInput = 147;   // "Illegal year input"
+inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk space to finish this function."
+
+// Schedule views
+inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
+inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
+inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
+inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+
 }  // namespace qln
 
 namespace qln {
@@ -132,5 +145,22 @@ inline constexpr int kIdsWrongExtension = 641;     // "Wrong file extension"
 inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
 inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
 inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
+
+// Year files (calendar and calls)
+inline constexpr int kIdsFileExistedOverwrite = 130;   // "File Existed. OK for Overwrite"
+inline constexpr int kIdsPredefinedEventsFile = 160;   // "CALACT.QLN"
+inline constexpr int kIdsPredefinedTasksFile = 163;    // "TASKACT.QLN"
+inline constexpr int kIdsCreateCallFileFirst = 837;    // "Please go to CALL MENU to create CALL FILE first."
+inline constexpr int kIdsCreateCalendarFileFirst = 838;  // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsPercentCompleted = 3100;      // "% Completed"
+inline constexpr int kIdsCallWord = 3101;              // "Call"
+inline constexpr int kIdsYearOutOfRange = 3102;        // "Year files can be created for the years ..."
+inline constexpr int kIdsYearCountOutOfRange = 3103;   // "Please create 1 or 2 years at a time."
+inline constexpr int kIdsDayRecordRepaired = 3104;     // "The record of this day in %% was damaged ..."
+inline constexpr int kIdsYearFileDamaged = 3105;       // "%% is damaged: it does not hold this day."
+inline constexpr int kIdsDayNotWritten = 3106;         // "Could not write the day into %%."
+inline constexpr int kIdsYearFileNotCreated = 3107;    // "Could not create %%."
+inline constexpr int kIdsPredefinedListDamaged = 3108;  // "The list in %% is damaged; ..."
+inline constexpr int kIdsYearFileMissingOnSave = 3109;  // "%% is missing, so what was typed ..."
 
 }  // namespace qln
