@@ -101,6 +101,19 @@ inline constexpr int kIdsInvalidFieldName = 1018;
 inline constexpr int kIdsUpdatingCardfile = 1204;  // "Updating Cardfile..."
 inline constexpr int kIdsSorting = 1381;           // "Sorting..."
 
+// Schedule data
+inline constexpr int kIdsIllegalMonthInput = 145;  // "Illegal month input"
+inline constexpr int kIdsIllegalDayInput = 146;    // "Illegal day input"
+inline constexpr int kIdsIllegalYearInput = 147;   // "Illegal year input"
+inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk space to finish this function."
+
+// Schedule views
+inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
+inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
+inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
+inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+
 }  // namespace qln
 
 namespace qln {
@@ -113,6 +126,25 @@ inline constexpr int kIdsTwoWild = 450;            // "You cannot have two ** "
 inline constexpr int kIdsCondition11Empty = 464;
 inline constexpr int kIdsCondition21Empty = 465;
 inline constexpr int kIdsFieldNotInFormat = 480;   // "The field is not in the card format"
+
+// Cardfile
+inline constexpr int kIdsSaveCurrentChanges = 1;   // "Save current changes: %%"
+inline constexpr int kIdsCardsSuffix = 3;          // " Cards"
+inline constexpr int kIdsCardSuffix = 16;          // " Card"
+inline constexpr int kIdsReplaceExisting = 50;     // "Replace existing %%"
+inline constexpr int kIdsNotValidFilename = 51;    // "Not a valid filename."
+inline constexpr int kIdsDiskFullFile = 65;        // "Not enough disk space to save file."
+inline constexpr int kIdsCannotCreateTemp = 66;    // "Cannot create temp file.  You cannot make changes."
+inline constexpr int kIdsMemoryCardNotSaved = 67;  // "Not enough memory. Card not saved."
+inline constexpr int kIdsDiskFullCard = 80;        // "Not enough disk space to save current card."
+inline constexpr int kIdsCannotOpenTemp = 81;      // "Cannot open temp file.  Card not saved."
+inline constexpr int kIdsNotValidCardFile = 96;    // "Not a valid card file."
+inline constexpr int kIdsMemoryToRead = 98;        // "Not enough memory to read."
+inline constexpr int kIdsTooManyCards = 496;       // "You cannot have more than 5000 cards ..."
+inline constexpr int kIdsWrongExtension = 641;     // "Wrong file extension"
+inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
+inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
+inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
 
 // Year files (calendar and calls)
 inline constexpr int kIdsFileExistedOverwrite = 130;   // "File Existed. OK for Overwrite"
