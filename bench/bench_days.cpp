@@ -1,7 +1,7 @@
 // Loading and saving a day of the calendar and calls, and creating a year file.
 #include "common/year_files.h"
 #include "organizer/schedule/schedule_days.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +20,9 @@ plat::TimeValue Noon(int year, int month, int day) {
 }
 
 void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
-    qln::testing::TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     qln::ScheduleDays days;
-    days.dataDirectory = dir.Dir();
+    days.dataDirectory = dir.dir;
     qln::WriteCalendarYearFile(qln::CalendarFileOf(days, 126));
     const auto day = Noon(2026, 6, 15);
     for (auto _ : state) {
@@ -33,9 +33,9 @@ void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
 BENCHMARK(BM_LoadAndSaveCalendarDay);
 
 void BM_LoadAndSaveCallDay(benchmark::State& state) {
-    qln::testing::TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     qln::ScheduleDays days;
-    days.dataDirectory = dir.Dir();
+    days.dataDirectory = dir.dir;
     qln::WriteCallYearFile(qln::CallFileOf(days, 126));
     const auto day = Noon(2026, 6, 15);
     for (auto _ : state) {
@@ -46,7 +46,7 @@ void BM_LoadAndSaveCallDay(benchmark::State& state) {
 BENCHMARK(BM_LoadAndSaveCallDay);
 
 void BM_CreateCalendarYear(benchmark::State& state) {
-    qln::testing::TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL126.QLN");
     for (auto _ : state) benchmark::DoNotOptimize(qln::WriteCalendarYearFile(path));
 }

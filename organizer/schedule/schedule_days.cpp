@@ -2,7 +2,8 @@
 
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/schedule/yearfiles_adapters.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/entry_list.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/message_box.h"
@@ -159,8 +160,7 @@ bool IsCallRow(int row) { return row >= 0 && row < kCallRows; }
 }  // namespace
 
 DayKey DayKeyOf(plat::TimeValue day) {
-    auto date = yearfiles_adapter::LocalDateOf(day);
-    return {date.yearCode, DayIndexOf(date.yearCode, date.mon, date.day)};
+    return {YearCodeOfTime(day), DayIndex(day)};
 }
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode) {
@@ -199,7 +199,7 @@ bool MarkEventSlots(CalendarDay& day, int first, int count) {
 
 void ClearCallRow(CallDay& day, int row) {
     if (!IsCallRow(row)) return;
-    yearfiles_adapter::ClearEntry(day.text, row);
+    ClearEntry(day.text, static_cast<std::size_t>(row));
     day.callheader[static_cast<std::size_t>(row)] = 0;
 }
 

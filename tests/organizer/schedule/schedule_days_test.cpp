@@ -151,7 +151,7 @@ TEST_F(ScheduleDaysTest, MissingYearFileShowsItsMessageAndEmptiesTheDay) {
         EXPECT_EQ(c.calendar ? qln::SaveCalendarDay(days) : qln::SaveCallDay(days), 1);
         EXPECT_TRUE(boxes.Shown().empty());
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir()));
+    EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 // The window's first load is quiet. Without a year file the day starts empty
@@ -190,7 +190,7 @@ TEST_F(ScheduleDaysTest, QuietLoadWithoutAFileStartsEmptyAndSavingSaysTheFileIsM
     EXPECT_EQ(boxes.Shown()[1].text.substr(0, Calls(126).size()), Calls(126));
     EXPECT_EQ(days.calendar.state, qln::kDayEditable);
     EXPECT_EQ(days.calls.state, qln::kDayNoFile);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir()));
+    EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 TEST_F(ScheduleDaysTest, QuietLoadLeavesNoInUseMark) {
