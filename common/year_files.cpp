@@ -30,8 +30,10 @@ bool WriteCallYearFile(std::string_view path, const CreationProgress& progress) 
     return WriteYearFile(path, record, progress);
 }
 
-std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize) {
-    plat::File file = plat::File::Open(path, plat::OpenMode::ReadWrite);
+std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize,
+                                       bool writable) {
+    plat::File file =
+        plat::File::Open(path, writable ? plat::OpenMode::ReadWrite : plat::OpenMode::Read);
     if (!file) return std::nullopt;
     const std::int64_t size = file.Size();
     if (size < 0) return std::nullopt;

@@ -34,7 +34,9 @@ bool WriteCallYearFile(std::string_view path, const CreationProgress& progress =
 // An open year file, for reading and writing the record of one day in place.
 class YearFile {
 public:
-    static std::optional<YearFile> Open(std::string_view path, std::size_t recordSize);
+    // Opened for reading and writing, or only for reading (readers that only look).
+    static std::optional<YearFile> Open(std::string_view path, std::size_t recordSize,
+                                        bool writable = true);
 
     // Whether record `index` (0-365) lies wholly inside the file.
     bool Holds(int index) const;

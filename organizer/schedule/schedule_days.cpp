@@ -142,6 +142,13 @@ DayChange ChangeDay(ScheduleDays& days, plat::TimeValue value, const Change& cha
     return Side::Write(*file, key.index, day) ? DayChange::Changed : DayChange::Failed;
 }
 
+template <class Side>
+bool ReadDay(const ScheduleDays& days, plat::TimeValue value, typename Side::Day& out) {
+    const DayKey key = DayKeyOf(value);
+    auto file = YearFile::Open(Side::File(days, key.yearCode), Side::kRecordSize, false);
+    return file && Side::Read(*file, key.index, out, nullptr);
+}
+
 template <std::size_t N>
 bool HasText(const std::array<char, N>& text) {
     for (char c : text) {
@@ -175,6 +182,14 @@ int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<Ca
 int LoadCallDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<CallSide>(days, day); }
 int SaveCalendarDay(ScheduleDays& days) { return SaveDay<CalendarSide>(days); }
 int SaveCallDay(ScheduleDays& days) { return SaveDay<CallSide>(days); }
+
+bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out) {
+    return ReadDay<CalendarSide>(days, day, out);
+}
+
+bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out) {
+    return ReadDay<CallSide>(days, day, out);
+}
 
 void EmptyCalendarDay(ScheduleDays& days) { days.calendar.day = EmptyCalendarRecord(); }
 

@@ -105,6 +105,22 @@ TEST_F(ScheduleDaysTest, SavingWritesTheAlarmSummaryAsStatusAndTheRecordExactly)
     EXPECT_EQ(days.calendar.day.leadtime[8], 30);
 }
 
+TEST_F(ScheduleDaysTest, ReadersThatOnlyLookLeaveTheFileAsItWas) {
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    qln::CalendarDay marked = qln::EmptyCalendarRecord();
+    marked.dayheader[2] = qln::SlotFlag::Use;
+    PutCalendarRecord(126, 31, marked);
+    const Bytes before = ReadBytes(Calendar(126));
+    std::filesystem::permissions(dir.Host() / "qlncal126.qln", std::filesystem::perms::owner_read);
+    qln::CalendarDay seen;
+    ASSERT_TRUE(qln::ReadCalendarDay(days, DayValue(2026, 2, 1), seen));
+    EXPECT_EQ(seen.dayheader[2], qln::SlotFlag::Use);
+    EXPECT_EQ(ReadBytes(Calendar(126)), before);
+    qln::CallDay calls;
+    EXPECT_FALSE(qln::ReadCallDay(days, DayValue(2026, 2, 1), calls));
+    std::filesystem::permissions(dir.Host() / "qlncal126.qln", std::filesystem::perms::owner_all);
+}
+
 TEST_F(ScheduleDaysTest, SavingCommitsTheRowEditorFirst) {
     ASSERT_TRUE(qln::WriteCallYearFile(Calls(126)));
     ASSERT_EQ(qln::LoadCallDay(days, DayValue(2026, 1, 1)), 1);
