@@ -43,8 +43,8 @@ bool CardBodyReader::View(const CardHeader& header, std::string_view* text, std:
     const std::uint16_t noteLength = GetU16(p + 2 + textLength);
     if (!(p = source.Bytes(at, 4u + textLength + noteLength))) return false;
     auto chars = reinterpret_cast<const char*>(p);
-    if (text) *text = std::string_view(chars + 2, std::min<std::size_t>(textLength, kMaxCardText));
-    if (note) *note = std::string_view(chars + 4 + textLength, std::min<std::size_t>(noteLength, kMaxNote));
+    if (text) *text = std::string_view(chars + 2, std::min<std::size_t>(textLength, kCardTextMax));
+    if (note) *note = std::string_view(chars + 4 + textLength, std::min<std::size_t>(noteLength, kCardNoteMax));
     return true;
 }
 

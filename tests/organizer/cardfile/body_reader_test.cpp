@@ -1,6 +1,6 @@
 #include "organizer/cardfile/body_reader.h"
 #include "platform/testing/message_box_recorder.h"
-#include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@ using namespace qln;
 // Records across more than one read window, read forwards, backwards and
 // from both files, give what a single body read gives.
 TEST(CardBodyReader, ReadsWhatReadBodyReadsAcrossWindows) {
-    cardtest::TempDir dir;
+    qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
-    store.scratchDirectory = dir.path();
+    store.scratchDirectory = dir.Dir();
     ASSERT_TRUE(CreateScratchFile(store));
     for (int i = 0; i < 300; ++i) {
         store.current = CardHeader{};
@@ -27,8 +27,8 @@ TEST(CardBodyReader, ReadsWhatReadBodyReadsAcrossWindows) {
         store.headers[static_cast<std::size_t>(slot)] = store.current;
     }
     CardIndexList index;
-    ASSERT_TRUE(SaveCardfile(store, dir / "T.CRD"));
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "T.CRD"));
+    ASSERT_TRUE(SaveCardfile(store, dir.File("T.CRD")));
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("T.CRD")));
     std::string changed = "Index:Card0\r\nchanged";
     ASSERT_TRUE(AppendBody(store, store.headers[0], changed, "new note"));  // now in the scratch file
 

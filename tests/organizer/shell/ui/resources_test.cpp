@@ -22,7 +22,7 @@ TEST(ShellDialogs, DataDirectoryTemplateHasItsControls) {
 TEST(ShellDialogs, AboutTemplateParses) {
     auto dialog = plat::FindDialogTemplate(8);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->controls.back().id, 1);
+    EXPECT_EQ(dialog->controls.back().id, 2) << "the About box's OK button is id 2";
 }
 
 }  // namespace
