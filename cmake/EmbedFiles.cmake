@@ -3,6 +3,7 @@
 set(body "// Generated from ${ROOT}; do not edit.\n#include \"platform/kernel/resource_registry.h\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f ${FILES})
   file(RELATIVE_PATH rel ${ROOT} ${f})
   file(READ ${f} hex HEX)

@@ -55,11 +55,12 @@ function(qln_embed_resources name set dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   list(FILTER files EXCLUDE REGEX "README\\.md$")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  string(REPLACE ";" "|" file_list "${files}")
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}/${dir}
-            -DSET=${set} "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+            -DSET=${set} "-DFILES=${file_list}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
-    COMMENT "Embedding ${dir}")
+    COMMENT "Embedding ${dir}" VERBATIM)
   add_library(${name} OBJECT ${out})
   target_link_libraries(${name} PUBLIC qlnkernel)
 endfunction()

@@ -1,12 +1,972 @@
 #include "platform/gdi/dc.h"
 
+#include "platform/gdi/objects_impl.h"
+#include "platform/kernel/codepage.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPolygon>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace plat {
 
-DC::DC(QPaintDevice* device) : painter_(std::make_unique<QPainter>(device)) {}
-DC::~DC() = default;
+namespace {
 
-QPainter& DC::Painter() { return *painter_; }
+// a * b / c rounded half away from zero, clamped to int; 0 when c is 0.
+// Wide enough that no extent or origin a caller passes can overflow.
+int MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (c == 0) return 0;
+    const __int128 p = static_cast<__int128>(a) * b;
+    __int128 q = p / c;
+    const __int128 r = p % c;
+    const __int128 abs_r = r < 0 ? -r : r;
+    const __int128 abs_c = c < 0 ? -static_cast<__int128>(c) : c;
+    if (2 * abs_r >= abs_c) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (q > INT32_MAX) return INT32_MAX;
+    if (q < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(q);
+}
+
+// (v - from_org) * to_ext / from_ext + to_org, as one logical/device axis maps.
+int MapAxis(int v, int from_org, int from_ext, int to_ext, int to_org) {
+    const std::int64_t scaled =
+        MulDiv(std::int64_t{v} - from_org, to_ext, from_ext);
+    return static_cast<int>(std::clamp<std::int64_t>(scaled + to_org, INT32_MIN, INT32_MAX));
+}
+
+int Sign(int v) { return v < 0 ? -1 : 1; }
+
+QColor ToQ(Rgb c) { return QColor(c.r, c.g, c.b); }
+Rgb FromQ(QRgb c) {
+    return {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+            static_cast<std::uint8_t>(qBlue(c))};
+}
+
+QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// Dark pixels become `ink`, light ones `paper` (monochrome bitmaps as
+// colour sources and patterns).
+QImage Colourize(const QImage& mono, Rgb ink, Rgb paper) {
+    QImage out = mono.convertToFormat(QImage::Format_RGB32);
+    const QRgb i = ToQ(ink).rgb();
+    const QRgb p = ToQ(paper).rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
+    }
+    return out;
+}
+
+// Pixels of the background colour become white, all others black (colour
+// sources drawn into monochrome bitmaps).
+QImage ToMono(const QImage& colour, Rgb paper) {
+    QImage out = colour.convertToFormat(QImage::Format_RGB32);
+    const QRgb p = ToQ(paper).rgb() & 0xffffff;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = (line[x] & 0xffffff) == p ? 0xffffffffu : 0xff000000u;
+    }
+    return out;
+}
+
+struct DeviceInfo {
+    int width = 640;
+    int height = 480;
+    int width_mm = 169;
+    int height_mm = 127;
+    int dpi_x = 96;
+    int dpi_y = 96;
+    int depth = 32;
+};
+
+DeviceInfo InfoOf(const QPaintDevice* device) {
+    DeviceInfo i;
+    if (device) {
+        i.width = device->width();
+        i.height = device->height();
+        i.width_mm = device->widthMM();
+        i.height_mm = device->heightMM();
+        i.dpi_x = std::max(1, device->logicalDpiX());
+        i.dpi_y = std::max(1, device->logicalDpiY());
+        i.depth = device->depth();
+        return i;
+    }
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* screen = app->primaryScreen()) {
+            i.width = screen->size().width();
+            i.height = screen->size().height();
+            i.dpi_x = std::max(1, qRound(screen->logicalDotsPerInchX()));
+            i.dpi_y = std::max(1, qRound(screen->logicalDotsPerInchY()));
+            i.width_mm = i.width * 254 / (i.dpi_x * 10);
+            i.height_mm = i.height * 254 / (i.dpi_y * 10);
+            i.depth = screen->depth();
+        }
+    }
+    return i;
+}
+
+QPainter::CompositionMode ModeOf(RasterOp op) {
+    switch (op) {
+    case RasterOp::SrcCopy: return QPainter::CompositionMode_Source;
+    case RasterOp::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case RasterOp::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::NotSrcCopy: return QPainter::RasterOp_NotSource;
+    case RasterOp::DstInvert: return QPainter::RasterOp_NotDestination;
+    case RasterOp::PatCopy: return QPainter::CompositionMode_Source;
+    case RasterOp::PatInvert: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::Blackness:
+    case RasterOp::Whiteness: return QPainter::CompositionMode_Source;
+    }
+    return QPainter::CompositionMode_Source;
+}
+
+bool UsesSource(RasterOp op) {
+    return op == RasterOp::SrcCopy || op == RasterOp::SrcAnd || op == RasterOp::SrcPaint ||
+           op == RasterOp::SrcInvert || op == RasterOp::NotSrcCopy;
+}
+
+// Restores the painter's composition mode when it goes.
+class ModeScope {
+public:
+    ModeScope(QPainter& p, QPainter::CompositionMode mode) : p_(p) { p_.setCompositionMode(mode); }
+    ~ModeScope() { p_.setCompositionMode(QPainter::CompositionMode_SourceOver); }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    QPainter& p_;
+};
+
+// The dash patterns of the styled pens, in pixels.
+QList<qreal> DashesOf(PenStyle style) {
+    switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+Qt::BrushStyle HatchOf(HatchStyle h) {
+    switch (h) {
+    case HatchStyle::Horizontal: return Qt::HorPattern;
+    case HatchStyle::Vertical: return Qt::VerPattern;
+    case HatchStyle::FDiagonal: return Qt::FDiagPattern;
+    case HatchStyle::BDiagonal: return Qt::BDiagPattern;
+    case HatchStyle::Cross: return Qt::CrossPattern;
+    case HatchStyle::DiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::HorPattern;
+}
+
+// One laid-out line of DrawText.
+struct TextLine {
+    QString text;
+    int underline = -1;  // index of the prefixed character, or -1
+};
+
+}  // namespace
+
+struct DC::Impl {
+    QPaintDevice* device = nullptr;  // the external device, if any
+    std::unique_ptr<QPainter> painter;
+    QImage scratch;  // target of information DCs and of the stock bitmap
+    bool memory = false;
+    bool information = false;
+    Bitmap bitmap;
+    DeviceInfo info;
+    DCState st;
+    std::vector<DCState> saved;
+
+    // The realized current font, for the font and device scale it was made for.
+    mutable RealizedFont realized;
+    mutable plat::Font realized_for;  // held, so its data cannot be reused meanwhile
+    mutable int realized_height = 0;
+    mutable int realized_width = 0;
+    mutable int realized_cell = 0;
+
+    Impl() {
+        st.pen = GetStockPen(StockPen::Black);
+        st.brush = GetStockBrush(StockBrush::White);
+        st.font = GetStockFont(StockFont::System);
+    }
+
+    // ---- mapping ----
+    int XToD(int x) const {
+        return MapAxis(x, st.window_org.x, st.window_ext.cx, st.viewport_ext.cx, st.viewport_org.x);
+    }
+    int YToD(int y) const {
+        return MapAxis(y, st.window_org.y, st.window_ext.cy, st.viewport_ext.cy, st.viewport_org.y);
+    }
+    int XToL(int x) const {
+        return MapAxis(x, st.viewport_org.x, st.viewport_ext.cx, st.window_ext.cx, st.window_org.x);
+    }
+    int YToL(int y) const {
+        return MapAxis(y, st.viewport_org.y, st.viewport_ext.cy, st.window_ext.cy, st.window_org.y);
+    }
+    int WidthToD(int w) const {
+        return MulDiv(w, std::llabs(st.viewport_ext.cx), std::llabs(st.window_ext.cx));
+    }
+    int HeightToD(int h) const {
+        return MulDiv(h, std::llabs(st.viewport_ext.cy), std::llabs(st.window_ext.cy));
+    }
+    int WidthToL(int w) const {
+        return MulDiv(w, std::llabs(st.window_ext.cx), std::llabs(st.viewport_ext.cx));
+    }
+    int HeightToL(int h) const {
+        return MulDiv(h, std::llabs(st.window_ext.cy), std::llabs(st.viewport_ext.cy));
+    }
+    QPoint ToD(Point p) const { return QPoint(XToD(p.x), YToD(p.y)); }
+    Rect ToD(const Rect& r) const {
+        return Rect{XToD(r.left), YToD(r.top), XToD(r.right), YToD(r.bottom)}.Normalized();
+    }
+
+    void AdjustIsotropic() {
+        if (st.map_mode != MapMode::Isotropic) return;
+        Size& w = st.window_ext;
+        Size& v = st.viewport_ext;
+        // Inches per logical unit on each axis; the larger one shrinks.
+        const double sx = std::abs(double(v.cx)) / std::abs(double(w.cx)) / info.dpi_x;
+        const double sy = std::abs(double(v.cy)) / std::abs(double(w.cy)) / info.dpi_y;
+        const std::int64_t wx = std::llabs(w.cx), wy = std::llabs(w.cy);
+        const std::int64_t vx = std::llabs(v.cx), vy = std::llabs(v.cy);
+        if (sx > sy)
+            v.cx = Sign(v.cx) * MulDiv(wx * vy, info.dpi_x, wy * info.dpi_y);
+        else if (sy > sx)
+            v.cy = Sign(v.cy) * MulDiv(wy * vx, info.dpi_y, wx * info.dpi_x);
+        if (v.cx == 0) v.cx = 1;
+        if (v.cy == 0) v.cy = 1;
+    }
+
+    // ---- painter set-up ----
+    void ApplyClip() {
+        if (!painter->isActive()) return;
+        if (st.clip)
+            painter->setClipRect(ToQRect(*st.clip));
+        else
+            painter->setClipping(false);
+    }
+
+    void PrepareBackground() {
+        painter->setBackground(QBrush(ToQ(st.bk_color)));
+        painter->setBackgroundMode(st.bk_mode == BkMode::Opaque ? Qt::OpaqueMode
+                                                                : Qt::TransparentMode);
+        painter->setBrushOrigin(QPoint(st.brush_org.x, st.brush_org.y));
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    int PenWidthD(const PenData& p) const { return p.width <= 0 ? 1 : std::max(1, WidthToD(p.width)); }
+
+    QPen QPenOf(const Pen& pen) const {
+        const PenData* p = pen.Data();
+        if (!p || p->style == PenStyle::Null) return QPen(Qt::NoPen);
+        const int w = PenWidthD(*p);
+        QPen q(ToQ(p->color));
+        q.setWidth(w == 1 ? 0 : w);
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::MiterJoin);
+        const QList<qreal> dashes = DashesOf(p->style);
+        if (w == 1 && !dashes.isEmpty()) q.setDashPattern(dashes);
+        return q;
+    }
+
+    QBrush QBrushOf(const Brush& brush) const {
+        const BrushData* b = brush.Data();
+        if (!b) return QBrush(Qt::NoBrush);
+        switch (b->kind) {
+        case BrushKind::Solid: return QBrush(ToQ(b->color));
+        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchOf(b->hatch));
+        case BrushKind::Pattern:
+            return QBrush(b->monochrome ? Colourize(b->pattern, st.text_color, st.bk_color)
+                                        : b->pattern);
+        case BrushKind::Null: return QBrush(Qt::NoBrush);
+        }
+        return QBrush(Qt::NoBrush);
+    }
+
+    void Fill(const QRect& r, const Brush& brush) {
+        if (r.isEmpty() || !brush || brush.Kind() == BrushKind::Null) return;
+        PrepareBackground();
+        painter->fillRect(r, QBrushOf(brush));
+    }
+
+    // ---- fonts ----
+    const RealizedFont& Font() const {
+        const FontData* f = st.font.Data();
+        const LogFont& lf = f->description;
+        // A font's data lives as long as a handle holds it, so the handle identifies it.
+        const int h = lf.height == 0 ? 0 : Sign(lf.height) * std::max(1, HeightToD(std::abs(lf.height)));
+        const int w = lf.width <= 0 ? 0 : std::max(1, WidthToD(lf.width));
+        const int cell = MulDiv(f->default_cell96 > 0 ? f->default_cell96 : 16, info.dpi_y, 96);
+        if (!(realized_for == st.font) || realized_height != h || realized_width != w ||
+            realized_cell != cell) {
+            realized = RealizeFont(lf, h, w, cell);
+            realized_for = st.font;
+            realized_height = h;
+            realized_width = w;
+            realized_cell = cell;
+        }
+        return realized;
+    }
+
+    int ExtentD(const QString& s) const {
+        if (s.isEmpty()) return 0;
+        return qRound(QFontMetricsF(Font().qfont).horizontalAdvance(s));
+    }
+
+    // Width of a line whose tabs stop every eight average characters from x0.
+    int TabbedExtentD(const QString& s, bool expand_tabs) const {
+        if (!expand_tabs || !s.contains(u'\t')) return ExtentD(s);
+        const int stop = std::max(1, 8 * Font().ave_char_width);
+        const QStringList parts = s.split(u'\t');
+        int total = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            total += ExtentD(parts[i]);
+            if (i + 1 < parts.size()) total = (total / stop + 1) * stop;
+        }
+        return total;
+    }
+
+    // Draws one line with its top-left corner at device (x, top).
+    void DrawLineD(int x, int top, const QString& s, bool expand_tabs, int underline) {
+        const RealizedFont& f = Font();
+        const int w = TabbedExtentD(s, expand_tabs);
+        if (st.bk_mode == BkMode::Opaque && w > 0)
+            painter->fillRect(QRect(x, top, w, f.height), ToQ(st.bk_color));
+        painter->setFont(f.qfont);
+        painter->setPen(ToQ(st.text_color));
+        painter->setBackgroundMode(Qt::TransparentMode);
+        const int baseline = top + f.ascent;
+        if (expand_tabs && s.contains(u'\t')) {
+            const int stop = std::max(1, 8 * f.ave_char_width);
+            int cx = 0;
+            const QStringList parts = s.split(u'\t');
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                painter->drawText(QPointF(x + cx, baseline), parts[i]);
+                cx += ExtentD(parts[i]);
+                if (i + 1 < parts.size()) cx = (cx / stop + 1) * stop;
+            }
+        } else if (!s.isEmpty()) {
+            painter->drawText(QPointF(x, baseline), s);
+        }
+        if (underline >= 0 && underline < s.size()) {
+            const int ux = x + ExtentD(s.left(underline));
+            const int uw = std::max(1, ExtentD(s.mid(underline, 1)));
+            painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQ(st.text_color));
+        }
+    }
+
+    QImage* TargetImage() const {
+        if (memory) return bitmap && !bitmap.IsStock() ? &bitmap.Data()->image
+                                                       : const_cast<QImage*>(&scratch);
+        if (information) return nullptr;
+        if (device && device->devType() == QInternal::Image) return static_cast<QImage*>(device);
+        return nullptr;
+    }
+
+    bool Monochrome() const { return memory && bitmap.IsMonochrome(); }
+};
+
+// ---- construction ----
+
+DC::DC(QPaintDevice* device) : d_(std::make_unique<Impl>()) {
+    d_->info = InfoOf(device);
+    if (device) {
+        d_->device = device;
+        d_->painter = std::make_unique<QPainter>(device);
+    } else {
+        d_->information = true;
+        d_->scratch = QImage(1, 1, QImage::Format_RGB32);
+        d_->painter = std::make_unique<QPainter>(&d_->scratch);
+    }
+}
+
+DC::DC(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+
+DC::~DC() {
+    if (d_->painter && d_->painter->isActive()) d_->painter->end();
+    if (d_->memory && d_->bitmap && !d_->bitmap.IsStock()) d_->bitmap.Data()->selected = false;
+}
+
+QPainter& DC::Painter() { return *d_->painter; }
+
+std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
+    auto impl = std::make_unique<Impl>();
+    impl->info = reference ? reference->d_->info : InfoOf(nullptr);
+    impl->memory = true;
+    impl->bitmap = GetStockBitmap();
+    impl->scratch = QImage(1, 1, QImage::Format_RGB32);
+    impl->scratch.fill(0xff000000u);
+    impl->painter = std::make_unique<QPainter>(&impl->scratch);
+    return std::unique_ptr<DC>(new DC(std::move(impl)));
+}
+
+std::unique_ptr<DC> DC::CreateInformation(const QPaintDevice* reference) {
+    auto impl = std::make_unique<Impl>();
+    impl->info = InfoOf(reference);
+    impl->information = true;
+    impl->scratch = QImage(1, 1, QImage::Format_RGB32);
+    impl->painter = std::make_unique<QPainter>(&impl->scratch);
+    return std::unique_ptr<DC>(new DC(std::move(impl)));
+}
+
+Bitmap CreateCompatibleBitmap(const DC& dc, int width, int height) {
+    return Bitmap::Create(width, height, dc.IsMonochrome());
+}
+
+bool DC::IsMemory() const { return d_->memory; }
+bool DC::IsMonochrome() const { return d_->Monochrome(); }
+
+int DC::GetDeviceCaps(DeviceCap cap) const {
+    const DeviceInfo& i = d_->info;
+    int depth = i.depth;
+    if (d_->memory) depth = d_->bitmap.IsMonochrome() ? 1 : 24;
+    switch (cap) {
+    case DeviceCap::HorzRes: return i.width;
+    case DeviceCap::VertRes: return i.height;
+    case DeviceCap::HorzSize: return i.width_mm;
+    case DeviceCap::VertSize: return i.height_mm;
+    case DeviceCap::LogPixelsX: return i.dpi_x;
+    case DeviceCap::LogPixelsY: return i.dpi_y;
+    case DeviceCap::BitsPixel: return depth;
+    case DeviceCap::Planes: return 1;
+    case DeviceCap::NumColors: return depth >= 24 ? (1 << 24) : (1 << std::max(1, depth));
+    }
+    return 0;
+}
+
+// ---- objects ----
+
+Pen DC::SelectObject(const Pen& pen) {
+    if (!pen) return {};
+    Pen prev = d_->st.pen;
+    d_->st.pen = pen;
+    return prev;
+}
+
+Brush DC::SelectObject(const Brush& brush) {
+    if (!brush) return {};
+    Brush prev = d_->st.brush;
+    d_->st.brush = brush;
+    return prev;
+}
+
+Font DC::SelectObject(const Font& font) {
+    if (!font) return {};
+    Font prev = d_->st.font;
+    d_->st.font = font;
+    return prev;
+}
+
+Bitmap DC::SelectObject(const Bitmap& bitmap) {
+    if (!d_->memory || !bitmap) return {};
+    if (bitmap == d_->bitmap) return bitmap;
+    BitmapData* data = bitmap.Data();
+    if (!bitmap.IsStock() && data->selected) return {};
+    Bitmap prev = d_->bitmap;
+    d_->painter->end();
+    if (!prev.IsStock()) prev.Data()->selected = false;
+    d_->bitmap = bitmap;
+    if (bitmap.IsStock()) {
+        d_->painter->begin(&d_->scratch);
+    } else {
+        data->selected = true;
+        d_->painter->begin(&data->image);
+    }
+    d_->ApplyClip();
+    return prev;
+}
+
+Pen DC::CurrentPen() const { return d_->st.pen; }
+Brush DC::CurrentBrush() const { return d_->st.brush; }
+Font DC::CurrentFont() const { return d_->st.font; }
+Bitmap DC::CurrentBitmap() const { return d_->memory ? d_->bitmap : Bitmap(); }
+
+int DC::SaveDC() {
+    d_->saved.push_back(d_->st);
+    return static_cast<int>(d_->saved.size());
+}
+
+bool DC::RestoreDC(int level) {
+    const int count = static_cast<int>(d_->saved.size());
+    const int target = level < 0 ? count + level + 1 : level;
+    if (target < 1 || target > count) return false;
+    d_->st = d_->saved[static_cast<std::size_t>(target - 1)];
+    d_->saved.resize(static_cast<std::size_t>(target - 1));
+    d_->ApplyClip();
+    return true;
+}
+
+DCState DC::State() const { return d_->st; }
+
+void DC::SetState(const DCState& state) {
+    d_->st = state;
+    if (!d_->st.pen) d_->st.pen = GetStockPen(StockPen::Black);
+    if (!d_->st.brush) d_->st.brush = GetStockBrush(StockBrush::White);
+    if (!d_->st.font) d_->st.font = GetStockFont(StockFont::System);
+    if (d_->st.window_ext.cx == 0 || d_->st.window_ext.cy == 0) d_->st.window_ext = {1, 1};
+    if (d_->st.viewport_ext.cx == 0 || d_->st.viewport_ext.cy == 0) d_->st.viewport_ext = {1, 1};
+    d_->ApplyClip();
+}
+
+// ---- colours and modes ----
+
+Rgb DC::SetTextColor(Rgb color) { return std::exchange(d_->st.text_color, color); }
+Rgb DC::GetTextColor() const { return d_->st.text_color; }
+Rgb DC::SetBkColor(Rgb color) { return std::exchange(d_->st.bk_color, color); }
+Rgb DC::GetBkColor() const { return d_->st.bk_color; }
+BkMode DC::SetBkMode(BkMode mode) { return std::exchange(d_->st.bk_mode, mode); }
+BkMode DC::GetBkMode() const { return d_->st.bk_mode; }
+TextAlign DC::SetTextAlign(TextAlign align) { return std::exchange(d_->st.text_align, align); }
+PolyFillMode DC::SetPolyFillMode(PolyFillMode mode) { return std::exchange(d_->st.fill_mode, mode); }
+Point DC::SetBrushOrg(Point origin) { return std::exchange(d_->st.brush_org, origin); }
+Point DC::GetBrushOrg() const { return d_->st.brush_org; }
+
+// ---- mapping ----
+
+MapMode DC::SetMapMode(MapMode mode) {
+    DCState& st = d_->st;
+    const MapMode prev = st.map_mode;
+    st.map_mode = mode;
+    const int dx = d_->info.dpi_x;
+    const int dy = d_->info.dpi_y;
+    auto fixed = [&](int units_per_inch) {
+        st.window_ext = {units_per_inch, units_per_inch};
+        st.viewport_ext = {dx, -dy};
+    };
+    switch (mode) {
+    case MapMode::Text:
+        st.window_ext = {1, 1};
+        st.viewport_ext = {1, 1};
+        break;
+    case MapMode::LoMetric: fixed(254); break;
+    case MapMode::HiMetric: fixed(2540); break;
+    case MapMode::LoEnglish: fixed(100); break;
+    case MapMode::HiEnglish: fixed(1000); break;
+    case MapMode::Twips: fixed(1440); break;
+    case MapMode::Isotropic:
+        fixed(254);
+        d_->AdjustIsotropic();
+        break;
+    case MapMode::Anisotropic: break;
+    }
+    return prev;
+}
+
+MapMode DC::GetMapMode() const { return d_->st.map_mode; }
+Point DC::SetWindowOrg(Point origin) { return std::exchange(d_->st.window_org, origin); }
+Point DC::SetViewportOrg(Point origin) { return std::exchange(d_->st.viewport_org, origin); }
+
+bool DC::SetWindowExt(Size extent) {
+    const MapMode m = d_->st.map_mode;
+    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
+        return false;
+    d_->st.window_ext = extent;
+    d_->AdjustIsotropic();
+    return true;
+}
+
+bool DC::SetViewportExt(Size extent) {
+    const MapMode m = d_->st.map_mode;
+    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
+        return false;
+    d_->st.viewport_ext = extent;
+    d_->AdjustIsotropic();
+    return true;
+}
+
+Point DC::GetWindowOrg() const { return d_->st.window_org; }
+Point DC::GetViewportOrg() const { return d_->st.viewport_org; }
+Size DC::GetWindowExt() const { return d_->st.window_ext; }
+Size DC::GetViewportExt() const { return d_->st.viewport_ext; }
+Point DC::LPtoDP(Point p) const { return {d_->XToD(p.x), d_->YToD(p.y)}; }
+Point DC::DPtoLP(Point p) const { return {d_->XToL(p.x), d_->YToL(p.y)}; }
+Rect DC::LPtoDP(const Rect& r) const { return d_->ToD(r); }
+Rect DC::DPtoLP(const Rect& r) const {
+    return Rect{d_->XToL(r.left), d_->YToL(r.top), d_->XToL(r.right), d_->YToL(r.bottom)}
+        .Normalized();
+}
+
+// ---- clipping ----
+
+void DC::IntersectClipRect(const Rect& logical) {
+    const Rect r = d_->ToD(logical);
+    d_->st.clip = d_->st.clip ? d_->st.clip->Intersect(r) : r;
+    d_->ApplyClip();
+}
+
+void DC::RemoveClip() {
+    d_->st.clip.reset();
+    d_->ApplyClip();
+}
+
+// ---- lines and shapes ----
+
+Point DC::MoveTo(Point p) { return std::exchange(d_->st.current_position, p); }
+Point DC::GetCurrentPosition() const { return d_->st.current_position; }
+
+void DC::LineTo(Point p) {
+    const Point from = std::exchange(d_->st.current_position, p);
+    QPen pen = d_->QPenOf(d_->st.pen);
+    if (pen.style() == Qt::NoPen) return;
+    d_->PrepareBackground();
+    const QPoint a = d_->ToD(from);
+    const QPoint b = d_->ToD(p);
+    if (a == b) return;
+    d_->painter->setPen(pen);
+    d_->painter->drawLine(a, b);
+}
+
+void DC::Polyline(std::span<const Point> points) {
+    if (points.size() < 2) return;
+    QPen pen = d_->QPenOf(d_->st.pen);
+    if (pen.style() == Qt::NoPen) return;
+    QPolygon poly;
+    for (Point p : points) poly << d_->ToD(p);
+    d_->PrepareBackground();
+    d_->painter->setPen(pen);
+    d_->painter->setBrush(Qt::NoBrush);
+    d_->painter->drawPolyline(poly);
+}
+
+void DC::Polygon(std::span<const Point> points) {
+    if (points.size() < 2) return;
+    QPolygon poly;
+    for (Point p : points) poly << d_->ToD(p);
+    d_->PrepareBackground();
+    d_->painter->setPen(d_->QPenOf(d_->st.pen));
+    d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
+    d_->painter->drawPolygon(poly, d_->st.fill_mode == PolyFillMode::Winding ? Qt::WindingFill
+                                                                              : Qt::OddEvenFill);
+}
+
+void DC::Rectangle(const Rect& r) {
+    const Rect d = d_->ToD(r);
+    if (d.IsEmpty()) return;
+    const PenData* pen = d_->st.pen.Data();
+    const QRect q = ToQRect(d);
+    if (!pen || pen->style == PenStyle::Null) {
+        d_->Fill(q.adjusted(0, 0, -1, -1), d_->st.brush);
+        return;
+    }
+    const int w = d_->PenWidthD(*pen);
+    if (pen->style == PenStyle::Solid || pen->style == PenStyle::InsideFrame || w > 1) {
+        d_->Fill(q.adjusted(w, w, -w, -w), d_->st.brush);
+        const QColor c = ToQ(pen->color);
+        QPainter& p = *d_->painter;
+        const int cw = std::min(w, q.width());
+        const int ch = std::min(w, q.height());
+        p.fillRect(QRect(q.left(), q.top(), q.width(), ch), c);
+        p.fillRect(QRect(q.left(), q.bottom() - ch + 1, q.width(), ch), c);
+        p.fillRect(QRect(q.left(), q.top(), cw, q.height()), c);
+        p.fillRect(QRect(q.right() - cw + 1, q.top(), cw, q.height()), c);
+        return;
+    }
+    d_->Fill(q.adjusted(1, 1, -1, -1), d_->st.brush);
+    d_->PrepareBackground();
+    d_->painter->setPen(d_->QPenOf(d_->st.pen));
+    d_->painter->setBrush(Qt::NoBrush);
+    d_->painter->drawRect(q.adjusted(0, 0, -1, -1));
+}
+
+void DC::RoundRect(const Rect& r, int corner_width, int corner_height) {
+    const Rect d = d_->ToD(r);
+    if (d.IsEmpty()) return;
+    d_->PrepareBackground();
+    d_->painter->setPen(d_->QPenOf(d_->st.pen));
+    d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
+    d_->painter->drawRoundedRect(QRectF(ToQRect(d).adjusted(0, 0, -1, -1)),
+                                 d_->WidthToD(corner_width) / 2.0,
+                                 d_->HeightToD(corner_height) / 2.0, Qt::AbsoluteSize);
+}
+
+void DC::Ellipse(const Rect& r) {
+    const Rect d = d_->ToD(r);
+    if (d.IsEmpty()) return;
+    d_->PrepareBackground();
+    d_->painter->setPen(d_->QPenOf(d_->st.pen));
+    d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
+    d_->painter->drawEllipse(ToQRect(d).adjusted(0, 0, -1, -1));
+}
+
+void DC::FillRect(const Rect& r, const Brush& brush) { d_->Fill(ToQRect(d_->ToD(r)), brush); }
+
+void DC::FrameRect(const Rect& r, const Brush& brush) {
+    const QRect q = ToQRect(d_->ToD(r));
+    if (q.isEmpty()) return;
+    d_->Fill(QRect(q.left(), q.top(), q.width(), 1), brush);
+    d_->Fill(QRect(q.left(), q.bottom(), q.width(), 1), brush);
+    d_->Fill(QRect(q.left(), q.top(), 1, q.height()), brush);
+    d_->Fill(QRect(q.right(), q.top(), 1, q.height()), brush);
+}
+
+void DC::InvertRect(const Rect& r) {
+    const QRect q = ToQRect(d_->ToD(r));
+    if (q.isEmpty()) return;
+    ModeScope mode(*d_->painter, QPainter::RasterOp_NotDestination);
+    d_->painter->fillRect(q, Qt::black);
+}
+
+bool DC::PatBlt(const Rect& r, RasterOp op) {
+    const QRect q = ToQRect(d_->ToD(r));
+    if (UsesSource(op)) return false;
+    if (q.isEmpty()) return true;
+    QPainter& p = *d_->painter;
+    switch (op) {
+    case RasterOp::Blackness: p.fillRect(q, Qt::black); break;
+    case RasterOp::Whiteness: p.fillRect(q, Qt::white); break;
+    case RasterOp::DstInvert: {
+        ModeScope mode(p, QPainter::RasterOp_NotDestination);
+        p.fillRect(q, Qt::black);
+        break;
+    }
+    default: {
+        if (d_->st.brush.Kind() == BrushKind::Null) break;
+        d_->PrepareBackground();
+        ModeScope mode(p, ModeOf(op));
+        p.fillRect(q, d_->QBrushOf(d_->st.brush));
+        break;
+    }
+    }
+    return true;
+}
+
+Rgb DC::SetPixel(Point p, Rgb color) {
+    const QPoint q = d_->ToD(p);
+    d_->painter->fillRect(QRect(q, QSize(1, 1)), ToQ(color));
+    return color;
+}
+
+Rgb DC::GetPixel(Point p) const {
+    const QImage* img = d_->TargetImage();
+    const QPoint q = d_->ToD(p);
+    if (!img || !img->valid(q)) return colors::kBlack;
+    return FromQ(img->pixel(q));
+}
+
+// ---- bitmaps ----
+
+bool DC::StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterOp op) {
+    const Rect dd = d_->ToD(dest);
+    if (!UsesSource(op)) return PatBlt(dest, op);
+    const QImage* image = source.d_->TargetImage();
+    if (!image) return false;
+    const Rect sd = source.d_->ToD(src);
+    if (dd.IsEmpty() || sd.IsEmpty()) return true;
+    QImage piece = image->copy(ToQRect(sd));
+    const bool src_mono = source.d_->Monochrome();
+    if (src_mono && !d_->Monochrome())
+        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+    else if (!src_mono && d_->Monochrome())
+        piece = ToMono(piece, source.d_->st.bk_color);
+    if (piece.size() != QSize(dd.Width(), dd.Height()))
+        piece = piece.scaled(dd.Width(), dd.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ModeScope mode(*d_->painter, ModeOf(op));
+    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
+    return true;
+}
+
+bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x, int src_y,
+                RasterOp op) {
+    const Rect dest{x, y, x + width, y + height};
+    if (!UsesSource(op)) return PatBlt(dest, op);
+    // Same device size at the source, whatever its mapping.
+    const Rect dd = d_->ToD(dest);
+    const Point s = source.LPtoDP(Point{src_x, src_y});
+    const Rect sd{s.x, s.y, s.x + dd.Width(), s.y + dd.Height()};
+    const QImage* image = source.d_->TargetImage();
+    if (!image) return false;
+    if (dd.IsEmpty()) return true;
+    QImage piece = image->copy(ToQRect(sd));
+    const bool src_mono = source.d_->Monochrome();
+    if (src_mono && !d_->Monochrome())
+        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+    else if (!src_mono && d_->Monochrome())
+        piece = ToMono(piece, source.d_->st.bk_color);
+    ModeScope mode(*d_->painter, ModeOf(op));
+    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
+    return true;
+}
+
+// ---- text ----
+
+void DC::TextOut(int x, int y, std::string_view text) {
+    ExtTextOut(x, y, TextOutOptions::None, nullptr, text);
+}
+
+void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std::string_view text) {
+    QPainter& p = *d_->painter;
+    if (rect && Has(options, TextOutOptions::Opaque))
+        p.fillRect(ToQRect(d_->ToD(*rect)), ToQ(d_->st.bk_color));
+    const QString s = ToQString(text);
+    if (s.isEmpty()) return;
+    const RealizedFont& f = d_->Font();
+    const QPoint at = d_->ToD(Point{x, y});
+    const int w = d_->ExtentD(s);
+    const auto align = static_cast<std::uint8_t>(d_->st.text_align);
+    int left = at.x();
+    if ((align & 6) == static_cast<std::uint8_t>(TextAlign::Center))
+        left -= w / 2;
+    else if ((align & 6) == static_cast<std::uint8_t>(TextAlign::Right))
+        left -= w;
+    int top = at.y();
+    if ((align & 24) == static_cast<std::uint8_t>(TextAlign::Baseline))
+        top -= f.ascent;
+    else if ((align & 24) == static_cast<std::uint8_t>(TextAlign::Bottom))
+        top -= f.height;
+    const bool clipped = rect && Has(options, TextOutOptions::Clipped);
+    if (clipped) {
+        p.save();
+        p.setClipRect(ToQRect(d_->ToD(*rect)), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    const BkMode mode = d_->st.bk_mode;
+    if (rect && Has(options, TextOutOptions::Opaque)) d_->st.bk_mode = BkMode::Transparent;
+    d_->DrawLineD(left, top, s, false, -1);
+    d_->st.bk_mode = mode;
+    if (clipped) p.restore();
+}
+
+int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
+    const bool single = Has(format, DrawTextFormat::SingleLine);
+    const bool wrap = Has(format, DrawTextFormat::WordBreak) && !single;
+    const bool tabs = Has(format, DrawTextFormat::ExpandTabs);
+    const bool prefix = !Has(format, DrawTextFormat::NoPrefix);
+    const RealizedFont& f = d_->Font();
+    const int line_h =
+        f.height + (Has(format, DrawTextFormat::ExternalLeading) ? f.external_leading : 0);
+    const Rect box = d_->ToD(rect);
+
+    // Paragraphs; '&' prefixes come out, remembering which character they mark.
+    std::vector<TextLine> paragraphs(1);
+    const QString all = ToQString(text);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
+            if (!single) paragraphs.emplace_back();
+            continue;
+        }
+        if (prefix && c == u'&' && i + 1 < all.size()) {
+            ++i;
+            if (all[i] != u'&' && paragraphs.back().underline < 0)
+                paragraphs.back().underline = static_cast<int>(paragraphs.back().text.size());
+        }
+        paragraphs.back().text.append(all[i]);
+    }
+
+    // Word wrapping: a line breaks after the last blank that keeps it inside
+    // the box; a word wider than the box stays whole on its own line.
+    std::vector<TextLine> lines;
+    for (TextLine& para : paragraphs) {
+        if (!wrap) {
+            lines.push_back(std::move(para));
+            continue;
+        }
+        const QString& s = para.text;
+        qsizetype start = 0;
+        do {
+            qsizetype end = start;  // end of the longest fitting run of words
+            qsizetype pos = start;
+            while (pos < s.size()) {
+                qsizetype word_end = pos;
+                while (word_end < s.size() && s[word_end] == u' ') ++word_end;
+                while (word_end < s.size() && s[word_end] != u' ') ++word_end;
+                if (end > start &&
+                    d_->TabbedExtentD(s.mid(start, word_end - start), tabs) > box.Width())
+                    break;
+                end = word_end;
+                pos = word_end;
+            }
+            if (end == start) end = s.size();
+            TextLine line{s.mid(start, end - start), -1};
+            if (para.underline >= start && para.underline < end)
+                line.underline = static_cast<int>(para.underline - start);
+            while (line.text.endsWith(u' ')) line.text.chop(1);
+            lines.push_back(std::move(line));
+            start = end;
+            while (start < s.size() && s[start] == u' ') ++start;
+        } while (start < s.size());
+    }
+
+    int max_w = 0;
+    for (const TextLine& l : lines) max_w = std::max(max_w, d_->TabbedExtentD(l.text, tabs));
+    const int total_h = line_h * static_cast<int>(lines.size());
+
+    if (Has(format, DrawTextFormat::CalcRect)) {
+        const int sx = Sign(d_->st.viewport_ext.cx) * Sign(d_->st.window_ext.cx);
+        const int sy = Sign(d_->st.viewport_ext.cy) * Sign(d_->st.window_ext.cy);
+        rect.right = rect.left + sx * d_->WidthToL(max_w);
+        rect.bottom = rect.top + sy * d_->HeightToL(total_h);
+        return d_->HeightToL(total_h);
+    }
+
+    int top = box.top;
+    if (single && Has(format, DrawTextFormat::VCenter))
+        top = box.top + (box.Height() - line_h) / 2;
+    else if (single && Has(format, DrawTextFormat::Bottom))
+        top = box.bottom - line_h;
+
+    QPainter& p = *d_->painter;
+    const bool clip = !Has(format, DrawTextFormat::NoClip);
+    if (clip) {
+        p.save();
+        p.setClipRect(ToQRect(box), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    for (const TextLine& l : lines) {
+        const int w = d_->TabbedExtentD(l.text, tabs);
+        int left = box.left;
+        if (Has(format, DrawTextFormat::Center))
+            left = box.left + (box.Width() - w) / 2;
+        else if (Has(format, DrawTextFormat::Right))
+            left = box.right - w;
+        d_->DrawLineD(left, top, l.text, tabs, l.underline);
+        top += line_h;
+    }
+    if (clip) p.restore();
+    return d_->HeightToL(total_h);
+}
+
+Size DC::GetTextExtent(std::string_view text) const {
+    const int w = d_->ExtentD(ToQString(text));
+    return {d_->WidthToL(w), d_->HeightToL(d_->Font().height)};
+}
+
+TextMetrics DC::GetTextMetrics() const {
+    const RealizedFont& f = d_->Font();
+    const LogFont& lf = d_->st.font.Description();
+    TextMetrics m;
+    m.height = d_->HeightToL(f.height);
+    m.ascent = d_->HeightToL(f.ascent);
+    m.descent = d_->HeightToL(f.descent);
+    m.internal_leading = d_->HeightToL(f.internal_leading);
+    m.external_leading = d_->HeightToL(f.external_leading);
+    m.ave_char_width = d_->WidthToL(f.ave_char_width);
+    m.max_char_width = d_->WidthToL(f.max_char_width);
+    m.weight = f.qfont.weight();
+    m.italic = lf.italic;
+    m.underlined = lf.underline;
+    m.struck_out = lf.strike_out;
+    const bool fixed = QFontInfo(f.qfont).fixedPitch();
+    m.pitch_and_family =
+        static_cast<std::uint8_t>((lf.pitch_and_family & 0xf0) | (fixed ? 0 : 1) | 0x04);
+    m.char_set = lf.char_set;
+    return m;
+}
+
+std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }
 
 }  // namespace plat

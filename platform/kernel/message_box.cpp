@@ -34,3 +34,21 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend) {
 }
 
 }  // namespace plat
+
+namespace plat {
+namespace {
+std::function<void()>& BeepBackend() {
+    static std::function<void()> backend;
+    return backend;
+}
+}  // namespace
+
+void Beep() {
+    if (auto& backend = BeepBackend()) backend();
+}
+
+std::function<void()> SetBeepBackend(std::function<void()> backend) {
+    return std::exchange(BeepBackend(), std::move(backend));
+}
+
+}  // namespace plat

@@ -51,3 +51,11 @@ int FirstButtonOf(unsigned style);
 MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend);
 
 }  // namespace plat
+
+namespace plat {
+
+// The warning beep. The window layer installs the sound; the testing part counts.
+void Beep();
+std::function<void()> SetBeepBackend(std::function<void()> backend);
+
+}  // namespace plat

@@ -10,8 +10,12 @@ MessageBoxRecorder::MessageBoxRecorder() {
         answers_.pop_front();
         return button;
     });
+    previousBeep_ = SetBeepBackend([this] { ++beeps_; });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxBackend(std::move(previous_)); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    SetMessageBoxBackend(std::move(previous_));
+    SetBeepBackend(std::move(previousBeep_));
+}
 
 }  // namespace plat::testing

@@ -1,6 +1,7 @@
 #pragma once
 // Records every message box shown while it lives and answers each from a
 // script (a queue of buttons); unscripted boxes get their first button.
+// Beeps are counted.
 
 #include "platform/kernel/message_box.h"
 
@@ -20,10 +21,13 @@ public:
     void Answer(std::initializer_list<int> buttons) { answers_.insert(answers_.end(), buttons); }
 
     const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
-    void Clear() { shown_.clear(); }
+    int Beeps() const { return beeps_; }
+    void Clear() { shown_.clear(); beeps_ = 0; }
 
 private:
     MessageBoxBackend previous_;
+    std::function<void()> previousBeep_;
+    int beeps_ = 0;
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> shown_;
 };

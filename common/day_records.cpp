@@ -1,0 +1,126 @@
+#include "common/day_records.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qln {
+namespace {
+
+template <std::size_t N>
+void FillEmptyEntries(std::array<char, N>& text, int entries) {
+    text.fill(0);
+    std::fill_n(text.begin(), entries, kEntryEnd);
+}
+
+// Copies a text area into the record; an area that lost its NUL is written
+// with one in its last byte so that no stored record runs past its end.
+template <std::size_t N>
+void PutText(const std::array<char, N>& text, std::span<std::uint8_t> out) {
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>(text[i]);
+    if (std::find(text.begin(), text.end(), '\0') == text.end()) out[N - 1] = 0;
+}
+
+template <std::size_t N>
+void GetText(std::span<const std::uint8_t> in, std::array<char, N>& text) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = static_cast<char>(in[i]);
+}
+
+template <std::size_t N>
+void PutBytes(const std::array<std::uint8_t, N>& field, std::span<std::uint8_t> out) {
+    std::copy(field.begin(), field.end(), out.begin());
+}
+
+template <std::size_t N>
+void GetBytes(std::span<const std::uint8_t> in, std::array<std::uint8_t, N>& field) {
+    std::copy_n(in.begin(), N, field.begin());
+}
+
+}  // namespace
+
+CalendarDay EmptyCalendarRecord() {
+    CalendarDay day;
+    FillEmptyEntries(day.text, kCalendarEmptyEntries);
+    return day;
+}
+
+CallDay EmptyCallRecord() {
+    CallDay day;
+    FillEmptyEntries(day.text, kCallEmptyEntries);
+    return day;
+}
+
+unsigned RepairEntryArea(std::span<char> area, int rows) {
+    if (area.empty()) return 0;
+    const std::size_t limit = area.size() - 1;  // bytes allowed before the NUL
+    const auto nul = std::find(area.begin(), area.end(), '\0');
+    const std::size_t length = static_cast<std::size_t>(nul - area.begin());
+    unsigned repair = nul == area.end() ? TextRepair::Terminated : 0;
+
+    std::vector<char> out;
+    out.reserve(area.size());
+    int entries = 0;
+    auto stillOwed = [&](int ended) { return static_cast<std::size_t>(std::max(0, rows - ended)); };
+    for (std::size_t i = 0; i < length; ++i) {
+        const char b = area[i];
+        // Room for this byte, for ending the entry it belongs to, and for the
+        // empty entries the rows still need.
+        const std::size_t need = b == kEntryEnd ? out.size() + 1 + stillOwed(entries + 1)
+                                                : out.size() + 2 + stillOwed(entries + 1);
+        if (need > limit) {
+            repair |= TextRepair::Cut;
+            break;
+        }
+        out.push_back(b);
+        if (b == kEntryEnd) ++entries;
+    }
+    if (!out.empty() && out.back() != kEntryEnd) {
+        out.push_back(kEntryEnd);
+        ++entries;
+        repair |= TextRepair::Closed;
+    }
+    if (entries < rows) {
+        out.insert(out.end(), static_cast<std::size_t>(rows - entries), kEntryEnd);
+        repair |= TextRepair::Padded;
+    }
+    if (repair == 0) return 0;
+    std::copy(out.begin(), out.end(), area.begin());
+    area[out.size()] = '\0';
+    return repair;
+}
+
+std::uint8_t CalendarStatusOf(const CalendarDay& day) {
+    for (int s = 0; s < kSlotCount; ++s)
+        if (day.dayheader[static_cast<std::size_t>(s)] & SlotFlag::HasAlarm)
+            return DayStatus::HasAlarm;
+    return 0;
+}
+
+void EncodeCalendarDay(const CalendarDay& day, std::span<std::uint8_t, kCalendarDaySize> out) {
+    out[0] = day.status;
+    PutBytes(day.dayheader, out.subspan(kDayHeaderOffset, kDayHeaderSize));
+    PutBytes(day.leadtime, out.subspan(kLeadTimeOffset, kLeadTimeSize));
+    PutText(day.text, out.subspan(kCalendarTextOffset, kCalendarTextSize));
+}
+
+void EncodeCallDay(const CallDay& day, std::span<std::uint8_t, kCallDaySize> out) {
+    out[0] = day.status;
+    PutBytes(day.callheader, out.subspan(kCallHeaderOffset, kCallHeaderSize));
+    PutText(day.text, out.subspan(kCallTextOffset, kCallTextSize));
+}
+
+unsigned DecodeCalendarDay(std::span<const std::uint8_t, kCalendarDaySize> in, CalendarDay& day) {
+    day.status = in[0];
+    GetBytes(in.subspan(kDayHeaderOffset, kDayHeaderSize), day.dayheader);
+    GetBytes(in.subspan(kLeadTimeOffset, kLeadTimeSize), day.leadtime);
+    GetText(in.subspan(kCalendarTextOffset, kCalendarTextSize), day.text);
+    return RepairEntryArea(day.text, kSlotCount);
+}
+
+unsigned DecodeCallDay(std::span<const std::uint8_t, kCallDaySize> in, CallDay& day) {
+    day.status = in[0];
+    GetBytes(in.subspan(kCallHeaderOffset, kCallHeaderSize), day.callheader);
+    GetText(in.subspan(kCallTextOffset, kCallTextSize), day.text);
+    return RepairEntryArea(day.text, kCallRows);
+}
+
+}  // namespace qln

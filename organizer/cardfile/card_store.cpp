@@ -1,0 +1,532 @@
+#include "organizer/cardfile/card_store.h"
+
+#include "organizer/shell/messages.h"
+#include "organizer/shell/string_ids.h"
+#include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
+
+#include "organizer/shell/text.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace qln {
+namespace {
+
+using cardio::File;
+
+constexpr unsigned kError = plat::MbOk | plat::MbIconStop;
+// Space kept beside the headers and bodies when checking the drive.
+constexpr std::uint64_t kSpaceMargin = 105;
+// Bytes read at a record's offset before the rest is fetched on demand.
+constexpr std::size_t kRecordProbe = 4096;
+constexpr std::size_t kOutputBuffer = 64 * 1024;
+
+void ShowError(int id) { ShowMessage(id, {}, kError); }
+
+CardHeader EmptyHeader() {
+    CardHeader header;
+    header.flags = kCardNoBody;
+    return header;
+}
+
+// The texts of one record read from a file, each cut to its limit. The record
+// is checked against the file as it is now: another program may have replaced
+// the file since it was opened.
+bool ReadRecord(const File& file, std::uint64_t offset, std::string* text, std::string* note) {
+    std::uint8_t probe[kRecordProbe];
+    const std::size_t got = file.ReadSomeAt(offset, probe);
+    auto get = [&](std::uint64_t at, std::size_t length, std::uint8_t* out) {
+        if (at + length <= got) {
+            std::copy_n(probe + at, length, out);
+            return true;
+        }
+        return file.ReadAt(offset + at, std::span(out, length));
+    };
+    std::uint8_t length[2];
+    if (!get(0, 2, length)) return false;
+    const std::uint16_t textLength = GetU16(length);
+    if (text) {
+        text->resize(std::min<std::size_t>(textLength, kCardTextMax));
+        if (!get(2, text->size(), reinterpret_cast<std::uint8_t*>(text->data()))) return false;
+    }
+    if (!note) return true;
+    if (!get(2 + std::uint64_t{textLength}, 2, length)) return false;
+    note->resize(std::min<std::size_t>(GetU16(length), kCardNoteMax));
+    return get(4 + std::uint64_t{textLength}, note->size(),
+               reinterpret_cast<std::uint8_t*>(note->data()));
+}
+
+const std::string& SourceOf(const CardStore& store, std::uint8_t flags) {
+    return (flags & kCardInScratch) ? store.scratchRecord : store.cardfileRecord;
+}
+
+// Writes sequentially through a buffer; remembers the first failure.
+class Output {
+public:
+    explicit Output(File& file, std::uint64_t start) : file_(file), flushed_(start) {}
+    void Put(std::string_view bytes) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kOutputBuffer) Flush();
+    }
+    bool Flush() {
+        if (ok_ && !buffer_.empty()) ok_ = file_.WriteAt(flushed_, buffer_);
+        flushed_ += buffer_.size();
+        buffer_.clear();
+        return ok_;
+    }
+    std::uint64_t Position() const { return flushed_ + buffer_.size(); }
+
+private:
+    File& file_;
+    std::uint64_t flushed_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+std::string EncodePrefixAndHeaders(const std::vector<CardHeader>& headers, CardLocation format,
+                                   std::size_t first, std::size_t count) {
+    std::string out;
+    if (first == 0) {
+        std::uint8_t prefix[kCardfilePrefixSize];
+        std::copy(kCardfileMagic.begin(), kCardfileMagic.end(), prefix);
+        PutU16(prefix + 3, static_cast<std::uint16_t>(headers.size()));
+        EncodeCardLocation(format, std::span<std::uint8_t, kCardLocationSize>(prefix + 5, 5));
+        out.append(reinterpret_cast<const char*>(prefix), sizeof prefix);
+    }
+    for (std::size_t i = first; i < first + count; ++i) {
+        std::uint8_t raw[kCardHeaderSize];
+        EncodeCardHeader(headers[i], raw);
+        out.append(reinterpret_cast<const char*>(raw), sizeof raw);
+    }
+    return out;
+}
+
+}  // namespace
+
+CardStore::CardStore() {
+    headers.push_back(EmptyHeader());
+    current = headers[0];
+}
+
+CardStore::~CardStore() { DeleteScratchFile(*this); }
+
+bool IsUntouchedEmpty(const CardStore& store) {
+    return store.headers.size() == 1 && (store.headers[0].flags & kCardNoBody) &&
+           store.headers[0].IndexText().empty() && (store.format.flags & kFormatNone) &&
+           !store.cardfileOpen;
+}
+
+void DeleteScratchFile(CardStore& store) {
+    cardio::RemoveFile(store.scratchRecord);
+    store.scratchRecord.clear();
+}
+
+bool CreateScratchFile(CardStore& store) {
+    DeleteScratchFile(store);
+    const std::string dir =
+        store.scratchDirectory.empty() ? cardio::TempDirectory() : store.scratchDirectory;
+    auto prefix = kCardfileExtension.substr(1);  // "CRD"
+    auto made = cardio::CreateTempFile(dir, prefix);
+    if (!made) {
+        store.noScratch = true;
+        ShowWarning(kIdsCannotCreateTemp);
+        return false;
+    }
+    store.scratchRecord = *made;
+    store.noScratch = false;
+    return true;
+}
+
+bool ReadBody(const CardStore& store, const CardHeader& header, std::string& text,
+              std::string& note) {
+    text.clear();
+    note.clear();
+    if (header.flags & kCardNoBody) return true;
+    File file;
+    if (!file.Open(SourceOf(store, header.flags), File::Mode::Read)) return false;
+    if (ReadRecord(file, header.offset, &text, &note)) return true;
+    text.clear();
+    note.clear();
+    return false;
+}
+
+bool ReadCardText(const CardStore& store, CardLocation location, std::string& text) {
+    text.clear();
+    if (location.flags & kCardNoBody) return true;
+    File file;
+    if (!file.Open(SourceOf(store, location.flags), File::Mode::Read)) return false;
+    if (ReadRecord(file, location.offset, &text, nullptr)) return true;
+    text.clear();
+    return false;
+}
+
+bool ReadFormatText(const CardStore& store, std::string& text) {
+    // The format block has one block of at most 5119, as a card text has.
+    return ReadCardText(store, store.format, text);
+}
+
+bool AppendBodyTo(File& file, CardHeader& header, std::string_view text, std::string_view note) {
+    const std::uint64_t end = file.Size();
+    std::string record;
+    AppendCardRecord(record, text, note);
+    if (end + record.size() > std::numeric_limits<std::uint32_t>::max() ||
+        !file.WriteAt(end, record)) {
+        file.Truncate(end);
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    header.offset = static_cast<std::uint32_t>(end);
+    header.flags = kCardInScratch;
+    return true;
+}
+
+bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
+                std::string_view note) {
+    File file;
+    if (store.noScratch || !file.Open(store.scratchRecord, File::Mode::ReadWrite)) {
+        ShowWarning(kIdsCannotOpenTemp);
+        return false;
+    }
+    if (!AppendBodyTo(file, header, text, note)) return false;
+    store.cardfileDirty = true;
+    return true;
+}
+
+bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text) {
+    File file;
+    if (store.noScratch || !file.Open(store.scratchRecord, File::Mode::ReadWrite)) {
+        ShowWarning(kIdsCannotOpenTemp);
+        return false;
+    }
+    const std::uint64_t end = file.Size();
+    text = text.substr(0, kCardFormatMax);
+    std::string block(2, '\0');
+    PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
+    block.append(text);
+    if (end + block.size() > std::numeric_limits<std::uint32_t>::max() ||
+        !file.WriteAt(end, block)) {
+        file.Truncate(end);
+        ShowError(kIdsDiskFullCard);
+        return false;
+    }
+    locator = CardLocation{static_cast<std::uint32_t>(end), kFormatInScratch};
+    store.cardfileDirty = true;
+    return true;
+}
+
+int InsertHeader(CardStore& store) {
+    if (store.CardCount() >= kMaxCards) {
+        ShowError(kIdsTooManyCards);
+        return -1;
+    }
+    const std::string_view text = store.current.IndexText();
+    auto at = std::find_if(store.headers.begin(), store.headers.end(), [&](const CardHeader& h) {
+        return CompareIndexText(h.IndexText(), text) >= 0;
+    });
+    at = store.headers.insert(at, store.current);
+    store.cardfileDirty = true;
+    return static_cast<int>(at - store.headers.begin());
+}
+
+int AddCardSlot(CardStore& store) {
+    store.current.flags = kCardNoBody | kCardChanged;
+    if (IsUntouchedEmpty(store)) {
+        store.cardfileOpen = true;
+        store.headers[0] = store.current;
+        return 0;
+    }
+    try {
+        store.headers.reserve(store.headers.size() + 1);
+    } catch (const std::bad_alloc&) {
+        ShowWarning(kIdsNotEnoughMemory);
+        return -1;
+    }
+    return InsertHeader(store);
+}
+
+void RemoveHeader(CardStore& store, int index) {
+    if (index < 0 || index >= store.CardCount()) return;
+    store.headers.erase(store.headers.begin() + index);
+    store.cardfileDirty = true;
+    if (store.frontCard >= store.CardCount()) store.frontCard = std::max(0, store.CardCount() - 1);
+}
+
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name) {
+    auto parsed = cardio::ParseFileName(name);
+    if (!parsed) {
+        ShowWarning(kIdsNotValidFilename);
+        return false;
+    }
+    const std::string full = cardio::CompleteName(*parsed);
+    const std::string host = cardio::HostPath(full);
+
+    File file;
+    if (!file.Open(host, File::Mode::ReadWrite)) return false;
+    CardfileImage image;
+    try {
+        if (ReadCardfileImage(cardio::FileSource(file), image) != CardfileFault::None) {
+            ShowError(kIdsNotValidCardFile);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        ShowError(kIdsMemoryToRead);
+        return false;
+    }
+    file.Close();
+
+    store.headers = std::move(image.headers);
+    store.format = image.format;
+    store.cardfileDirty = false;
+    store.cardfileRecord = host;
+    store.cardfilePath = full;
+    store.indexEntry = LookUpCardIndex(index, full);
+    store.cardfileOpen = true;
+    CreateScratchFile(store);
+    store.frontCard = 0;
+    store.current = store.headers[0];
+    return true;
+}
+
+bool SaveCardfile(CardStore& store, std::string_view name) {
+    const std::string full = cardio::CompleteName(name);
+    const bool sameFile = !store.cardfilePath.empty() && full == store.cardfilePath;
+    const std::string target = sameFile ? store.cardfileRecord : cardio::HostPath(full);
+    const std::string directory = cardio::DirectoryOf(target);
+
+    if (store.noScratch) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    File scratch;
+    if (!scratch.Open(store.scratchRecord, File::Mode::Read)) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    // The output is always a temporary file beside the target, renamed over it
+    // once complete, so that the last good file is never at risk.
+    auto tempName = cardio::CreateTempFile(directory, kCardfileExtension.substr(1));
+    File output;
+    if (!tempName || !output.Open(*tempName, File::Mode::ReadWrite)) {
+        if (tempName) cardio::RemoveFile(*tempName);
+        ShowError(sameFile ? kIdsDiskFullFile : kIdsCannotCreateTemp);
+        return false;
+    }
+    auto fail = [&](int id) {
+        output.Close();
+        cardio::RemoveFile(*tempName);
+        ShowError(id);
+        return false;
+    };
+    File cardfile;
+    if (store.cardfileOpen && !store.cardfileRecord.empty() &&
+        !cardfile.Open(store.cardfileRecord, File::Mode::Read)) {
+        const bool needed =
+            !(store.format.flags & (kFormatNone | kFormatInScratch)) ||
+            std::any_of(store.headers.begin(), store.headers.end(), [](const CardHeader& h) {
+                return !(h.flags & (kCardNoBody | kCardInScratch));
+            });
+        if (needed) return fail(kIdsCannotOpenFile);
+    }
+
+    const std::uint64_t count = store.headers.size();
+    const std::uint64_t needed = kCardHeaderSize * count + scratch.Size() + kSpaceMargin +
+                                 (cardfile.IsOpen() ? cardfile.Size() : 0);
+    auto free = cardio::FreeSpace(directory);
+    if (free && *free < needed) return fail(kIdsDiskFullFile);
+
+    // The cardfile stays closed for an untitled store.
+    auto sourceFor = [&](std::uint8_t flags) -> const File& {
+        return (flags & kCardInScratch) ? scratch : cardfile;
+    };
+
+    std::vector<CardHeader> headers;
+    try {
+        headers = store.headers;
+    } catch (const std::bad_alloc&) {
+        return fail(kIdsNotEnoughMemory);
+    }
+    const std::uint64_t formatAt = kCardfilePrefixSize + kCardHeaderSize * count;
+    Output out(output, formatAt);
+
+    // Format block.
+    std::string text, note;
+    if (!(store.format.flags & kFormatNone)) {
+        const File& source = sourceFor(store.format.flags);
+        if (!source.IsOpen() || !ReadRecord(source, store.format.offset, &text, nullptr))
+            return fail(kIdsCannotOpenFile);
+    } else {
+        text.clear();
+    }
+    {
+        std::string block(2, '\0');
+        PutU16(reinterpret_cast<std::uint8_t*>(block.data()),
+               static_cast<std::uint16_t>(std::min(text.size(), kCardFormatMax)));
+        block.append(text.substr(0, kCardFormatMax));
+        out.Put(block);
+    }
+    const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
+
+    // Card records in header order.
+    std::string record;
+    const bool singleWithoutBody = headers.size() == 1 && (headers[0].flags & kCardNoBody);
+    for (CardHeader& header : headers) {
+        if (header.flags & kCardNoBody) {
+            text.clear();
+            note.clear();
+            if (singleWithoutBody) header.SetIndexText({});
+        } else {
+            const File& source = sourceFor(header.flags);
+            if (!source.IsOpen() || !ReadRecord(source, header.offset, &text, &note))
+                return fail(kIdsCannotOpenFile);
+        }
+        record.clear();
+        AppendCardRecord(record, text, note);
+        if (out.Position() + record.size() > std::numeric_limits<std::uint32_t>::max())
+            return fail(kIdsDiskFullFile);
+        header.offset = static_cast<std::uint32_t>(out.Position());
+        header.flags = 0;
+        out.Put(record);
+    }
+    if (!out.Flush()) return fail(kIdsDiskFullFile);
+
+    for (std::size_t first = 0; first < headers.size(); first += kHeaderChunk) {
+        std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
+        std::string bytes = EncodePrefixAndHeaders(headers, format, first, n);
+        std::uint64_t at = first == 0 ? 0 : kCardfilePrefixSize + first * kCardHeaderSize;
+        if (!output.WriteAt(at, bytes)) return fail(kIdsDiskFullFile);
+    }
+    if (!output.Sync()) return fail(kIdsDiskFullFile);
+    output.Close();
+    cardfile.Close();
+    scratch.Close();
+
+    cardio::SetModeLike(*tempName, target);
+    if (!cardio::ReplaceFile(*tempName, target)) {
+        cardio::RemoveFile(*tempName);
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+
+    // The new file is in place: only now does the store follow it.
+    store.headers = std::move(headers);
+    store.format = format;
+    store.cardfileRecord = target;
+    store.cardfilePath = full;
+    store.cardfileDirty = false;
+    store.cardfileOpen = true;
+    File emptied;
+    if (emptied.Open(store.scratchRecord, File::Mode::ReadWrite)) emptied.Truncate(0);
+    return true;
+}
+
+bool SaveCardfileAndUpdate(CardStore& store, CardIndexList& index, std::string_view name) {
+    const std::string before = store.cardfilePath;
+    if (!SaveCardfile(store, name)) {
+        DiscardIndexChange(index, store.indexEntry);
+        return false;
+    }
+    CreateScratchFile(store);
+    if (store.cardfilePath == before)
+        ConfirmIndexChange(index, store.indexEntry, store.cardfilePath);
+    else
+        CopyIndexForNewName(index, store.indexEntry, store.cardfilePath);
+    store.frontCard = std::clamp(store.frontCard, 0, store.CardCount() - 1);
+    store.current = store.headers[static_cast<std::size_t>(store.frontCard)];
+    return true;
+}
+
+std::optional<std::string> AskForSaveAsName(CardStore& store) {
+    if (!store.hooks.saveAsDialog) return std::nullopt;
+    while (true) {
+        auto typed = store.hooks.saveAsDialog();
+        if (!typed) return std::nullopt;
+        if (UpperText(*typed).find(kCardfileExtension) == std::string::npos) {
+            ShowWarning(kIdsWrongExtension);
+            continue;
+        }
+        auto parsed = cardio::ParseFileName(*typed);
+        if (!parsed) {
+            ShowWarning(kIdsNotValidFilename);
+            return std::nullopt;
+        }
+        if (cardio::FileExists(cardio::HostPath(*parsed)) &&
+            ShowMessage(kIdsReplaceExisting, UpperText(*parsed),
+                        plat::MbYesNo | plat::MbIconQuestion | plat::MbDefButton2) != plat::IdYes)
+            return std::nullopt;
+        return parsed;
+    }
+}
+
+bool SaveCommand(CardStore& store, CardIndexList& index, bool saveAs) {
+    if (IsUntouchedEmpty(store)) {
+        ShowError(kIdsEmptyCardfile);
+        return false;
+    }
+    std::string name = store.cardfilePath;
+    if (saveAs || name.empty()) {
+        if (store.hooks.closeNote) store.hooks.closeNote();
+        auto asked = AskForSaveAsName(store);
+        if (!asked) return false;
+        name = *asked;
+    }
+    if (store.hooks.commitFrontCard && !store.hooks.commitFrontCard()) return false;
+    return SaveCardfileAndUpdate(store, index, name);
+}
+
+bool NewCardfile(CardStore& store, CardIndexList& index) {
+    if (store.noScratch) return false;
+    if (!AskToSaveChanges(store, index)) return false;
+    store.cardfilePath.clear();
+    store.cardfileRecord.clear();
+    CreateScratchFile(store);
+    store.headers.assign(1, EmptyHeader());
+    store.cardfileOpen = false;
+    store.frontCard = 0;
+    store.current = EmptyHeader();
+    store.indexEntry = -1;
+    store.format = CardLocation{0xFFFFFFFF, kFormatNone};
+    store.headers[0] = store.current;
+    store.cardfileDirty = false;
+    return true;
+}
+
+std::string SaveChangesName(const CardStore& store) {
+    if (store.cardfilePath.empty())
+        return plat::LoadString(kIdsUntitled) + "\r" + std::string(3 + 11, ' ') + "(On Card)";
+    return UpperText(cardio::FileNamePart(store.cardfilePath));
+}
+
+bool AskToSaveChanges(CardStore& store, CardIndexList& index) {
+    auto& hooks = store.hooks;
+    if (hooks.closeNote) hooks.closeNote();
+    const bool cardfileView = hooks.inCardfileView && hooks.inCardfileView();
+    if (!store.cardfileDirty && !(store.current.flags & kCardChanged) &&
+        !(cardfileView && hooks.cardEditModified && hooks.cardEditModified()))
+        return true;
+    if (cardfileView && hooks.commitFrontCard && !hooks.commitFrontCard()) return false;
+
+    int answer = ShowMessage(kIdsSaveCurrentChanges, SaveChangesName(store),
+                             plat::MbYesNoCancel | plat::MbIconQuestion | plat::MbSystemModal);
+    if (answer == plat::IdCancel) return false;
+    if (answer == plat::IdNo) {
+        DiscardIndexChange(index, store.indexEntry);
+        return true;
+    }
+    std::string name = store.cardfilePath;
+    if (name.empty()) {
+        auto asked = AskForSaveAsName(store);
+        if (!asked) return false;
+        name = *asked;
+    }
+    return SaveCardfileAndUpdate(store, index, name);
+}
+
+std::string AboutCardCountText(const CardStore& store) {
+    if (IsUntouchedEmpty(store)) return "0" + plat::LoadString(kIdsCardsSuffix);
+    const int count = store.CardCount();
+    return std::to_string(count) + plat::LoadString(count == 1 ? kIdsCardSuffix : kIdsCardsSuffix);
+}
+
+}  // namespace qln

@@ -1,0 +1,111 @@
+#pragma once
+// The card store: the headers of the open cardfile held in memory in index
+// order, with the bodies left on disk. A committed body or a changed format is
+// appended to the scratch file and its header pointed there; saving writes a
+// fresh, compact cardfile from the headers through a temporary file that
+// replaces the old one only when it is complete.
+
+#include "organizer/cardfile/card_files.h"
+#include "organizer/cardfile/card_index.h"
+#include "organizer/cardfile/cardfile_layout.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qln {
+
+// What the store asks of the windows around it. Each has a default that suits
+// a store without windows (tests, the DDE server).
+struct CardStoreHooks {
+    std::function<void()> closeNote;            // close the note window, storing it
+    std::function<bool()> commitFrontCard;      // commit CardEdit into the front card
+    std::function<bool()> inCardfileView;       // the cardfile view is the current view
+    std::function<bool()> cardEditModified;     // CardEdit reports a modification
+    // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
+    std::function<std::optional<std::string>()> saveAsDialog;
+};
+
+struct CardStore {
+    CardStore();
+    ~CardStore();  // deletes the scratch file
+    CardStore(const CardStore&) = delete;
+    CardStore& operator=(const CardStore&) = delete;
+
+    int CardCount() const { return static_cast<int>(headers.size()); }
+
+    std::vector<CardHeader> headers;  // in index order; CardCount = size
+    int frontCard = 0;                // FrontCard
+    CardHeader current;               // copy of the front card's header and its state
+    CardLocation format{0xFFFFFFFF, kFormatNone};
+    std::string cardfilePath;    // CardfilePath: full upper-case name, empty when untitled
+    std::string cardfileRecord;  // open-file record: the host file of the open cardfile
+    bool cardfileOpen = false;   // opened or saved in this run, cleared by New
+    bool cardfileDirty = false;  // CardfileDirty
+    std::string scratchRecord;   // the host file of the scratch file
+    bool noScratch = true;       // no usable scratch file: changes and saving refused
+    int indexEntry = -1;         // this cardfile's entry in the card index list
+    std::string scratchDirectory;  // where scratch files are made; empty: TempDirectory()
+    CardStoreHooks hooks;
+};
+
+// One header with "no body", no format, no cardfile open.
+bool IsUntouchedEmpty(const CardStore& store);
+
+// Creates a fresh scratch file (the old one deleted); message 66 and the
+// no-scratch flag when it cannot be made.
+bool CreateScratchFile(CardStore& store);
+void DeleteScratchFile(CardStore& store);
+
+// Card text and note of a header, each cut to its limit; a header without a
+// body reads two empty texts. False when the source cannot be read.
+bool ReadBody(const CardStore& store, const CardHeader& header, std::string& text,
+              std::string& note);
+// The first block only, at a location (a card's, or the format block's).
+bool ReadCardText(const CardStore& store, CardLocation location, std::string& text);
+// The format text; empty when the store has no format.
+bool ReadFormatText(const CardStore& store, std::string& text);
+
+// Appends the body to the scratch file and points the header there (flags 4).
+bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
+                std::string_view note);
+// The same into a file the caller holds open for many cards.
+bool AppendBodyTo(cardio::File& file, CardHeader& header, std::string_view text,
+                  std::string_view note);
+// Appends a format block and points the locator there (flags 4).
+bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text);
+
+// Places the current header at its sorted position; its index, or -1 when the
+// store is full (message 496).
+int InsertHeader(CardStore& store);
+// A slot for a new card (the current header, marked without body and changed):
+// slot 0 of the untouched empty store, otherwise a new header; -1 on failure.
+int AddCardSlot(CardStore& store);
+void RemoveHeader(CardStore& store, int index);
+
+// Opens a cardfile; on any fault the store keeps what it had.
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name);
+// Writes the store to the named cardfile (completed with ".CRD"). A failure
+// leaves the old file, the headers, the locator and the scratch file as they were.
+bool SaveCardfile(CardStore& store, std::string_view name);
+// Save followed by what a successful save brings: a fresh scratch file, the
+// index entry confirmed or copied to the new name, the front card kept in
+// range. A failed save drops the pending index change.
+bool SaveCardfileAndUpdate(CardStore& store, CardIndexList& index, std::string_view name);
+// Commands Save (103) and Save As (104).
+bool SaveCommand(CardStore& store, CardIndexList& index, bool saveAs);
+// Asks for a name through the Save As dialog; the fully qualified name or nothing.
+std::optional<std::string> AskForSaveAsName(CardStore& store);
+// New (101): true when the store was reset, so that Define Cardfile may open.
+bool NewCardfile(CardStore& store, CardIndexList& index);
+// "Save current changes": true to go on, false to stop.
+bool AskToSaveChanges(CardStore& store, CardIndexList& index);
+
+// The text put into "Save current changes: %%".
+std::string SaveChangesName(const CardStore& store);
+// The card count line of the About box.
+std::string AboutCardCountText(const CardStore& store);
+
+}  // namespace qln

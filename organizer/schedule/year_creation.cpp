@@ -1,0 +1,138 @@
+#include "organizer/schedule/year_creation.h"
+
+#include "common/year_files.h"
+#include "common/years.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/shell/messages.h"
+#include "organizer/shell/string_ids.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
+
+#include <cctype>
+#include <optional>
+
+namespace qln {
+namespace {
+
+// The dialog's number fields: optional blanks, an optional minus sign, digits.
+std::optional<long> NumberOf(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    long value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
+        if (value > 100000) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+// The host directory the year files go to, for the free-space test.
+std::filesystem::path HostDirectoryOf(const std::string& dataDirectory) {
+    return plat::ResolveDosName(dataDirectory.empty() ? plat::CurrentDirectory() : dataDirectory).host;
+}
+
+void Warn(int id, std::string_view text = {}) {
+    ShowMessage(id, text, plat::MbOk | plat::MbIconWarning);
+}
+
+int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKind kind) {
+    if (plat::FileExists(path)) {
+        plat::MessageBoxRequest ask;
+        ask.text = plat::LoadString(kIdsFileExistedOverwrite);
+        ask.caption = std::string(path);
+        ask.style = plat::MbOkCancel | plat::MbIconQuestion;
+        if (kind == YearFileKind::Calls) ask.style |= plat::MbSystemModal;
+        ask.stringId = kIdsFileExistedOverwrite;
+        if (plat::MessageBox(ask) != plat::IdOk) return 0;
+    }
+    const int word = kind == YearFileKind::Calendar ? kIdsCaptionCalendar : kIdsCallWord;
+    if (progress) progress->Open(" " + plat::LoadString(word));
+    CreationProgress told;
+    if (progress)
+        told = [progress](int done, int total) {
+            progress->Report(done * 100 / total, CompletionText(done, total));
+        };
+    const bool written = kind == YearFileKind::Calendar ? WriteCalendarYearFile(path, told)
+                                                        : WriteCallYearFile(path, told);
+    if (progress) progress->Close();
+    if (!written) {
+        Warn(kIdsYearFileNotCreated, path);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::string CompletionText(int done, int total) {
+    return std::to_string(total > 0 ? done * 100 / total : 0) + plat::LoadString(kIdsPercentCompleted);
+}
+
+int CreateCalendarYear(std::string_view path, CreationProgressView* progress) {
+    return CreateYear(path, progress, YearFileKind::Calendar);
+}
+
+int CreateCallYear(std::string_view path, CreationProgressView* progress) {
+    return CreateYear(path, progress, YearFileKind::Calls);
+}
+
+CreateYearsDefaults CreateYearsDialogDefaults(plat::TimeValue now) {
+    return {std::to_string(YearOfCode(YearCodeOfTime(now))), "1"};
+}
+
+std::string CreateYearsCaption(std::string_view templateCaption, YearFileKind kind) {
+    std::string caption(templateCaption);
+    if (kind != YearFileKind::Calls) return caption;
+    auto space = caption.find(' ');
+    if (space == std::string::npos) return caption;
+    auto end = caption.find(' ', space + 1);
+    caption.replace(space + 1, end == std::string::npos ? std::string::npos : end - space - 1,
+                    plat::LoadString(kIdsCallWord));
+    return caption;
+}
+
+CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
+                                         std::string_view yearText, std::string_view countText,
+                                         CreationProgressView* progress,
+                                         const std::function<void(int yearCode)>& created) {
+    const auto typed = NumberOf(yearText);
+    if (!typed || *typed == 0) return CreateYearsOutcome::KeepOpen;
+    const int code = YearCodeOfTypedYear(std::to_string(*typed));
+    const int year = code < 0 ? 0 : YearOfCode(code);
+    if (!IsServedYear(year)) {
+        Warn(kIdsYearOutOfRange);
+        return CreateYearsOutcome::KeepOpen;
+    }
+    const long count = NumberOf(countText).value_or(0);
+    if (count < 1 || count > 2) {
+        Warn(kIdsYearCountOutOfRange);
+        return CreateYearsOutcome::KeepOpen;
+    }
+    if (!IsServedYear(year + static_cast<int>(count) - 1)) {
+        Warn(kIdsYearOutOfRange);
+        return CreateYearsOutcome::KeepOpen;
+    }
+    if (!HasDiskSpaceForYears(HostDirectoryOf(days.dataDirectory), static_cast<int>(count), kind))
+        return CreateYearsOutcome::KeepOpen;
+
+    for (int c = code; c < code + count; ++c) {
+        const bool calendar = kind == YearFileKind::Calendar;
+        const std::string path = calendar ? CalendarFileOf(days, c) : CallFileOf(days, c);
+        if ((calendar ? CreateCalendarYear(path, progress) : CreateCallYear(path, progress)) != 1)
+            continue;
+        if (created) created(c);
+        auto& state = calendar ? days.calendar.state : days.calls.state;
+        const int current = calendar ? days.calendar.key.yearCode : days.calls.key.yearCode;
+        if (c == current && state == kDayNoFile) state = kDayEditable;
+    }
+    return CreateYearsOutcome::Close;
+}
+
+}  // namespace qln

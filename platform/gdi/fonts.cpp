@@ -1,0 +1,227 @@
+// Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
+// and only faces that exist as files here are used (the Liberation faces are
+// loaded from their files), so that text measures the same on every machine.
+// Metrics come from the face's own tables the way the organizer's layouts
+// were measured: cell height from the Windows ascent and descent, average
+// width weighted over the lower-case letters and the space.
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/objects_impl.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/profile.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kLiberationDir = "/usr/share/fonts/truetype/liberation2";
+constexpr const char* kSans = "Liberation Sans";
+constexpr const char* kSerif = "Liberation Serif";
+constexpr const char* kMono = "Liberation Mono";
+constexpr int kMaxPixelSize = 4096;
+constexpr std::string_view kFontSubstitutes = "FontSubstitutes";
+constexpr std::size_t kMaxFaceLength = 31;
+
+// WIN.INI [FontSubstitutes]: the face a name stands for, or empty. A fresh
+// prefix maps Helv, Tms Rmn and Courier to the Liberation faces.
+std::string LookUpSubstitute(std::string_view face) {
+    if (face.empty()) return {};
+    return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
+}
+
+void LoadLiberationFaces() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QDir dir(QString::fromLatin1(kLiberationDir));
+        for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+            QFontDatabase::addApplicationFont(dir.filePath(name));
+    });
+}
+
+// The database's own spelling of a family, or empty.
+QString KnownFamily(const QString& wanted) {
+    if (wanted.isEmpty()) return {};
+    static std::map<QString, QString> cache;
+    auto it = cache.find(wanted.toLower());
+    if (it != cache.end()) return it->second;
+    QString found;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.compare(wanted, Qt::CaseInsensitive) == 0) {
+            found = family;
+            break;
+        }
+    }
+    cache.emplace(wanted.toLower(), found);
+    return found;
+}
+
+// Design values of a face in font units.
+struct FaceMetrics {
+    double units_per_em = 2048;
+    double win_ascent = 0;
+    double win_descent = 0;
+    double typo_ascent = 0;
+    double typo_descent = 0;
+    double line_gap = 0;
+    double max_advance = 0;
+    double weighted_avg = 0;
+    bool valid = false;
+};
+
+int Get16(const QByteArray& t, int at, bool is_signed) {
+    const auto u = static_cast<std::uint16_t>((static_cast<std::uint8_t>(t[at]) << 8) |
+                                              static_cast<std::uint8_t>(t[at + 1]));
+    return is_signed ? static_cast<std::int16_t>(u) : u;
+}
+
+FaceMetrics ReadFaceMetrics(const QFont& font) {
+    FaceMetrics m;
+    QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return m;
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (os2.size() < 78 || hhea.size() < 12 || raw.unitsPerEm() <= 0) return m;
+    m.units_per_em = raw.unitsPerEm();
+    m.typo_ascent = Get16(os2, 68, true);
+    m.typo_descent = Get16(os2, 70, true);
+    m.win_ascent = Get16(os2, 74, false);
+    m.win_descent = Get16(os2, 76, false);
+    m.line_gap = Get16(hhea, 8, true);
+    m.max_advance = Get16(hhea, 10, false);
+    if (m.win_ascent + m.win_descent <= 0) return m;
+
+    // Weights per thousand of the letters a-z and the space.
+    static constexpr std::array<int, 27> kWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63,
+                                                     3,  6,  35, 20, 56,  56, 17, 4,  49,
+                                                     56, 71, 31, 10, 18,  3,  18, 2,  166};
+    raw.setPixelSize(m.units_per_em);
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ");
+    const QList<quint32> glyphs = raw.glyphIndexesForString(letters);
+    if (glyphs.size() != letters.size()) return m;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    if (advances.size() != glyphs.size()) return m;
+    double sum = 0;
+    for (qsizetype i = 0; i < advances.size(); ++i) sum += advances[i].x() * kWeights[i];
+    m.weighted_avg = sum / 1000.0;
+    m.valid = true;
+    return m;
+}
+
+const FaceMetrics& CachedFaceMetrics(const QFont& font) {
+    using Key = std::tuple<QString, int, bool>;
+    static std::map<Key, FaceMetrics> cache;
+    Key key{font.family(), font.weight(), font.italic()};
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, ReadFaceMetrics(font)).first;
+    return it->second;
+}
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+std::string FontSubstitute(std::string_view face) {
+    std::string sub = LookUpSubstitute(face);
+    return sub.empty() ? std::string(face) : sub;
+}
+
+QString ResolveFontFamily(const LogFont& description) {
+    LoadLiberationFaces();
+    const QString wanted =
+        QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
+    QString family = KnownFamily(wanted);
+    if (!family.isEmpty()) return family;
+    const int pitch = description.pitch_and_family & 0x03;
+    const int kind = description.pitch_and_family & 0xf0;
+    const char* fallback = kSans;
+    if (pitch == pitch_family::kFixedPitch || kind == pitch_family::kModern)
+        fallback = kMono;
+    else if (kind == pitch_family::kRoman)
+        fallback = kSerif;
+    family = KnownFamily(QString::fromLatin1(fallback));
+    return family.isEmpty() ? QString::fromLatin1(fallback) : family;
+}
+
+RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_width,
+                         int default_cell) {
+    RealizedFont r;
+    r.family = ResolveFontFamily(lf);
+
+    QFont f(r.family);
+    f.setWeight(static_cast<QFont::Weight>(
+        std::clamp(lf.weight == 0 ? font_weight::kNormal : lf.weight, 100, 900)));
+    f.setItalic(lf.italic);
+    f.setUnderline(lf.underline);
+    f.setStrikeOut(lf.strike_out);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging |
+                                                         QFont::PreferNoShaping));
+    f.setPixelSize(16);
+
+    const FaceMetrics& m = CachedFaceMetrics(f);
+    const double cell_units = m.valid ? m.win_ascent + m.win_descent : 0;
+
+    int ppem;
+    if (requested_height < 0) {
+        ppem = -requested_height;
+    } else {
+        const int cell = requested_height > 0 ? requested_height : default_cell;
+        ppem = m.valid ? Round(cell * m.units_per_em / cell_units) : cell;
+    }
+    ppem = std::clamp(ppem, 1, kMaxPixelSize);
+    f.setPixelSize(ppem);
+
+    if (m.valid) {
+        const double scale = ppem / m.units_per_em;
+        if (requested_height < 0 || ppem == kMaxPixelSize || ppem == 1) {
+            r.ascent = Round(m.win_ascent * scale);
+            r.descent = Round(m.win_descent * scale);
+        } else {
+            // A cell height is kept exactly, split as the face splits it.
+            const int cell = requested_height > 0 ? requested_height : default_cell;
+            r.ascent = Round(m.win_ascent * cell / cell_units);
+            r.descent = cell - r.ascent;
+        }
+        const double gap =
+            m.line_gap - (cell_units - (m.typo_ascent - m.typo_descent));
+        r.external_leading = std::max(0, Round(gap * scale));
+        r.ave_char_width = Round(m.weighted_avg * scale);
+        r.max_char_width = Round(m.max_advance * scale);
+        if (requested_width > 0 && m.weighted_avg > 0) {
+            const int stretch =
+                std::clamp(Round(100.0 * requested_width / (m.weighted_avg * scale)), 1, 4000);
+            if (stretch != 100) {
+                f.setStretch(stretch);
+                r.ave_char_width = requested_width;
+                r.max_char_width = Round(m.max_advance * scale * stretch / 100.0);
+            }
+        }
+    } else {
+        const QFontMetrics qm(f);
+        r.ascent = qm.ascent();
+        r.descent = qm.descent();
+        r.external_leading = std::max(0, qm.leading());
+        r.ave_char_width = qm.averageCharWidth();
+        r.max_char_width = qm.maxWidth();
+    }
+    r.height = r.ascent + r.descent;
+    r.internal_leading = std::max(0, r.height - ppem);
+    r.ppem = ppem;
+    r.qfont = f;
+    return r;
+}
+
+}  // namespace plat

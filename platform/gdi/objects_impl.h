@@ -1,0 +1,69 @@
+#pragma once
+// Inside the drawing layer: what the object handles hold, and how a logical
+// font becomes a Qt font with its metrics. Not for callers outside gdi/.
+
+#include "platform/gdi/objects.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace plat {
+
+struct PenData {
+    PenStyle style = PenStyle::Solid;
+    int width = 0;
+    Rgb color;
+    bool stock = false;
+};
+
+struct BrushData {
+    BrushKind kind = BrushKind::Solid;
+    Rgb color;
+    HatchStyle hatch = HatchStyle::Horizontal;
+    QImage pattern;  // RGB32
+    bool monochrome = false;
+    bool stock = false;
+};
+
+struct FontData {
+    LogFont description;
+    int default_cell96 = 0;  // cell height at 96 dpi when the height is 0 (stock fonts)
+    bool stock = false;
+};
+
+struct BitmapData {
+    QImage image;  // RGB32
+    bool monochrome = false;
+    bool stock = false;
+    bool selected = false;  // selected into a memory DC (one at a time)
+};
+
+// A font made for one device size: the Qt font and the metrics in device
+// pixels, the way the organizer's layouts expect them (cell height = ascent +
+// descent from the face's Windows metrics, average width weighted over the
+// lower-case letters and the space).
+struct RealizedFont {
+    QFont qfont;
+    QString family;  // the face actually used
+    int ppem = 0;    // character height = Qt pixel size
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
+    int internal_leading = 0;
+    int external_leading = 0;
+    int ave_char_width = 0;
+    int max_char_width = 0;
+};
+
+// Makes sure the Liberation faces are known to Qt (loaded from their files
+// once); returns the Qt family name for a requested face: its substitute when
+// that exists, else a Liberation face chosen by pitch and family.
+QString ResolveFontFamily(const LogFont& description);
+
+// requested_height and requested_width are already in device pixels (signs
+// kept); default_cell is the cell height used when the height is 0.
+RealizedFont RealizeFont(const LogFont& description, int requested_height, int requested_width,
+                         int default_cell);
+
+}  // namespace plat

@@ -1,0 +1,57 @@
+#pragma once
+// DOS names over host paths. A DOS name is a drive letter, a colon and
+// backslash-separated components ("C:\QUILLON\DATA\X.QLN"); it resolves to a
+// host path through the drive map of the prefix, each component matched
+// without regard to case. Names are Windows-1252; host names are UTF-8.
+// A name beginning with '/' is a host path and is taken in its DOS form.
+//
+// A name parses when: its drive is a letter, no component holds a control
+// character or one of " * : < > ? |, no component is longer than 255
+// characters, ".." never climbs above the root, and the qualified name has at
+// most 259 characters. Trailing dots and blanks of a component are dropped
+// ("X." is "X"), and '/' separates like '\'.
+
+#include "platform/kernel/file_error.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+inline constexpr std::size_t kMaxDosName = 259;
+inline constexpr std::size_t kMaxDosComponent = 255;
+
+// The fully qualified upper-case name ("parse" mode): relative to the current
+// directory of its drive, "." and ".." applied. Nothing when it does not parse.
+std::optional<std::string> QualifyDosName(std::string_view name);
+
+struct ResolvedPath {
+    std::string dosName;         // the qualified name; empty when the name does not parse
+    std::filesystem::path host;  // the host path it names (missing components in lower case)
+    FileError error = FileError::None;  // BadName, InvalidDrive, PathNotFound, FileNotFound
+};
+
+// Qualifies the name and finds its host path. FileNotFound: everything but the
+// last component exists. A drive that maps nowhere gives InvalidDrive.
+ResolvedPath ResolveDosName(std::string_view name);
+
+// The DOS form of a host path under one of the drives (the most specific),
+// upper case; nothing when no drive holds it or a component has no DOS form.
+std::optional<std::string> HostToDosName(const std::filesystem::path& host);
+
+// The current drive and directory, "C:\" or "C:\QUILLON\DATA".
+std::string CurrentDirectory();
+// The current directory of one drive (each drive keeps its own).
+std::string CurrentDirectoryOf(char drive);
+// Makes an existing directory current (and its drive the current drive).
+FileError SetCurrentDirectory(std::string_view name);
+
+// Does a file name match a pattern with '*' and '?', without regard to case,
+// as the original platform matches: name and extension are matched apart when
+// the pattern has a '.', so "*.CRD" takes X.CRD but not X.CRDX and "*.*" takes
+// every name; a '?' at the end of either part may also match nothing.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace plat

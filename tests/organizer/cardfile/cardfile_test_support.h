@@ -1,0 +1,43 @@
+#pragma once
+// What the cardfile tests share: whole-file reads and writes as strings, and a
+// little-endian byte builder for hand-made files.
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace cardtest {
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Appends little-endian fields and raw text.
+struct Bytes {
+    std::string s;
+    Bytes& u8(unsigned v) { s += static_cast<char>(v & 0xFF); return *this; }
+    Bytes& u16(unsigned v) { return u8(v).u8(v >> 8); }
+    Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Bytes& text(std::string_view t) { s += t; return *this; }
+    Bytes& zeros(std::size_t n) { s.append(n, '\0'); return *this; }
+    // A 64-byte card header: 8 reserved zero bytes, offset, flags, index text.
+    Bytes& header(std::uint32_t offset, std::string_view index, unsigned flags = 0) {
+        zeros(8).u32(offset).u8(flags).text(index);
+        return zeros(51 - index.size());
+    }
+    // A card record: two lengths and their texts.
+    Bytes& record(std::string_view text, std::string_view note) {
+        return u16(static_cast<unsigned>(text.size())).text(text)
+            .u16(static_cast<unsigned>(note.size())).text(note);
+    }
+};
+
+}  // namespace cardtest
