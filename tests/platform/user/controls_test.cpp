@@ -1,6 +1,8 @@
 // Standard controls behind their messages.
 #include "platform/testing/app_fixture.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/user/dialog.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/keys.h"
 #include "platform/user/window.h"
@@ -209,22 +211,65 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCount), 0);
 }
 
-TEST_F(ControlTest, ListBoxDirectoryListingShowsFilesDirectoriesAndDrives) {
-    auto dir = std::filesystem::temp_directory_path() / ("qlnlist" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "sub");
-    std::ofstream(dir / "smith.crd") << "x";
-    std::ofstream(dir / "notes.txt") << "x";
-    HWnd l = Make("listbox", 0, 21);
-    std::string pattern = (dir / "*.CRD").string();
-    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives, Text(pattern.c_str()));
+std::vector<std::string> Lines(HWnd l) {
     std::vector<std::string> got;
     for (int i = 0; i < plat::SendMessage(l, Msg::ListGetCount); ++i) {
         std::string t;
         plat::SendMessage(l, Msg::ListGetText, i, reinterpret_cast<LParam>(&t));
         got.push_back(t);
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"SMITH.CRD", "[..]", "[sub]", "[-c-]", "[-h-]", "[-z-]"}));
-    std::filesystem::remove_all(dir);
+    return got;
+}
+
+void MakeCardfiles() {
+    auto c = plat::ResolveDosName("C:\\").host;
+    std::filesystem::create_directories(c / "quillon" / "data");
+    std::ofstream(c / "quillon" / "Smith.crd") << "x";
+    std::ofstream(c / "quillon" / "notes.txt") << "x";
+    std::ofstream(c / "quillon" / "old.crdx") << "x";
+}
+
+TEST_F(ControlTest, ListBoxDirectoryListingShowsFilesDirectoriesAndDrives) {
+    MakeCardfiles();
+    HWnd l = Make("listbox", 0, 21);
+    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives, Text("C:\\QUILLON\\*.CRD"));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"SMITH.CRD", "[..]", "[DATA]", "[-c-]", "[-h-]", "[-z-]"}));
+    plat::SendMessage(l, Msg::ListResetContent);
+    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirExclusive, Text("C:\\*.*"));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"[QUILLON]", "[TEMP]", "[WINDOWS]"})) << "no [..] at a root";
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListDir, 0, Text("C:\\NOWHERE\\*.CRD")), plat::ListError);
+}
+
+TEST_F(ControlTest, DirectoryListsOfDialogsChangeTheCurrentDirectoryAndSelectEntries) {
+    MakeCardfiles();
+    HWnd files = Make("listbox", plat::LbsSort, 12);
+    HWnd dirs = Make("listbox", 0, 110);
+    HWnd path = Make("static", 0, 10);
+    std::string pattern = "C:\\QUILLON\\*.CRD";
+    ASSERT_TRUE(plat::DlgDirList(parent, pattern, 12, 10, plat::DirReadWrite));
+    EXPECT_EQ(pattern, "*.CRD");
+    EXPECT_EQ(plat::GetWindowText(path), "C:\\QUILLON");
+    EXPECT_EQ(Lines(files), std::vector<std::string>{"SMITH.CRD"});
+    std::string star = "*.*";
+    plat::DlgDirList(parent, star, 110, 0, plat::DirDirectory | plat::DirDrives | plat::DirExclusive);
+    struct Case {
+        int index;
+        const char* out;
+        bool isDir;
+    } cases[] = {{0, "..\\", true}, {1, "DATA\\", true}, {2, "C:", true}};
+    for (const auto& c : cases) {
+        plat::SendMessage(dirs, Msg::ListSetCurSel, c.index);
+        std::string out;
+        EXPECT_EQ(plat::DlgDirSelect(parent, out, 110), c.isDir);
+        EXPECT_EQ(out, c.out);
+    }
+    plat::SendMessage(files, Msg::ListSetCurSel, 0);
+    std::string file;
+    EXPECT_FALSE(plat::DlgDirSelect(parent, file, 12));
+    EXPECT_EQ(file, "SMITH.CRD");
+    std::string missing = "C:\\NOWHERE\\*.CRD";
+    EXPECT_FALSE(plat::DlgDirList(parent, missing, 12, 10, 0));
+    EXPECT_EQ(plat::GetWindowText(path), "C:\\QUILLON") << "nothing changed";
 }
 
 // ---- combo boxes ----------------------------------------------------------------------
