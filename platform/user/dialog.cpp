@@ -76,7 +76,9 @@ void EnsureDialogClass() {
     wc.name = kDialogClass;
     wc.proc = DefDialogProc;
     wc.style = CsHRedraw | CsVRedraw;
-    wc.background = QApplication::palette().window();
+    QColor face = QApplication::palette().window().color();
+    wc.background = Brush::Solid(Rgb{static_cast<std::uint8_t>(face.red()), static_cast<std::uint8_t>(face.green()),
+                                     static_cast<std::uint8_t>(face.blue())});
     RegisterClass(wc);
 }
 
@@ -88,7 +90,7 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
     if (owner) owner = GetTopLevel(owner);
     if (!owner) owner = GetActiveWindow();
 
-    QFont font(QString::fromStdString(SubstituteFace(tpl.fontFace)));
+    QFont font(ToQt(FontSubstitute(tpl.fontFace)));
     font.setPointSize(tpl.fontPoints);
     QFontMetrics fm(font);
     auto* d = new Dialog;
@@ -176,16 +178,6 @@ std::vector<HWnd> TabStops(HWnd dlg) {
 }
 
 }  // namespace
-
-std::string SubstituteFace(std::string_view face) {
-    std::string f(face);
-    std::string lower;
-    for (char c : f) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "helv" || lower == "ms sans serif" || lower == "system") return "Liberation Sans";
-    if (lower == "tms rmn" || lower == "ms serif") return "Liberation Serif";
-    if (lower == "courier") return "Liberation Mono";
-    return f;
-}
 
 int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param) {
     HWnd focus = GetFocus();

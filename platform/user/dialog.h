@@ -64,8 +64,4 @@ Rect MapDialogRect(HWnd dlg, Rect units);
 using DialogOpenHook = std::function<void(int templateId, HWnd dlg)>;
 DialogOpenHook SetDialogOpenHook(DialogOpenHook hook);
 
-// Maps a template's face name through the font substitutes of a fresh prefix
-// ("Helv" -> Liberation Sans, ...).
-std::string SubstituteFace(std::string_view face);
-
 }  // namespace plat

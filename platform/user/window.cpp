@@ -819,8 +819,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     }
     case Msg::EraseBackground: {
-        if (!w->cls || w->cls->background.style() == Qt::NoBrush || !wp) return 0;
-        FillWithBrush(reinterpret_cast<HDC>(wp), ClientRectOf(w), w->cls->background);
+        if (!w->cls || !w->cls->background || !wp) return 0;
+        reinterpret_cast<HDC>(wp)->FillRect(ClientRectOf(w), w->cls->background);
         return 1;
     }
     case Msg::SetText: {
@@ -1101,11 +1101,6 @@ void UpdateWindow(HWnd w) {
 }
 
 void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
-
-void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
-    if (!dc) return;
-    dc->Painter().fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
-}
 
 HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};

@@ -4,12 +4,11 @@
 // window is a Qt widget whose events become messages for its procedure.
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "platform/kernel/handles.h"
 #include "platform/user/geometry.h"
 #include "platform/user/messages.h"
 #include "platform/user/resource_formats.h"
-
-#include <QBrush>
 
 #include <functional>
 #include <memory>
@@ -45,7 +44,7 @@ struct WindowClass {
     unsigned style = 0;
     HCursor cursor = nullptr;  // nullptr: the arrow
     HIcon icon = nullptr;
-    QBrush background = Qt::NoBrush;  // what erasing fills with
+    Brush background;   // what erasing fills with; none: no erasing
     int menu = 0;                      // menu resource of top-level windows, 0: none
 };
 
@@ -162,9 +161,6 @@ void EndPaint(HWnd w, PaintStruct& ps);
 // image, which the next paint shows. Release it with ReleaseDC.
 HDC GetDC(HWnd w);
 void ReleaseDC(HWnd w, HDC dc);
-
-// Fills a rectangle of a DC with a brush (what erasing does).
-void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush);
 
 // --- focus, capture, activation ------------------------------------------
 // Gives the focus; returns the window that had it.

@@ -51,7 +51,7 @@ protected:
         cls.name = "RECORDER";
         cls.proc = RecordingProc;
         cls.style = plat::CsDblClks;
-        cls.background = QBrush(Qt::white);
+        cls.background = plat::Brush::Solid(plat::colors::kWhite);
         plat::RegisterClass(cls);
     }
     void TearDown() override { plat::UnregisterClass("RECORDER"); }
@@ -97,7 +97,7 @@ TEST_F(WindowTest, CustomClassPaintsTextAndShapesOverItsErasedBackground) {
     plat::WindowClass cls;
     cls.name = "PAINTER";
     cls.proc = PainterProc;
-    cls.background = QBrush(QColor(0, 255, 0));
+    cls.background = plat::Brush::Solid(plat::Rgb{0, 255, 0});
     ASSERT_TRUE(plat::RegisterClass(cls));
     EXPECT_FALSE(plat::RegisterClass(cls)) << "a name is registered once, in any letter case";
     HWnd top = TopLevel();
@@ -121,7 +121,7 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
     plat::WindowClass cls;
     cls.name = "PAINTER";
     cls.proc = PainterProc;
-    cls.background = QBrush(Qt::white);
+    cls.background = plat::Brush::Solid(plat::colors::kWhite);
     plat::RegisterClass(cls);
     HWnd top = TopLevel();
     HWnd w = plat::CreateWindow("PAINTER", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
