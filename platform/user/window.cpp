@@ -1102,6 +1102,23 @@ void UpdateWindow(HWnd w) {
 
 void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
 
+namespace {
+// A window whose class keeps its device context finds the pen, brush, font,
+// colours and mapping it left there; the clipping starts afresh each time.
+bool HasClassDC(HWnd w) { return IsLive(w) && w->cls && (w->cls->style & CsClassDC); }
+
+void RestoreClassDC(HWnd w, DC* dc) {
+    if (HasClassDC(w) && w->classDC) dc->SetState(*w->classDC);
+}
+
+void KeepClassDC(HWnd w, DC* dc) {
+    if (!HasClassDC(w)) return;
+    DCState st = dc->State();
+    st.clip.reset();
+    w->classDC = st;
+}
+}  // namespace
+
 HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};
     if (!IsLive(w) || !w->widget) return nullptr;
@@ -1134,12 +1151,14 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps.paint = Rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     ps.dc = std::make_unique<DC>(&w->surface);
     ps.hdc = ps.dc.get();
-    ps.dc->Painter().setClipRegion(region);
+    RestoreClassDC(w, ps.dc.get());
+    ps.dc->Painter().setClipRegion(region, Qt::IntersectClip);
     if (ps.erase) ps.erase = SendMessage(w, Msg::EraseBackground, reinterpret_cast<WParam>(ps.hdc), 0) == 0;
     return ps.hdc;
 }
 
 void EndPaint(HWnd w, PaintStruct& ps) {
+    if (ps.dc) KeepClassDC(w, ps.dc.get());
     ps.dc.reset();
     ps.hdc = nullptr;
     if (IsLive(w) && w->control != ControlType::None && w->widget) w->widget->update();
@@ -1174,6 +1193,7 @@ HDC GetDC(HWnd w) {
         EnsureSurface(w);
         dc = std::make_unique<DC>(&w->surface);
     }
+    RestoreClassDC(w, dc.get());
     HDC h = dc.get();
     WindowDCs()[h] = {w, std::move(dc)};
     return h;
@@ -1182,6 +1202,7 @@ HDC GetDC(HWnd w) {
 void ReleaseDC(HWnd w, HDC dc) {
     auto it = WindowDCs().find(dc);
     if (it == WindowDCs().end()) return;
+    KeepClassDC(it->second.first, it->second.second.get());
     it->second.second.reset();
     WindowDCs().erase(it);
     if (IsLive(w) && w->widget) w->widget->update();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -70,6 +71,7 @@ public:
     InFlight* inFlight = nullptr;
 
     HCursor cursor = nullptr;
+    std::optional<DCState> classDC;  // what a class DC keeps between uses (CsClassDC)
     std::string text;  // the window text of windows that are not controls
 };
 

@@ -421,3 +421,43 @@ TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
 }
 
 }  // namespace
+
+namespace {
+
+plat::MapMode g_modeAtPaint = plat::MapMode::Text;
+LResult ClassDCProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Create) {
+        plat::HDC dc = plat::GetDC(w);
+        dc->SetMapMode(plat::MapMode::LoMetric);
+        dc->SetTextColor(plat::Rgb{255, 0, 0});
+        plat::ReleaseDC(w, dc);
+    }
+    if (msg == Msg::Paint) {
+        plat::PaintStruct ps;
+        plat::HDC dc = plat::BeginPaint(w, ps);
+        g_modeAtPaint = dc->GetMapMode();
+        plat::EndPaint(w, ps);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(ClassDC, MappingSetOnceStaysForEveryPaintOfAClassDCWindow) {
+    plat::testing::AppFixture app{usertest::kSet};
+    for (bool classDC : {true, false}) {
+        plat::WindowClass cls;
+        cls.name = "CLASSDC";
+        cls.proc = ClassDCProc;
+        cls.style = classDC ? plat::CsClassDC : 0u;
+        plat::RegisterClass(cls);
+        HWnd w = plat::CreateWindow("CLASSDC", "", plat::WsOverlapped, 0, 0, 100, 100, nullptr, 0);
+        g_modeAtPaint = plat::MapMode::Text;
+        (void)plat::WidgetOf(w)->grab();
+        EXPECT_EQ(g_modeAtPaint, classDC ? plat::MapMode::LoMetric : plat::MapMode::Text);
+        plat::DestroyWindow(w);
+        app.Process();
+        plat::UnregisterClass("CLASSDC");
+    }
+}
+
+}  // namespace
