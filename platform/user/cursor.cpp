@@ -84,15 +84,19 @@ HCursor SetCursor(HCursor cursor) {
         QApplication::restoreOverrideCursor();
         g_override = false;
     }
-    if (QWidget* under = QApplication::widgetAt(QCursor::pos())) {
-        if (HWnd w = WindowOf(under)) {
-            if (w->widget) w->widget->setCursor(CursorOf(cursor));
-        }
-    }
+    HWnd w = CursorWindow();
+    if (!w)
+        if (QWidget* under = QApplication::widgetAt(QCursor::pos())) w = WindowOf(under);
+    if (w && w->widget) w->widget->setCursor(CursorOf(cursor));
     return previous;
 }
 
 HCursor GetCursor() { return g_current; }
+
+Point GetCursorPos() {
+    QPoint p = QCursor::pos();
+    return Point{p.x(), p.y()};
+}
 
 HIcon LoadIcon(int id) {
     static std::map<std::pair<std::string, int>, Icon> icons;

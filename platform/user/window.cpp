@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -362,6 +363,26 @@ private:
     HWnd window_;
 };
 
+// The border of a child window: its own, not the parent's, to click on.
+class BorderFrame : public QFrame {
+public:
+    BorderFrame(QWidget* parent, int width) : QFrame(parent) {
+        setFrameShape(QFrame::Box);
+        setLineWidth(width);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        setPalette(p);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);  // the frame keeps its own width free
+        layout->setSpacing(0);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+};
+
 class Bridge : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
@@ -578,6 +599,8 @@ const WindowClass* FindClass(std::string_view name) {
 bool IsLive(HWnd w) { return w && Live().count(w) && w->alive; }
 bool IsWindow(HWnd w) { return IsLive(w); }
 
+HWnd CursorWindow() { return IsLive(g_cursorWindow) ? g_cursorWindow : nullptr; }
+
 std::vector<HWnd> LiveTopLevels() {
     std::vector<HWnd> out;
     for (HWnd w : Live())
@@ -587,7 +610,9 @@ std::vector<HWnd> LiveTopLevels() {
 
 QWidget* OuterWidget(HWnd w) {
     if (!IsLive(w)) return nullptr;
-    return w->frame ? w->frame.data() : w->widget.data();
+    if (w->frame) return w->frame.data();
+    if (w->border) return w->border.data();
+    return w->widget.data();
 }
 
 QWidget* WidgetOf(HWnd w) { return IsLive(w) ? w->widget.data() : nullptr; }
@@ -651,6 +676,11 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         QWidget* control = CreateControlWidget(w, parentWidget);
         if (control) {
             w->widget = control;
+        } else if (style & (WsBorder | WsThickFrame)) {
+            auto* box = new BorderFrame(parentWidget, (style & WsThickFrame) ? 3 : 1);
+            w->border = box;
+            w->widget = new ClientWidget(w, box);
+            box->layout()->addWidget(w->widget);
         } else {
             w->widget = new ClientWidget(w, parentWidget);
         }
@@ -747,7 +777,7 @@ bool DestroyWindow(HWnd w) {
         if (it->second == w) it = Widgets().erase(it);
         else ++it;
     }
-    QWidget* outer = w->frame ? w->frame.data() : w->widget.data();
+    QWidget* outer = w->frame ? w->frame.data() : w->border ? w->border.data() : w->widget.data();
     if (outer && w->ownsWidget) {
         outer->hide();
         outer->deleteLater();

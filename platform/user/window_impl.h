@@ -35,6 +35,7 @@ public:
     QPointer<QWidget> widget;  // receives the events; the client area
     QPointer<QWidget> frame;   // top-level windows: the frame around menu bar and client
     QVBoxLayout* frameLayout = nullptr;
+    QPointer<QWidget> border;  // child windows with a border: the box around the client area
     HMenu menu = nullptr;
     HMenu systemMenu = nullptr;
     std::intptr_t data = 0;
@@ -77,6 +78,8 @@ public:
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
 bool IsLive(HWnd w);
+// The window the mouse last moved in (whose Msg::SetCursor is running).
+HWnd CursorWindow();
 // Live top-level windows (for the testing part's clean-up).
 std::vector<HWnd> LiveTopLevels();
 // The widget that shows the client area of a window, and the one that is

@@ -461,3 +461,26 @@ TEST(ClassDC, MappingSetOnceStaysForEveryPaintOfAClassDCWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "BOXED";
+    cls.proc = plat::DefWindowProc;
+    cls.background = plat::Brush::Solid(plat::colors::kWhite);
+    plat::RegisterClass(cls);
+    HWnd top = plat::CreateWindow("BOXED", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
+    HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder, 10, 10, 100, 50, top, 941);
+    EXPECT_EQ(plat::GetClientRect(boxed), (plat::Rect{0, 0, 98, 48}));
+    plat::Rect outer = plat::GetWindowRect(boxed);
+    EXPECT_EQ(outer.Width(), 100);
+    QImage img = plat::WidgetOf(top)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(10, 30), QColor(0, 0, 0)) << "the border";
+    EXPECT_EQ(img.pixelColor(50, 30), QColor(255, 255, 255)) << "the client area";
+    plat::DestroyWindow(top);
+    plat::UnregisterClass("BOXED");
+}
+
+}  // namespace
