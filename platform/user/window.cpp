@@ -1466,6 +1466,6 @@ bool HasScrollBar(HWnd w, int bar) {
 
 // --- beep -----------------------------------------------------------------------------
 
-void MessageBeep(unsigned) { QApplication::beep(); }
+void MessageBeep(unsigned) { Beep(); }
 
 }  // namespace plat

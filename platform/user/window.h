@@ -198,6 +198,7 @@ QWidget* WidgetOf(HWnd w);
 HWnd WindowOf(const QWidget* widget);
 
 // --- beep ----------------------------------------------------------------
+// The warning beep (the kernel's Beep, which InitWindowing makes audible).
 void MessageBeep(unsigned type = 0);
 
 // Sets the window layer up: the Qt message-box backend (unless a test's

@@ -1,5 +1,6 @@
 // Standard controls behind their messages.
 #include "platform/testing/app_fixture.h"
+#include "platform/testing/beep_counter.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -167,6 +168,7 @@ TEST_F(ControlTest, SubclassedEditFiltersACharacterAndForwardsTheRest) {
     HWnd e = Make("edit", plat::EsMultiline, 500);
     g_editProc = plat::SetWindowProc(e, NoColons);
     ASSERT_NE(g_editProc, nullptr);
+    plat::testing::BeepCounter beeps;
     plat::SetFocus(e);
     app.Process();
     QWidget* typed = QApplication::focusWidget();
@@ -175,6 +177,7 @@ TEST_F(ControlTest, SubclassedEditFiltersACharacterAndForwardsTheRest) {
     EXPECT_EQ(plat::GetWindowText(e), "ab");
     plat::testing::TypeText(e, "c:d");
     EXPECT_EQ(plat::GetWindowText(e), "abcd");
+    EXPECT_EQ(beeps.Count(), 2) << "each refused colon beeps";
     // navigation keys still reach the control
     QTest::keyClick(typed, Qt::Key_Home);
     QTest::keyClick(typed, Qt::Key_Delete);
