@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <filesystem>
@@ -406,6 +407,34 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Base), QColor(255, 255, 128));
     plat::DestroyWindow(p);
     plat::UnregisterClass("COLOURER");
+}
+
+}  // namespace
+
+namespace {
+
+// A lined notepad: the edit paints its text, then the subclass rules lines over it.
+plat::WndProc g_noteProc = nullptr;
+LResult RuledNote(HWnd w, Msg msg, WParam wp, LParam lp) {
+    LResult r = plat::CallWindowProc(g_noteProc, w, msg, wp, lp);
+    if (msg == Msg::Paint) {
+        plat::HDC dc = plat::GetDC(w);
+        dc->Painter().setPen(QColor(0, 90, 255));
+        dc->Painter().drawLine(0, 20, 199, 20);
+        plat::ReleaseDC(w, dc);
+    }
+    return r;
+}
+
+TEST_F(ControlTest, SubclassedEditDrawsOverItsOwnPainting) {
+    HWnd e = Make("edit", plat::EsMultiline, 100, "note");
+    g_noteProc = plat::SetWindowProc(e, RuledNote);
+    QImage img = plat::WidgetOf(e)->grab().toImage();
+    QColor rule(0, 90, 255);
+    int ruled = 0;
+    for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, 20) == rule) ++ruled;
+    EXPECT_GT(ruled, img.width() / 2);
 }
 
 }  // namespace
