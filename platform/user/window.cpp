@@ -347,6 +347,15 @@ protected:
             case QEvent::Resize: ApplyMinMaxInfo(window_); break;
             case QEvent::WindowStateChange: {
                 bool minimized = windowState() & Qt::WindowMinimized;
+                auto* change = static_cast<QWindowStateChangeEvent*>(e);
+                if (!window_->programStateChange && windowState() != change->oldState()) {
+                    // the user used the title bar: the procedure hears the system command
+                    unsigned code = minimized ? ScMinimize : (windowState() & Qt::WindowMaximized) ? ScMaximize : ScRestore;
+                    window_->programStateChange = true;
+                    SendMessage(window_, Msg::SysCommand, code, 0);
+                    if (IsLive(window_)) window_->programStateChange = false;
+                    if (!IsLive(window_)) return true;
+                }
                 if (minimized != window_->minimized) {
                     window_->minimized = minimized;
                     SendSize(window_);
@@ -995,6 +1004,8 @@ bool ShowWindow(HWnd w, int command) {
     QWidget* o = OuterWidget(w);
     if (!o) return false;
     bool was = !o->isHidden();
+    bool saved = w->programStateChange;
+    w->programStateChange = true;
     switch (command) {
     case SwHide: o->hide(); break;
     case SwShowMinimized:
@@ -1018,6 +1029,7 @@ bool ShowWindow(HWnd w, int command) {
         if (QGuiApplication::platformName() != "offscreen") o->raise();
         o->activateWindow();
     }
+    if (IsLive(w)) w->programStateChange = saved;
     return was;
 }
 

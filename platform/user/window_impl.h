@@ -44,6 +44,7 @@ public:
     bool alive = true;
     bool ownsWidget = true;  // false for widgets Qt made inside a control
     bool minimized = false;
+    bool programStateChange = false;  // ShowWindow is changing the state, not the user
 
     // painting
     QImage surface;        // what the window shows (custom windows)

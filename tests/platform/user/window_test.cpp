@@ -484,3 +484,26 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, MinimizingFromTheTitleBarIsASystemCommandAndASize) {
+    HWnd top = TopLevel();
+    g_log.clear();
+    plat::WidgetOf(top)->window()->setWindowState(Qt::WindowMinimized);  // as the window manager does
+    app.Process();
+    auto sys = Only(Msg::SysCommand);
+    ASSERT_EQ(sys.size(), 1u);
+    EXPECT_EQ(sys[0].wp, WParam(plat::ScMinimize));
+    auto sizes = Only(Msg::Size);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wp, WParam(plat::SizeMinimized));
+    EXPECT_TRUE(plat::IsIconic(top));
+    g_log.clear();
+    plat::ShowWindow(top, plat::SwRestore);  // the program's own change is no system command
+    app.Process();
+    EXPECT_TRUE(Only(Msg::SysCommand).empty());
+    EXPECT_FALSE(plat::IsIconic(top));
+}
+
+}  // namespace
