@@ -283,3 +283,35 @@ TEST_F(MenuTest, MissingCursorsFallBackAndTheCaretCountsItsShows) {
 }
 
 }  // namespace
+
+namespace {
+
+bool g_eatAltV = false;
+LResult MnemonicProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::SysChar && g_eatAltV && (wp == 'v' || wp == 'V')) return 0;
+    return MainProc(w, msg, wp, lp);
+}
+
+TEST_F(MenuTest, AltLettersOpenMenusUnlessTheProcedureTakesThem) {
+    plat::SetWindowProc(main, MnemonicProc);
+    plat::SetFocus(main);
+    app.Process();
+    struct Case {
+        Qt::Key key;
+        bool eat;
+        bool opens;
+    } cases[] = {{Qt::Key_F, false, true}, {Qt::Key_V, true, false}, {Qt::Key_V, false, true}};
+    for (const auto& c : cases) {
+        g_eatAltV = c.eat;
+        plat::SetFocus(main);
+        app.Process();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        app.Process();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup != nullptr, c.opens) << char(c.key);
+        if (popup) popup->close();
+        app.Process();
+    }
+}
+
+}  // namespace
