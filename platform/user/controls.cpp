@@ -791,8 +791,17 @@ struct ListWidgetItems : ItemList {
     QListWidget* list;
     int Count() const override { return list->count(); }
     QString Text(int i) const override { return list->item(i)->text(); }
-    void Insert(int i, const QString& t) override { list->insertItem(i, t); }
-    void Remove(int i) override { delete list->takeItem(i); }
+    // Changes the program makes send no selection notification, as on the
+    // original platform (a handler that deletes the selected item would
+    // otherwise be called again from inside its own delete).
+    void Insert(int i, const QString& t) override {
+        QSignalBlocker b(list);
+        list->insertItem(i, t);
+    }
+    void Remove(int i) override {
+        QSignalBlocker b(list);
+        delete list->takeItem(i);
+    }
     void Clear() override {
         QSignalBlocker b(list);
         list->clear();
