@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <type_traits>
 
 namespace plat {
 namespace {
@@ -473,6 +474,14 @@ protected:
         if (kind == BsAutoRadio) {
             CheckAutoRadio(window_);
             return;
+        }
+        if constexpr (std::is_same_v<Base, QCheckBox>) {
+            if (kind == BsAuto3State) {
+                // unchecked -> checked -> indeterminate -> unchecked
+                Qt::CheckState s = this->checkState();
+                this->setCheckState(s == Qt::Unchecked ? Qt::Checked : s == Qt::Checked ? Qt::PartiallyChecked : Qt::Unchecked);
+                return;
+            }
         }
         Base::nextCheckState();
     }
@@ -979,6 +988,13 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         Notify(w, CbnKillFocus);
         return 0;
     case Msg::GetDialogCode: return DlgcWantArrows | DlgcWantChars;
+    case Msg::Command:
+        // the edit part's focus changes are the combo box's
+        if (HWndFrom(static_cast<std::uintptr_t>(lp)) == ComboEdit(w)) {
+            if (HighWord(wp) == EnSetFocus) Notify(w, CbnSetFocus);
+            if (HighWord(wp) == EnKillFocus) Notify(w, CbnKillFocus);
+        }
+        return 0;
     default: return ControlDefault(w, msg, wp, lp);
     }
 }
