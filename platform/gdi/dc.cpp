@@ -967,6 +967,36 @@ TextMetrics DC::GetTextMetrics() const {
     return m;
 }
 
+std::vector<FontFace> EnumFontFaces(const DC& dc) {
+    using namespace pitch_family;
+    static const struct {
+        const char* face;
+        std::uint8_t pitch_family;
+    } kFaces[] = {{"Liberation Mono", kFixedPitch | kModern},
+                  {"Liberation Sans", kVariablePitch | kSwiss},
+                  {"Liberation Serif", kVariablePitch | kRoman}};
+    auto probe = DC::CreateInformation(nullptr);
+    probe->d_->info = dc.d_->info;
+    probe->SetState(dc.State());
+    const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    // 12 points of character height in device pixels, then in logical units.
+    const int device_height = MulDiv(12, lpy, 72);
+    const Point a = dc.DPtoLP(Point{0, 0});
+    const Point b = dc.DPtoLP(Point{0, device_height});
+    const int logical_height = std::max(1, std::abs(b.y - a.y));
+    std::vector<FontFace> faces;
+    for (const auto& f : kFaces) {
+        FontFace face;
+        face.description.face = f.face;
+        face.description.height = -logical_height;
+        face.description.pitch_and_family = f.pitch_family;
+        probe->SelectObject(Font::Create(face.description));
+        face.metrics = probe->GetTextMetrics();
+        faces.push_back(std::move(face));
+    }
+    return faces;
+}
+
 std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }
 
 }  // namespace plat

@@ -355,3 +355,25 @@ TEST(Text, AlignmentOfTextOut) {
     EXPECT_LE(cell.Width(), extent.cx);
     EXPECT_GE(cell.Width(), extent.cx - 2);
 }
+
+TEST(Text, FacesToChooseFrom) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.setDotsPerMeterX(11811);  // 300 dpi
+    img.setDotsPerMeterY(11811);
+    plat::DC dc(&img);
+    dc.SetMapMode(plat::MapMode::Twips);
+    const std::vector<plat::FontFace> faces = plat::EnumFontFaces(dc);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[0].description.face, "Liberation Mono");
+    EXPECT_EQ(faces[1].description.face, "Liberation Sans");
+    EXPECT_EQ(faces[2].description.face, "Liberation Serif");
+    for (const plat::FontFace& f : faces) {
+        EXPECT_TRUE(f.scalable);
+        // 12 points = 240 twips of character height (50 pixels at 300 dpi).
+        EXPECT_EQ(f.description.height, -240);
+        EXPECT_NEAR(f.metrics.height - f.metrics.internal_leading, 240, 5);
+        dc.SelectObject(plat::Font::Create(f.description));
+        EXPECT_EQ(dc.GetTextFace(), f.description.face);
+        EXPECT_EQ(dc.GetTextMetrics().height, f.metrics.height);
+    }
+}
