@@ -3,6 +3,8 @@
 #include "platform/gdi/dc.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
@@ -219,4 +221,31 @@ TEST(Objects, HatchesShapesAndClipping) {
     EXPECT_EQ(At(img, 39, 39), plat::colors::kBlack);
     EXPECT_EQ(At(img, 29, 30), plat::colors::kWhite);
     EXPECT_EQ(At(img, 40, 39), plat::colors::kWhite);
+}
+
+TEST(Objects, ClipsStayInsideTheOwnersPaintRegion) {
+    // The window layer limits a paint to the update region on the painter;
+    // clip rectangles, saved states and clipped text stay inside it.
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        plat::DC dc(&img);
+        dc.Painter().setClipRegion(QRegion(0, 0, 20, 20));
+        const int level = dc.SaveDC();
+        dc.IntersectClipRect({5, 0, 40, 20});
+        dc.FillRect({0, 0, 40, 5}, plat::GetStockBrush(plat::StockBrush::Black));
+        dc.RestoreDC(level);
+        dc.RemoveClip();
+        dc.FillRect({0, 5, 40, 10}, plat::GetStockBrush(plat::StockBrush::Black));
+        plat::Rect r{0, 10, 40, 20};
+        dc.DrawText("WWWWWWWWWW", r, plat::DrawTextFormat::SingleLine);
+    }
+    EXPECT_EQ(At(img, 4, 2), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 5, 2), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 19, 2), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 20, 2), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 0, 7), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 25, 7), plat::colors::kWhite);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) ASSERT_EQ(At(img, x, y), plat::colors::kWhite) << x << "," << y;
 }
