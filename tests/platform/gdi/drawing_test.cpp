@@ -100,11 +100,18 @@ TEST(Drawing, LineToLeavesOutTheEndPoint) {
         dc.SetBkMode(plat::BkMode::Transparent);
         dc.MoveTo({0, 20});
         dc.LineTo({12, 20});
+        // Opaque mode fills the gaps with the background colour.
+        dc.SetBkMode(plat::BkMode::Opaque);
+        dc.SetBkColor(kRed);
+        dc.MoveTo({0, 25});
+        dc.LineTo({12, 25});
     }
     EXPECT_EQ(Row(img, 5, 0, 10), "..#######.");
     EXPECT_EQ(At(img, 8, 8), plat::colors::kBlack);
     EXPECT_EQ(At(img, 8, 9), plat::colors::kWhite);
     EXPECT_EQ(Row(img, 20, 0, 12), "###...###...");
+    EXPECT_EQ(Row(img, 25, 0, 12), "###...###...");
+    EXPECT_EQ(Row(img, 25, 0, 12, kRed), "...###...###");
 }
 
 TEST(Drawing, PatternBrushFollowsTheBrushOrigin) {

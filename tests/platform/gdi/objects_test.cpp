@@ -194,6 +194,10 @@ TEST(Objects, HatchesShapesAndClipping) {
         // Horizontal hatch in red over a transparent background.
         dc.SetBkMode(plat::BkMode::Transparent);
         dc.FillRect({0, 0, 20, 20}, plat::Brush::Hatched(plat::HatchStyle::Horizontal, {255, 0, 0}));
+        // Opaque: the gaps between the hatch lines take the background colour.
+        dc.SetBkMode(plat::BkMode::Opaque);
+        dc.SetBkColor({0, 0, 255});
+        dc.FillRect({0, 20, 20, 30}, plat::Brush::Hatched(plat::HatchStyle::Vertical, {255, 0, 0}));
         // Ellipse and round rectangle: outline black, inside the brush.
         dc.SelectObject(plat::GetStockBrush(plat::StockBrush::Gray));
         dc.Ellipse({20, 0, 40, 20});
@@ -210,6 +214,13 @@ TEST(Objects, HatchesShapesAndClipping) {
     for (int y = 0; y < 20; ++y) red_rows += At(img, 10, y) == Rgb{255, 0, 0};
     EXPECT_GT(red_rows, 1);
     EXPECT_LT(red_rows, 20);
+    int red = 0, blue = 0;
+    for (int x = 0; x < 20; ++x) {
+        red += At(img, x, 25) == Rgb{255, 0, 0};
+        blue += At(img, x, 25) == Rgb{0, 0, 255};
+    }
+    EXPECT_GT(red, 1);
+    EXPECT_EQ(red + blue, 20);
     EXPECT_EQ(At(img, 30, 10), plat::colors::kGray);    // ellipse centre
     EXPECT_EQ(At(img, 20, 0), plat::colors::kWhite);    // ellipse leaves its corners
     EXPECT_EQ(At(img, 50, 10), plat::colors::kGray);    // round rectangle inside
