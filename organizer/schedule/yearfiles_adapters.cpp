@@ -1,20 +1,14 @@
 // ADAPTER: see yearfiles_adapters.h.
 #include "organizer/schedule/yearfiles_adapters.h"
 
-#include "organizer/shell/messages.h"
-#include "platform/kernel/message_box.h"
-
-#include <algorithm>
-#include <ctime>
-#include <string>
-#include <sys/statvfs.h>
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/disk_space.h"
+#include "organizer/schedule/entry_list.h"
 
 namespace qln::yearfiles_adapter {
 
 LocalDate LocalDateOf(plat::TimeValue value) {
-    std::time_t t = static_cast<std::time_t>(value);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    std::tm tm = LocalTimeOf(value);
     return {tm.tm_year, tm.tm_mon, tm.tm_mday};
 }
 
@@ -26,29 +20,11 @@ int YearFromTyped(long typed) {
 }
 
 void ClearEntry(std::span<char> area, int n) {
-    auto end = std::find(area.begin(), area.end(), '\0');
-    auto start = area.begin();
-    for (int i = 0; i < n && start != end; ++i) {
-        start = std::find(start, end, '\x7f');
-        if (start != end) ++start;
-    }
-    auto stop = std::find(start, end, '\x7f');
-    if (end != area.end()) ++end;  // move the NUL along
-    std::copy(stop, end, start);
+    if (n >= 0) qln::ClearEntry(area, static_cast<std::size_t>(n));
 }
 
 bool HasDiskSpaceForYears(std::string_view directory, int count, int kind) {
-    static constexpr unsigned long long kPerYear[] = {0, 560000, 400000, 500000};
-    constexpr int kIdsNoDiskSpace = 950;
-    const unsigned long long needed =
-        static_cast<unsigned long long>(std::max(count, 0)) * kPerYear[kind >= 1 && kind <= 3 ? kind : 0];
-    std::string dir(directory.empty() ? "." : directory);
-    struct statvfs fs {};
-    if (::statvfs(dir.c_str(), &fs) == 0 &&
-        static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize > needed)
-        return true;
-    ShowMessage(kIdsNoDiskSpace, {}, plat::MbOk | plat::MbIconWarning | plat::MbSystemModal);
-    return false;
+    return qln::HasDiskSpaceForYears(directory, count, static_cast<YearFileKind>(kind));
 }
 
 }  // namespace qln::yearfiles_adapter

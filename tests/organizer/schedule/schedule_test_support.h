@@ -3,6 +3,7 @@
 // directory in a fresh temporary folder.
 
 #include "organizer/schedule/schedule_days.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <ctime>
@@ -21,6 +22,7 @@ inline plat::TimeValue DayValue(int year, int month, int day) {
 }
 
 struct ScheduleFixture {
+    plat::testing::TempPrefix prefix;  // the disk-space test asks the kernel about the drive
     TempDir dir;
     ScheduleDays days;
     ScheduleFixture() { days.dataDirectory = dir.Dir(); }

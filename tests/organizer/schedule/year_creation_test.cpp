@@ -177,9 +177,12 @@ TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
 
 TEST_F(YearCreationTest, CreationThatCannotWriteSaysSo) {
     days.dataDirectory = dir.File("no-such-folder/");
-    EXPECT_EQ(Create(qln::YearFileKind::Call, "2026", "1"), qln::CreateYearsOutcome::KeepOpen);
-    // The disk-space test fails first on a folder that is not there; write to a
-    // present folder that refuses files instead.
+    // The drive has room, so creation is tried and says that it failed.
+    EXPECT_EQ(Create(qln::YearFileKind::Call, "2026", "1"), qln::CreateYearsOutcome::Close);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().stringId, 3107);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+    // A present folder that refuses files.
     std::filesystem::create_directory(dir.File("locked"));
     std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_exec);
