@@ -1,5 +1,7 @@
 #include "organizer/cardfile/card_files.h"
 
+#include "organizer/shell/text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -66,7 +68,7 @@ std::string CompleteName(std::string_view name, std::string_view extension) {
     std::size_t i = out.size();
     while (i > 0 && out[i - 1] != '.' && out[i - 1] != ':' && !IsSeparator(out[i - 1])) --i;
     if (i == 0 || out[i - 1] != '.') out += extension;
-    return AnsiUpper(out);
+    return UpperText(out);
 }
 
 std::string_view FileNamePart(std::string_view path) {

@@ -1,7 +1,9 @@
 #include "organizer/cardfile/card_index.h"
 
 #include "organizer/cardfile/card_files.h"
+#include "organizer/cardfile/card_text.h"
 #include "organizer/cardfile/cardfile_layout.h"
+#include "organizer/shell/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,11 +89,10 @@ std::string EncodeCardIndexFile(std::span<const CardIndexEntry> entries) {
     return out;
 }
 
-CardIndexList LoadCardIndex(const std::string& hostDirectory) {
+CardIndexList LoadCardIndex(std::string_view fileName) {
     CardIndexList list;
     cardio::File file;
-    if (!file.Open(hostDirectory + "/" + std::string(kCardIndexFileName), cardio::File::Mode::Read))
-        return list;
+    if (!file.Open(cardio::HostPath(fileName), cardio::File::Mode::Read)) return list;
     std::uint64_t size = file.Size();
     std::size_t wanted = 2 + kMaxCardIndexEntries * kCardIndexEntrySize;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, wanted)));
@@ -101,12 +102,11 @@ CardIndexList LoadCardIndex(const std::string& hostDirectory) {
     return list;
 }
 
-bool SaveCardIndex(const CardIndexList& list, const std::string& hostDirectory) {
+bool SaveCardIndex(const CardIndexList& list, std::string_view fileName) {
     std::vector<CardIndexEntry> kept;
     for (const auto& entry : list.entries)
         if (kept.size() < kMaxCardIndexEntries && CardfileExists(entry)) kept.push_back(entry);
-    return cardio::WriteFileSafely(hostDirectory + "/" + std::string(kCardIndexFileName),
-                                   EncodeCardIndexFile(kept));
+    return cardio::WriteFileSafely(cardio::HostPath(fileName), EncodeCardIndexFile(kept));
 }
 
 int LookUpCardIndex(const CardIndexList& list, std::string_view path) {
@@ -185,30 +185,6 @@ void CopyIndexForNewName(CardIndexList& list, int& entry, std::string_view newPa
     entry = copied;
 }
 
-namespace {
-
-// The value of the card line "<name>:" (at the start of the text or after CR
-// or LF), without leading blanks, to the end of its line; false when missing.
-bool FindFieldValue(std::string_view text, std::string_view name, std::string_view& value) {
-    const std::size_t need = name.size() + 1;
-    for (std::size_t start = 0; start + need <= text.size();) {
-        if (EqualNoCase(text.substr(start, name.size()), name) && text[start + name.size()] == ':') {
-            std::size_t from = start + need;
-            while (from < text.size() && text[from] == ' ') ++from;
-            std::size_t to = text.find_first_of("\r\n", from);
-            if (to == std::string_view::npos) to = text.size();
-            value = text.substr(from, to - from);
-            return true;
-        }
-        std::size_t next = text.find_first_of("\r\n", start);
-        if (next == std::string_view::npos) break;
-        start = next + 1;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::string ComputeIndexText(std::string_view cardText, std::string_view definition,
                              bool tagged) {
     std::string out = tagged ? "**" : "";
@@ -217,9 +193,8 @@ std::string ComputeIndexText(std::string_view cardText, std::string_view definit
         std::size_t comma = definition.find(',');
         std::string_view name = definition.substr(0, comma);
         name = name.substr(0, kMaxIndexFieldName);
-        std::string_view value;
-        if (FindFieldValue(cardText, name, value))
-            for (char c : value) {
+        if (auto value = FieldValue(cardText, name))
+            for (char c : *value) {
                 if (out.size() >= kMaxIndexText) break;
                 out += c;
             }
@@ -235,23 +210,17 @@ std::string ComputeIndexText(std::string_view cardText, std::string_view definit
 
 std::string RewriteIndexLine(std::string_view cardText, std::string_view indexText) {
     constexpr std::string_view kLabel = "Index:";
-    std::size_t at = std::string_view::npos;
-    for (std::size_t i = 0; i + kLabel.size() <= cardText.size(); ++i)
-        if (EqualNoCase(cardText.substr(i, kLabel.size()), kLabel)) {
-            at = i;
-            break;
-        }
-    if (at == std::string_view::npos) return std::string(cardText);
-    std::size_t from = at + kLabel.size();
-    std::size_t to = cardText.find_first_of("\r\n", from);
-    if (to == std::string_view::npos) to = cardText.size();
+    auto at = FindTextNoCase(cardText, kLabel);
+    if (!at) return std::string(cardText);
+    std::size_t from = *at + kLabel.size();
+    std::size_t to = LineEnd(cardText, from);
     std::string out;
     out.reserve(cardText.size() + indexText.size() + 1);
     out.append(cardText.substr(0, from));
     out += ' ';
     out.append(indexText);
     out.append(cardText.substr(to));
-    if (out.size() > kMaxCardText) return std::string(cardText);
+    if (out.size() > kCardTextMax) return std::string(cardText);
     return out;
 }
 

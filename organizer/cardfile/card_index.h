@@ -19,7 +19,6 @@ inline constexpr std::size_t kCardIndexEntrySize = 252;
 inline constexpr std::size_t kMaxCardIndexEntries = 200;
 inline constexpr std::size_t kIndexPathField = 129;
 inline constexpr std::size_t kIndexDefinitionField = 61;
-inline constexpr std::size_t kMaxIndexDefinition = 60;
 inline constexpr std::size_t kMaxIndexFieldName = 50;
 
 enum CardIndexFlag : std::uint8_t {
@@ -61,13 +60,14 @@ std::vector<CardIndexEntry> ParseCardIndexFile(std::span<const std::uint8_t> byt
 // The file image: at most 200 entries, every text field terminated.
 std::string EncodeCardIndexFile(std::span<const CardIndexEntry> entries);
 
-// Start-up: reads the list from the directory (a missing or damaged file is
-// an empty list) and drops the entries whose cardfile no longer exists.
-CardIndexList LoadCardIndex(const std::string& hostDirectory);
+// Start-up: reads the list from the file (a missing or damaged file is an
+// empty list) and drops the entries whose cardfile no longer exists. The name
+// is the full name of "crdindex.qln" in the data directory.
+CardIndexList LoadCardIndex(std::string_view fileName);
 
 // Shutdown: drops entries whose cardfile no longer exists and writes the rest
 // through a temporary file; false when the file could not be written.
-bool SaveCardIndex(const CardIndexList& list, const std::string& hostDirectory);
+bool SaveCardIndex(const CardIndexList& list, std::string_view fileName);
 
 // Number of the first entry for the path (case-insensitive), or -1.
 int LookUpCardIndex(const CardIndexList& list, std::string_view path);

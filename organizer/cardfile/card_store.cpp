@@ -5,6 +5,8 @@
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
+#include "organizer/shell/text.h"
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -46,12 +48,12 @@ bool ReadRecord(const File& file, std::uint64_t offset, std::string* text, std::
     if (!get(0, 2, length)) return false;
     const std::uint16_t textLength = GetU16(length);
     if (text) {
-        text->resize(std::min<std::size_t>(textLength, kMaxCardText));
+        text->resize(std::min<std::size_t>(textLength, kCardTextMax));
         if (!get(2, text->size(), reinterpret_cast<std::uint8_t*>(text->data()))) return false;
     }
     if (!note) return true;
     if (!get(2 + std::uint64_t{textLength}, 2, length)) return false;
-    note->resize(std::min<std::size_t>(GetU16(length), kMaxNote));
+    note->resize(std::min<std::size_t>(GetU16(length), kCardNoteMax));
     return get(4 + std::uint64_t{textLength}, note->size(),
                reinterpret_cast<std::uint8_t*>(note->data()));
 }
@@ -199,7 +201,7 @@ bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view
         return false;
     }
     const std::uint64_t end = file.Size();
-    text = text.substr(0, kMaxFormatText);
+    text = text.substr(0, kCardFormatMax);
     std::string block(2, '\0');
     PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
     block.append(text);
@@ -360,8 +362,8 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     {
         std::string block(2, '\0');
         PutU16(reinterpret_cast<std::uint8_t*>(block.data()),
-               static_cast<std::uint16_t>(std::min(text.size(), kMaxFormatText)));
-        block.append(text.substr(0, kMaxFormatText));
+               static_cast<std::uint16_t>(std::min(text.size(), kCardFormatMax)));
+        block.append(text.substr(0, kCardFormatMax));
         out.Put(block);
     }
     const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
@@ -440,7 +442,7 @@ std::optional<std::string> AskForSaveAsName(CardStore& store) {
     while (true) {
         auto typed = store.hooks.saveAsDialog();
         if (!typed) return std::nullopt;
-        if (AnsiUpper(*typed).find(kCardfileExtension) == std::string::npos) {
+        if (UpperText(*typed).find(kCardfileExtension) == std::string::npos) {
             ShowWarning(kIdsWrongExtension);
             continue;
         }
@@ -450,7 +452,7 @@ std::optional<std::string> AskForSaveAsName(CardStore& store) {
             return std::nullopt;
         }
         if (cardio::FileExists(cardio::HostPath(*parsed)) &&
-            ShowMessage(kIdsReplaceExisting, AnsiUpper(*parsed),
+            ShowMessage(kIdsReplaceExisting, UpperText(*parsed),
                         plat::MbYesNo | plat::MbIconQuestion | plat::MbDefButton2) != plat::IdYes)
             return std::nullopt;
         return parsed;
@@ -493,7 +495,7 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
 std::string SaveChangesName(const CardStore& store) {
     if (store.cardfilePath.empty())
         return plat::LoadString(kIdsUntitled) + "\r" + std::string(3 + 11, ' ') + "(On Card)";
-    return AnsiUpper(cardio::FileNamePart(store.cardfilePath));
+    return UpperText(cardio::FileNamePart(store.cardfilePath));
 }
 
 bool AskToSaveChanges(CardStore& store, CardIndexList& index) {

@@ -1,5 +1,7 @@
 #include "organizer/cardfile/cardfile_layout.h"
 
+#include "organizer/shell/text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,29 +62,11 @@ CardLocation DecodeCardLocation(std::span<const std::uint8_t, kCardLocationSize>
     return CardLocation{GetU32(in.data()), in[4]};
 }
 
-unsigned char AnsiUpper(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c != 0xF7 && c != 0xFF) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return c;
-    }
-}
-
-std::string AnsiUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int CompareIndexText(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = AnsiUpper(static_cast<unsigned char>(a[i]));
-        unsigned char y = AnsiUpper(static_cast<unsigned char>(b[i]));
+        auto x = static_cast<unsigned char>(UpperChar(a[i]));
+        auto y = static_cast<unsigned char>(UpperChar(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -90,7 +74,7 @@ int CompareIndexText(std::string_view a, std::string_view b) {
 }
 
 void AppendCardRecord(std::string& out, std::string_view text, std::string_view note) {
-    for (std::string_view block : {text.substr(0, kMaxCardText), note.substr(0, kMaxNote)}) {
+    for (std::string_view block : {text.substr(0, kCardTextMax), note.substr(0, kCardNoteMax)}) {
         std::uint8_t length[2];
         PutU16(length, static_cast<std::uint16_t>(block.size()));
         out.append(reinterpret_cast<const char*>(length), 2);
@@ -119,10 +103,10 @@ CardfileFault CheckRecord(const ByteSource& source, std::uint32_t offset) {
     const std::uint64_t size = source.Size();
     std::uint16_t text = 0, note = 0;
     if (!ReadLength(source, offset, text)) return CardfileFault::RecordOutside;
-    if (text > kMaxCardText) return CardfileFault::TextTooLong;
+    if (text > kCardTextMax) return CardfileFault::TextTooLong;
     if (!ReadLength(source, std::uint64_t{offset} + 2 + text, note))
         return CardfileFault::RecordOutside;
-    if (note > kMaxNote) return CardfileFault::NoteTooLong;
+    if (note > kCardNoteMax) return CardfileFault::NoteTooLong;
     if (std::uint64_t{offset} + 4 + text + note > size) return CardfileFault::RecordOutside;
     return CardfileFault::None;
 }
@@ -150,7 +134,7 @@ CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) 
     if (!(read.format.flags & kFormatNone)) {
         std::uint16_t length = 0;
         if (!ReadLength(source, read.format.offset, length)) return CardfileFault::FormatOutside;
-        if (length > kMaxFormatText) return CardfileFault::FormatTooLong;
+        if (length > kCardFormatMax) return CardfileFault::FormatTooLong;
         if (std::uint64_t{read.format.offset} + 2 + length > size)
             return CardfileFault::FormatOutside;
     }

@@ -4,6 +4,9 @@
 // cardfile checks every count, length and offset against the file's size and
 // the limits before anything is handed to the store.
 
+#include "organizer/cardfile/card_format.h"
+#include "organizer/cardfile/card_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +25,8 @@ inline constexpr std::size_t kCardLocationSize = 5;
 inline constexpr std::size_t kIndexFieldSize = 51;
 inline constexpr std::size_t kMaxIndexText = 50;
 inline constexpr int kMaxCards = 5000;
-inline constexpr std::size_t kMaxCardText = 5119;
-inline constexpr std::size_t kMaxNote = 10199;
-inline constexpr std::size_t kMaxFormatText = 5119;
 // Both lengths and both texts of the largest record.
-inline constexpr std::size_t kMaxCardRecord = 2 + kMaxCardText + 2 + kMaxNote;
+inline constexpr std::size_t kMaxCardRecord = 2 + kCardTextMax + 2 + kCardNoteMax;
 // Headers go to and from the file at most this many at a time.
 inline constexpr std::size_t kHeaderChunk = 400;
 
@@ -75,10 +75,6 @@ CardHeader DecodeCardHeader(std::span<const std::uint8_t, kCardHeaderSize> in);
 void EncodeCardLocation(const CardLocation& location,
                         std::span<std::uint8_t, kCardLocationSize> out);
 CardLocation DecodeCardLocation(std::span<const std::uint8_t, kCardLocationSize> in);
-
-// Windows-1252 upper case of one character.
-unsigned char AnsiUpper(unsigned char c);
-std::string AnsiUpper(std::string_view text);
 
 // Index texts compared character by character in upper case: <0, 0, >0.
 int CompareIndexText(std::string_view a, std::string_view b);

@@ -2,23 +2,21 @@
 // The free-space test made before year files are created.
 
 #include <cstdint>
-#include <string_view>
+#include <filesystem>
 
 namespace qln {
 
-// Kinds of year file (the numbers are the kinds of the disk-space test).
-enum class YearFileKind { Calendar = 1, Call = 2, Task = 3 };
-
-// The room each year of a kind is given (above the files' own sizes).
+// Kinds of year file, with the room each year is given (above the files' own sizes).
+enum class YearFileKind { Calendar = 1, Calls = 2, Tasks = 3 };
 std::uint64_t SpacePerYear(YearFileKind kind);
 
-// Free bytes on the drive of `directory` (a DOS name; empty = the current drive).
-std::uint64_t FreeDiskSpace(std::string_view directory);
+// Free bytes on the file system of `directory` (a host path); 0 when unknown.
+std::uint64_t FreeDiskSpace(const std::filesystem::path& directory);
 
 // True when more than `bytes` are free, without a message.
-bool HasDiskSpace(std::string_view directory, std::uint64_t bytes);
+bool HasDiskSpace(const std::filesystem::path& directory, std::uint64_t bytes);
 
-// True when `count` years of that kind fit; otherwise message 950 (system-modal) and false.
-bool HasDiskSpaceForYears(std::string_view directory, int count, YearFileKind kind);
+// True when `count` years of that kind fit; otherwise message 950 and false.
+bool HasDiskSpaceForYears(const std::filesystem::path& directory, int count, YearFileKind kind);
 
 }  // namespace qln

@@ -28,6 +28,8 @@ public:
 // "NN% Completed" for `done` records of `total`.
 std::string CompletionText(int done, int total);
 
+// Year files made here: YearFileKind::Calendar and YearFileKind::Calls.
+
 // Writes a new year file; an existing one is replaced only after "File
 // Existed. OK for Overwrite" (the path as caption) is answered OK. 1 when
 // written, 0 when refused or failed (after a message).

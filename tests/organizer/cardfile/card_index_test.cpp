@@ -1,7 +1,10 @@
 #include "organizer/cardfile/card_index.h"
 
 #include "cardfile_test_support.h"
+#include "tests/support/temp_dir.h"
 #include "organizer/cardfile/cardfile_layout.h"
+
+#include "organizer/shell/text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +12,7 @@ namespace {
 
 using cardtest::Bytes;
 using cardtest::ReadAll;
-using cardtest::TempDir;
+using qln::testing::TempDir;
 using cardtest::WriteAll;
 using namespace qln;
 
@@ -63,22 +66,22 @@ TEST(CardIndexFile, DamagedCountsLoadNothingAndFieldsAreTerminated) {
 
 TEST(CardIndexFile, EntriesOfVanishedCardfilesAreDroppedOnLoadAndSave) {
     TempDir dir;
-    WriteAll(dir / "HERE.CRD", "QLN");
-    const std::string here = AnsiUpper(dir / "here.crd");
-    const std::string gone = AnsiUpper(dir / "gone.crd");
-    WriteAll(dir / "crdindex.qln",
+    WriteAll(dir.File("HERE.CRD"), "QLN");
+    const std::string here = UpperText(dir.File("here.crd"));
+    const std::string gone = UpperText(dir.File("gone.crd"));
+    WriteAll(dir.File("crdindex.qln"),
              Bytes().u16(2).s + Entry(gone, "Name", "", 0) + Entry(here, "Company", "", 0));
-    CardIndexList list = LoadCardIndex(dir.path());
+    CardIndexList list = LoadCardIndex(dir.File("crdindex.qln"));
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].Path(), here);
-    EXPECT_EQ(LookUpCardIndex(list, dir / "HERE.crd"), 0);  // in any case
+    EXPECT_EQ(LookUpCardIndex(list, dir.File("HERE.crd")), 0);  // in any case
     EXPECT_EQ(LookUpCardIndex(list, gone), -1);
 
     CardIndexEntry extra;
     extra.SetPath(gone);
     list.entries.push_back(extra);
-    ASSERT_TRUE(SaveCardIndex(list, dir.path()));
-    EXPECT_EQ(ReadAll(dir / "crdindex.qln"), Bytes().u16(1).s + Entry(here, "Company", "", 0));
+    ASSERT_TRUE(SaveCardIndex(list, dir.File("crdindex.qln")));
+    EXPECT_EQ(ReadAll(dir.File("crdindex.qln")), Bytes().u16(1).s + Entry(here, "Company", "", 0));
 }
 
 TEST(CardIndexList, PendingDefinitionIsRestoredByDiscardAndKeptByConfirm) {
@@ -163,7 +166,7 @@ TEST(IndexText, TheIndexLineIsRewritten) {
               "Name: A\r\nindex: A,B\r\nPhone: 1");
     EXPECT_EQ(RewriteIndexLine("Index:", "X"), "Index: X");
     EXPECT_EQ(RewriteIndexLine("Name: A", "X"), "Name: A");
-    const std::string full = "Index:a\r\n" + std::string(kMaxCardText - 9, 'x');
+    const std::string full = "Index:a\r\n" + std::string(kCardTextMax - 9, 'x');
     EXPECT_EQ(RewriteIndexLine(full, "longer than before"), full);
 }
 

@@ -1,8 +1,11 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "cardfile_test_support.h"
+#include "tests/support/temp_dir.h"
 #include "platform/kernel/message_box.h"
 #include "platform/testing/message_box_recorder.h"
+
+#include "organizer/shell/text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@ namespace {
 
 using cardtest::Bytes;
 using cardtest::ReadAll;
-using cardtest::TempDir;
+using qln::testing::TempDir;
 using cardtest::WriteAll;
 using namespace qln;
 
@@ -74,8 +77,8 @@ private:
 class CardStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directory(scratchDir.path() + "/s");
-        store.scratchDirectory = scratchDir.path() + "/s";
+        std::filesystem::create_directory(scratchDir.File("s"));
+        store.scratchDirectory = scratchDir.File("s");
         ASSERT_TRUE(CreateScratchFile(store));
     }
 
@@ -97,7 +100,7 @@ protected:
 
     std::vector<std::string> Files() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        for (const auto& e : std::filesystem::directory_iterator(dir.Dir()))
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
@@ -115,7 +118,7 @@ TEST_F(CardStoreTest, SavesThreeCardsInIndexOrderByteForByte) {
     AddCard("Jones", "Index: Jones\r\nName: Jones\r\nPhone: 555", "Called");
     AddCard("**ADAMS", "Index: **ADAMS", "");
     ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nPhone:\r\n"));
-    ASSERT_TRUE(SaveCardfile(store, dir / "three"));
+    ASSERT_TRUE(SaveCardfile(store, dir.File("three")));
 
     const std::string want = Bytes()
         .text("QLN").u16(3).u32(202).u8(0)
@@ -125,8 +128,8 @@ TEST_F(CardStoreTest, SavesThreeCardsInIndexOrderByteForByte) {
         .record("Index: Jones\r\nName: Jones\r\nPhone: 555", "Called")
         .record("Index: smith\r\nName: smith", "")
         .s;
-    EXPECT_EQ(ReadAll(dir / "THREE.CRD"), want);
-    EXPECT_EQ(store.cardfilePath, AnsiUpper(dir / "three.crd"));
+    EXPECT_EQ(ReadAll(dir.File("THREE.CRD")), want);
+    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("three.crd")));
     EXPECT_EQ(store.format, (CardLocation{202, 0}));
     EXPECT_EQ(store.headers[1].offset, 237u);
     for (const auto& h : store.headers) EXPECT_EQ(h.flags, 0);
@@ -152,14 +155,14 @@ TEST_F(CardStoreTest, OpenThenSaveWritesTheSameBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteAll(dir / "ONE.CRD", c.input);
-        ASSERT_TRUE(OpenCardfile(store, index, dir / "one.crd"));
+        WriteAll(dir.File("ONE.CRD"), c.input);
+        ASSERT_TRUE(OpenCardfile(store, index, dir.File("one.crd")));
         ASSERT_TRUE(SaveCardfileAndUpdate(store, index, store.cardfilePath));
-        EXPECT_EQ(ReadAll(dir / "ONE.CRD"), c.output);
-        ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir / "copy.crd"));
-        EXPECT_EQ(ReadAll(dir / "COPY.CRD"), c.output);
+        EXPECT_EQ(ReadAll(dir.File("ONE.CRD")), c.output);
+        ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("copy.crd")));
+        EXPECT_EQ(ReadAll(dir.File("COPY.CRD")), c.output);
     }
-    EXPECT_EQ(ReadAll(dir / "ONE.CRD").size(), 80u);
+    EXPECT_EQ(ReadAll(dir.File("ONE.CRD")).size(), 80u);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -171,12 +174,12 @@ TEST_F(CardStoreTest, SaveAsCompactsRecordsThatLieOutOfOrderWithGaps) {
         .text("yy").record("Index: A", "")
         .text("z").u16(7).text("Name:\r\n")
         .s;
-    WriteAll(dir / "SCATTER.CRD", scattered);
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "scatter"));
-    ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir / "compact"));
-    EXPECT_EQ(ReadAll(dir / "COMPACT.CRD"), TwoCardFile());
-    EXPECT_EQ(ReadAll(dir / "SCATTER.CRD"), scattered);
-    EXPECT_EQ(store.cardfilePath, AnsiUpper(dir / "compact.crd"));
+    WriteAll(dir.File("SCATTER.CRD"), scattered);
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("scatter")));
+    ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("compact")));
+    EXPECT_EQ(ReadAll(dir.File("COMPACT.CRD")), TwoCardFile());
+    EXPECT_EQ(ReadAll(dir.File("SCATTER.CRD")), scattered);
+    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("compact.crd")));
 }
 
 TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
@@ -209,8 +212,8 @@ TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
         {"format past the end", [](std::string& f) { Put16(f, 138, 100); },
          CardfileFault::FormatOutside},
     };
-    WriteAll(dir / "GOOD.CRD", TwoCardFile());
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "good.crd"));
+    WriteAll(dir.File("GOOD.CRD"), TwoCardFile());
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("good.crd")));
     ASSERT_TRUE(AppendBody(store, store.headers[1], "Index: B\r\nchanged", ""));
     const Snapshot before = Take(store);
 
@@ -223,9 +226,9 @@ TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
                                       bytes.size()));
         EXPECT_EQ(ReadCardfileImage(source, image), c.fault);
 
-        WriteAll(dir / "BAD.CRD", bytes);
+        WriteAll(dir.File("BAD.CRD"), bytes);
         boxes.Clear();
-        EXPECT_FALSE(OpenCardfile(store, index, dir / "bad.crd"));
+        EXPECT_FALSE(OpenCardfile(store, index, dir.File("bad.crd")));
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].stringId, 96);
         EXPECT_EQ(boxes.Shown()[0].text, "Not a valid card file.");
@@ -236,21 +239,21 @@ TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
 
 TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
     EXPECT_FALSE(OpenCardfile(store, index, ""));
-    EXPECT_FALSE(OpenCardfile(store, index, dir / "*.crd"));
+    EXPECT_FALSE(OpenCardfile(store, index, dir.File("*.crd")));
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 51);
     EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconWarning);
 
     boxes.Clear();
-    EXPECT_FALSE(OpenCardfile(store, index, dir / "missing"));  // no message
+    EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
     EXPECT_TRUE(boxes.Shown().empty());
 
-    WriteAll(dir / "Mixed.crd", TwoCardFile());
+    WriteAll(dir.File("Mixed.crd"), TwoCardFile());
     index.entries.resize(1);
-    index.entries[0].SetPath(AnsiUpper(dir / "mixed.crd"));
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "mixed"));
-    EXPECT_EQ(store.cardfilePath, AnsiUpper(dir / "MIXED.CRD"));
-    EXPECT_EQ(store.cardfileRecord, dir / "Mixed.crd");
+    index.entries[0].SetPath(UpperText(dir.File("mixed.crd")));
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("mixed")));
+    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("MIXED.CRD")));
+    EXPECT_EQ(store.cardfileRecord, dir.File("Mixed.crd"));
     EXPECT_EQ(store.indexEntry, 0);
     std::string text, note;
     ASSERT_TRUE(ReadBody(store, store.headers[1], text, note));
@@ -262,8 +265,8 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
 
 TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
     const std::string original = TwoCardFile();
-    WriteAll(dir / "KEEP.CRD", original);
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "keep"));
+    WriteAll(dir.File("KEEP.CRD"), original);
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("keep")));
     CardHeader& b = store.headers[1];
     ASSERT_TRUE(AppendBody(store, b, "Index: B\r\nName: new", "note"));
     const Snapshot before = Take(store);
@@ -280,7 +283,7 @@ TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].stringId, 65);
         EXPECT_EQ(boxes.Shown()[0].text, "Not enough disk space to save file.");
-        EXPECT_EQ(ReadAll(dir / "KEEP.CRD"), original);
+        EXPECT_EQ(ReadAll(dir.File("KEEP.CRD")), original);
         EXPECT_TRUE(Take(store) == before);
         EXPECT_EQ(Files(), std::vector<std::string>{"KEEP.CRD"});
     }
@@ -288,15 +291,15 @@ TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
     boxes.Clear();
     ASSERT_TRUE(SaveCardfile(store, store.cardfilePath));
     EXPECT_TRUE(boxes.Shown().empty());
-    const std::string saved = ReadAll(dir / "KEEP.CRD");
+    const std::string saved = ReadAll(dir.File("KEEP.CRD"));
     EXPECT_EQ(saved.size(), newSize);
     EXPECT_EQ(saved.substr(159), Bytes().record("Index: B\r\nName: new", "note").s);
 }
 
 TEST_F(CardStoreTest, ASaveKilledPartWayLeavesTheOldFileAndTheStoreCanSaveAgain) {
     const std::string original = TwoCardFile();
-    WriteAll(dir / "KILL.CRD", original);
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "kill"));
+    WriteAll(dir.File("KILL.CRD"), original);
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("kill")));
     ASSERT_TRUE(AppendBody(store, store.headers[0], "Index: A\r\nName: changed", ""));
 
     for (std::size_t budget : {std::size_t{0}, std::size_t{20}, std::size_t{100}}) {
@@ -317,13 +320,13 @@ TEST_F(CardStoreTest, ASaveKilledPartWayLeavesTheOldFileAndTheStoreCanSaveAgain)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(ReadAll(dir / "KILL.CRD"), original);
+        EXPECT_EQ(ReadAll(dir.File("KILL.CRD")), original);
     }
 
     ASSERT_TRUE(SaveCardfileAndUpdate(store, index, store.cardfilePath));
     CardStore reopened;
     reopened.scratchDirectory = store.scratchDirectory;
-    ASSERT_TRUE(OpenCardfile(reopened, index, dir / "kill"));
+    ASSERT_TRUE(OpenCardfile(reopened, index, dir.File("kill")));
     std::string text, note;
     ASSERT_TRUE(ReadBody(reopened, reopened.headers[0], text, note));
     EXPECT_EQ(text, "Index: A\r\nName: changed");
@@ -344,8 +347,8 @@ TEST_F(CardStoreTest, ThousandCommitsGrowTheScratchFileAndTheSaveWritesTheLast) 
     EXPECT_EQ(store.headers[0].offset, start + 999 * recordSize);
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
 
-    ASSERT_TRUE(SaveCardfile(store, dir / "many"));
-    EXPECT_EQ(ReadAll(dir / "MANY.CRD"),
+    ASSERT_TRUE(SaveCardfile(store, dir.File("many")));
+    EXPECT_EQ(ReadAll(dir.File("MANY.CRD")),
               Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "X").u16(0)
                   .record("Index: X\r\nName: v1000", "").s);
 }
@@ -403,22 +406,22 @@ TEST_F(CardStoreTest, AppendWithoutAScratchFileIsRefusedAndTheHeaderStays) {
 }
 
 TEST_F(CardStoreTest, ReadAndSaveClampARecordThatGrewBehindTheStoresBack) {
-    WriteAll(dir / "GREW.CRD", TwoCardFile());
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "grew"));
+    WriteAll(dir.File("GREW.CRD"), TwoCardFile());
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("grew")));
     // Another program rewrites the file: card A now claims 6000 characters.
     const std::string longText(6000, 't');
     std::string replaced = TwoCardFile().substr(0, 147) + Bytes().record(longText, "tail").s;
-    WriteAll(dir / "GREW.CRD", replaced);
+    WriteAll(dir.File("GREW.CRD"), replaced);
     std::string text, note;
     ASSERT_TRUE(ReadBody(store, store.headers[0], text, note));
-    EXPECT_EQ(text, std::string(kMaxCardText, 't'));
+    EXPECT_EQ(text, std::string(kCardTextMax, 't'));
     EXPECT_EQ(note, "tail");
 
     store.headers.resize(1);
-    ASSERT_TRUE(SaveCardfile(store, dir / "clamped"));
-    EXPECT_EQ(ReadAll(dir / "CLAMPED.CRD"),
+    ASSERT_TRUE(SaveCardfile(store, dir.File("clamped")));
+    EXPECT_EQ(ReadAll(dir.File("CLAMPED.CRD")),
               Bytes().text("QLN").u16(1).u32(74).u8(0).header(83, "A").u16(7).text("Name:\r\n")
-                  .record(std::string(kMaxCardText, 't'), "tail").s);
+                  .record(std::string(kCardTextMax, 't'), "tail").s);
 }
 
 TEST_F(CardStoreTest, SaveRefusesTheUntouchedEmptyStore) {
@@ -431,8 +434,8 @@ TEST_F(CardStoreTest, SaveRefusesTheUntouchedEmptyStore) {
 }
 
 TEST_F(CardStoreTest, SaveAsNameIsCheckedForExtensionAndReplacement) {
-    WriteAll(dir / "TAKEN.CRD", TwoCardFile());
-    std::vector<std::string> typed = {"notes.txt", dir / "taken.crd"};
+    WriteAll(dir.File("TAKEN.CRD"), TwoCardFile());
+    std::vector<std::string> typed = {"notes.txt", dir.File("taken.crd")};
     std::size_t next = 0;
     store.hooks.saveAsDialog = [&]() -> std::optional<std::string> {
         if (next == typed.size()) return std::nullopt;
@@ -444,17 +447,17 @@ TEST_F(CardStoreTest, SaveAsNameIsCheckedForExtensionAndReplacement) {
     EXPECT_EQ(boxes.Shown()[0].stringId, 641);
     EXPECT_EQ(boxes.Shown()[0].text, "Wrong file extension");
     EXPECT_EQ(boxes.Shown()[1].stringId, 50);
-    EXPECT_EQ(boxes.Shown()[1].text, "Replace existing " + AnsiUpper(dir / "taken.crd"));
+    EXPECT_EQ(boxes.Shown()[1].text, "Replace existing " + UpperText(dir.File("taken.crd")));
     EXPECT_EQ(boxes.Shown()[1].style, plat::MbYesNo | plat::MbIconQuestion | plat::MbDefButton2);
 
     next = 1;
     boxes.Answer({plat::IdYes});
-    EXPECT_EQ(AskForSaveAsName(store), dir / "taken.crd");
+    EXPECT_EQ(AskForSaveAsName(store), dir.File("taken.crd"));
 }
 
 TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) {
-    WriteAll(dir / "ASK.CRD", TwoCardFile());
-    ASSERT_TRUE(OpenCardfile(store, index, dir / "ask"));
+    WriteAll(dir.File("ASK.CRD"), TwoCardFile());
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("ask")));
     EXPECT_TRUE(AskToSaveChanges(store, index));  // nothing changed: no question
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -469,11 +472,11 @@ TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) 
     EXPECT_EQ(boxes.Shown()[0].text, "Save current changes: ASK.CRD");
     EXPECT_EQ(boxes.Shown()[0].style,
               plat::MbYesNoCancel | plat::MbIconQuestion | plat::MbSystemModal);
-    EXPECT_EQ(ReadAll(dir / "ASK.CRD"), TwoCardFile());
+    EXPECT_EQ(ReadAll(dir.File("ASK.CRD")), TwoCardFile());
 
     boxes.Answer({plat::IdYes});
     EXPECT_TRUE(AskToSaveChanges(store, index));
-    EXPECT_NE(ReadAll(dir / "ASK.CRD"), TwoCardFile());
+    EXPECT_NE(ReadAll(dir.File("ASK.CRD")), TwoCardFile());
     EXPECT_EQ(index.entries[0].Definition(), "Name");  // kept by the save
     EXPECT_EQ(index.entries[0].flags, 0);
 
@@ -509,9 +512,9 @@ TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
 TEST_F(CardStoreTest, FirstSaveOfAnUntitledStoreKeepsItsIndexEntryUnderTheSavedName) {
     AddCard("A", "Index: A", "");
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, "Name,First");
-    ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir / "first"));
+    ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("first")));
     ASSERT_EQ(index.entries.size(), 1u);
-    EXPECT_EQ(index.entries[0].Path(), AnsiUpper(dir / "first.crd"));
+    EXPECT_EQ(index.entries[0].Path(), UpperText(dir.File("first.crd")));
     EXPECT_EQ(index.entries[0].Definition(), "Name,First");
     EXPECT_EQ(index.entries[0].flags, 0);
     EXPECT_EQ(store.indexEntry, 0);

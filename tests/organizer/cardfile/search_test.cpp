@@ -1,6 +1,6 @@
 #include "organizer/cardfile/search.h"
 #include "platform/testing/message_box_recorder.h"
-#include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using namespace qln;
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = scratch.path();
+        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         AddCard("BA", "Index:BA\r\nName: Ba\r\n", "");
         AddCard("BAKER", "Index:BAKER\r\nName: Baker\r\nAmount: 1,250.00\r\n",
@@ -47,7 +47,7 @@ protected:
         return -1;
     }
 
-    cardtest::TempDir scratch;
+    qln::testing::TempDir scratch;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
 };

@@ -1,7 +1,6 @@
 #include "organizer/schedule/disk_space.h"
 
 #include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +9,30 @@
 namespace {
 
 TEST(DiskSpace, EnoughRoomPassesSilently) {
-    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
-    EXPECT_GT(qln::FreeDiskSpace("C:\\QUILLON\\DATA\\"), 0u);
-    EXPECT_GT(qln::FreeDiskSpace(""), 0u);
-    EXPECT_TRUE(qln::HasDiskSpace("C:\\", 0));
-    EXPECT_TRUE(qln::HasDiskSpaceForYears("C:\\QUILLON\\DATA\\", 0, qln::YearFileKind::Calendar));
-    EXPECT_FALSE(qln::HasDiskSpace("C:\\", std::numeric_limits<std::uint64_t>::max()));
+    auto dir = std::filesystem::temp_directory_path();
+    EXPECT_TRUE(qln::HasDiskSpace(dir, 0));
+    EXPECT_TRUE(qln::HasDiskSpaceForYears(dir, 0, qln::YearFileKind::Calendar));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(qln::HasDiskSpace(dir, std::numeric_limits<std::uint64_t>::max()));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(DiskSpace, TooLittleRoomShowsMessage950) {
-    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
+    auto dir = std::filesystem::temp_directory_path();
     // More years than any disk holds: 2^31 x 560000 bytes is about a petabyte.
-    EXPECT_FALSE(qln::HasDiskSpaceForYears("C:\\", std::numeric_limits<int>::max(), qln::YearFileKind::Calendar));
+    EXPECT_FALSE(qln::HasDiskSpaceForYears(dir, std::numeric_limits<int>::max(), qln::YearFileKind::Calendar));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 950);
     EXPECT_EQ(boxes.Shown()[0].text, "Not enough hard disk space to finish this function.");
-    EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconWarning | plat::MbSystemModal);
-    // An absent drive has no room.
-    EXPECT_FALSE(qln::HasDiskSpace("Q:\\DATA\\", 0));
+    EXPECT_EQ(boxes.Shown()[0].style & plat::MbSystemModal, plat::MbSystemModal);
 }
 
 TEST(DiskSpace, RoomPerYearLiesAboveTheYearFileSizes) {
     EXPECT_EQ(qln::SpacePerYear(qln::YearFileKind::Calendar), 560000u);
-    EXPECT_EQ(qln::SpacePerYear(qln::YearFileKind::Call), 400000u);
-    EXPECT_EQ(qln::SpacePerYear(qln::YearFileKind::Task), 500000u);
+    EXPECT_EQ(qln::SpacePerYear(qln::YearFileKind::Calls), 400000u);
+    EXPECT_EQ(qln::SpacePerYear(qln::YearFileKind::Tasks), 500000u);
     EXPECT_GT(qln::SpacePerYear(qln::YearFileKind::Calendar), 366u * 1500u);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Shared by the schedule tests: day values built in local time, and a data
-// directory in a fresh temporary folder.
+// directory in a fresh prefix.
 
 #include "organizer/schedule/schedule_days.h"
-#include "platform/testing/temp_prefix.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <ctime>
 
@@ -22,10 +21,9 @@ inline plat::TimeValue DayValue(int year, int month, int day) {
 }
 
 struct ScheduleFixture {
-    plat::testing::TempPrefix prefix;  // the disk-space test asks the kernel about the drive
-    TempDir dir;
+    DataDirectoryPrefix dir;
     ScheduleDays days;
-    ScheduleFixture() { days.dataDirectory = dir.Dir(); }
+    ScheduleFixture() { days.dataDirectory = dir.dir; }
 };
 
 }  // namespace qln::testing
