@@ -1,6 +1,7 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "organizer/shell/messages.h"
+#include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -265,6 +266,7 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
         ShowWarning(kIdsNotValidFilename);
         return false;
     }
+    if (Shell().CurrentView != ViewCardfile && Shell().CurrentView != ViewIndexList) return false;
     const std::string full = cardio::CompleteName(*parsed);
 
     File file = File::Open(full, OpenMode::ReadWrite);
@@ -513,7 +515,7 @@ std::string SaveChangesName(const CardStore& store) {
 bool AskToSaveChanges(CardStore& store, CardIndexList& index) {
     auto& hooks = store.hooks;
     if (hooks.closeNote) hooks.closeNote();
-    const bool cardfileView = hooks.inCardfileView && hooks.inCardfileView();
+    const bool cardfileView = Shell().CurrentView == ViewCardfile;
     if (!store.cardfileDirty && !(store.current.flags & kCardChanged) &&
         !(cardfileView && hooks.cardEditModified && hooks.cardEditModified()))
         return true;

@@ -22,7 +22,6 @@ namespace qln {
 struct CardStoreHooks {
     std::function<void()> closeNote;            // close the note window, storing it
     std::function<bool()> commitFrontCard;      // commit CardEdit into the front card
-    std::function<bool()> inCardfileView;       // the cardfile view is the current view
     std::function<bool()> cardEditModified;     // CardEdit reports a modification
     // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
     std::function<std::optional<std::string>()> saveAsDialog;
@@ -84,7 +83,8 @@ int InsertHeader(CardStore& store);
 int AddCardSlot(CardStore& store);
 void RemoveHeader(CardStore& store, int index);
 
-// Opens a cardfile; on any fault the store keeps what it had.
+// Opens a cardfile (only from the cardfile and index list views); on any
+// fault the store keeps what it had.
 bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name);
 // Writes the store to the named cardfile (completed with ".CRD"). A failure
 // leaves the old file, the headers, the locator and the scratch file as they were.

@@ -2,6 +2,7 @@
 
 #include "cardfile_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "organizer/shell/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
@@ -248,6 +249,11 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
 
     boxes.Clear();
     EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
+    WriteAll(dir.File("Mixed.crd"), TwoCardFile());
+    Shell().CurrentView = ViewCalendar;  // only the cardfile and index list views open cardfiles
+    EXPECT_FALSE(OpenCardfile(store, index, dir.File("mixed")));
+    Shell().CurrentView = ViewCardfile;
+    EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_TRUE(boxes.Shown().empty());
 
     WriteAll(dir.File("Mixed.crd"), TwoCardFile());
@@ -486,6 +492,33 @@ TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) 
     boxes.Answer({plat::IdNo});
     EXPECT_TRUE(AskToSaveChanges(store, index));
     EXPECT_EQ(index.entries[0].Definition(), "Name");  // dropped by No
+}
+
+TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardfileView) {
+    WriteAll(dir.File("EDIT.CRD"), TwoCardFile());
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("edit")));
+    bool commitSucceeds = false;
+    int commits = 0;
+    store.hooks.cardEditModified = [] { return true; };
+    store.hooks.commitFrontCard = [&] {
+        ++commits;
+        return commitSucceeds;
+    };
+    EXPECT_FALSE(AskToSaveChanges(store, index));  // the commit failed: stop without asking
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    Shell().CurrentView = ViewCalendar;  // CardEdit counts only in the cardfile view
+    EXPECT_TRUE(AskToSaveChanges(store, index));
+    Shell().CurrentView = ViewCardfile;
+    EXPECT_EQ(commits, 1);
+
+    commitSucceeds = true;
+    boxes.Answer({plat::IdNo});
+    EXPECT_TRUE(AskToSaveChanges(store, index));
+    EXPECT_EQ(commits, 2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 1);
 }
 
 TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
