@@ -1,6 +1,7 @@
 #include "organizer/cardfile/card_rewrite.h"
 #include "platform/testing/message_box_recorder.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@ const std::string kFormat = "Name:\r\nFirstName:\r\nPhone:\r\n";
 class CardRewriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = dir.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         AddCard("Smith,John", "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\n");
         AddCard("Adams,Ann", "Index:Adams,Ann\r\nName: Adams\r\nFirstName: Ann\r\n");
@@ -58,6 +58,7 @@ protected:
         return bytes.substr(at, 2 + length);
     }
 
+    plat::testing::TempPrefix prefix;
     qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
     CardIndexList index;

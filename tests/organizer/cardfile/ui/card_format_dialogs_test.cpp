@@ -2,6 +2,7 @@
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <functional>
@@ -53,7 +54,6 @@ protected:
     void SetUp() override {
         ResetCardfileState();
         CardStore& store = Cardfile().store;
-        store.scratchDirectory = dir.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         store.current = CardHeader{};
         store.current.SetIndexText("Smith");
@@ -69,6 +69,7 @@ protected:
         return text;
     }
 
+    plat::testing::TempPrefix prefix;
     qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
 };
