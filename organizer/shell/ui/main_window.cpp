@@ -16,6 +16,7 @@
 #include "platform/kernel/char_case.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/cursor.h"
@@ -222,6 +223,9 @@ QuickMenuServices QuickMenuOfThisProgram() {
     s.postCommand = [](HWnd w, int command) {
         plat::PostMessage(w, Msg::Command, plat::MakeWParam(static_cast<unsigned>(command), 0));
     };
+    s.startHidden = [](std::string_view path) {
+        return plat::StartProgram(path, {}, true).Started();
+    };
     s.refreshMenu = [] { PrepareMenuBar(); };
     return s;
 }
@@ -243,6 +247,19 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
 MainWindowState& MainUi() {
     static MainWindowState state;
     return state;
+}
+
+HMenu CreateCardPopup() {
+    HMenu popup = plat::CreatePopupMenu();
+    if (!popup) return nullptr;
+    const std::pair<int, unsigned> items[] = {{kIdsPopupCutCard, CmdItemCut},
+                                              {kIdsPopupCopyCard, CmdItemCopy},
+                                              {kIdsPopupPasteCard, CmdItemPaste},
+                                              {kIdsPopupDelete, CmdItemDelete},
+                                              {kIdsPopupClearBuffer, CmdClearBuffer}};
+    for (const auto& [text, command] : items)
+        plat::AppendMenu(popup, plat::MfString, command, plat::LoadString(text));
+    return popup;
 }
 
 bool ShowView(int view) {
@@ -415,6 +432,24 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (id == plat::ScMinimize) ui.minimized = true;
         if (id == plat::ScMaximize || id == plat::ScRestore) ui.minimized = false;
         return plat::DefWindowProc(w, msg, wp, lp);
+    }
+    case Msg::RButtonDown: {
+        if (Shell().CurrentView != ViewCardfile || !ui.cardPopup) return 0;
+        auto& commit = ui.store.hooks.commitFrontCard;
+        if (commit && !commit()) return 0;
+        // The card clipboard buffer belongs to the data exchange; empty until it exists.
+        const bool bufferHoldsCard = false;
+        auto state = [](bool enabled) { return enabled ? plat::MfEnabled : plat::MfGrayed; };
+        plat::EnableMenuItem(ui.cardPopup, CmdItemCut, state(!bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemCopy, state(!bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemPaste, state(bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdClearBuffer, state(bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemDelete, plat::MfEnabled);
+        plat::Point at = plat::ClientToScreen(
+            w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                plat::HighSigned(static_cast<std::uintmax_t>(lp))});
+        plat::TrackPopupMenu(ui.cardPopup, 0, at.x, at.y, w);
+        return 0;
     }
     case Msg::InitMenu: PrepareMenuBar(); return 0;
     case Msg::InitMenuPopup:

@@ -7,6 +7,7 @@
 #include "organizer/cardfile/card_store.h"
 #include "organizer/shell/layout.h"
 #include "organizer/shell/recent_cardfiles.h"
+#include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
 
@@ -39,11 +40,15 @@ struct MainWindowState {
     bool printingAvailable = false;
     RecentCardfiles recent;
     plat::HWnd help = nullptr;
+    plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
     CardStore store;
     CardIndexList index;
 };
 
 MainWindowState& MainUi();
+
+// The card pop-up menu: cut, copy, paste, delete, clear buffer.
+plat::HMenu CreateCardPopup();
 
 // Everything a menu command does goes through here.
 void DispatchCommand(unsigned command);

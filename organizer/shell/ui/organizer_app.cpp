@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace qln {
 namespace {
@@ -190,6 +191,10 @@ public:
         if (plat::FindClass(plat::LoadString(id))) return true;
         return RegisterOne(id, MainUi());
     }
+    bool AllocateBlocks() override {
+        MainUi().cardPopup = CreateCardPopup();
+        return MainUi().cardPopup != nullptr;
+    }
     std::optional<std::string> AskDataDirectory() override { return RunDataDirectoryDialog(nullptr); }
     DisplayMetrics Metrics() override { return MainUi().metrics; }
     bool CreateMainWindow(const StartupSettings& settings) override {
@@ -288,6 +293,7 @@ void TearDownOrganizer() {
     Shell() = ShellState{};
     MainWindowState& ui = MainUi();
     ui.cardEdit = ui.pin = ui.calendar = ui.task = ui.report = ui.bar = ui.iconStrip = nullptr;
+    if (ui.cardPopup) plat::DestroyMenu(std::exchange(ui.cardPopup, nullptr));
     plat::ProcessPendingMessages();
     plat::ClearQuit();
     HeldLock().reset();

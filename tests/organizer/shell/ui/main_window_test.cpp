@@ -197,3 +197,27 @@ TEST_F(Organizer, AboutShowsTheCardCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Organizer, ThePrinterCheckFollowsWinIni) {
+    qln::profile::WriteWinIni("windows", "device", "Generic,TTY,None");
+    Start();
+    EXPECT_FALSE(qln::MainUi().printingAvailable);
+    EXPECT_TRUE(plat::GetMenuState(plat::GetMenu(Main()), qln::CmdPrint, plat::MfByCommand) &
+                plat::MfGrayed);
+    qln::profile::WriteWinIni("windows", "device", "PDF,PDF,LPT1:");
+    plat::SendMessage(Main(), Msg::WinIniChange);
+    EXPECT_TRUE(qln::MainUi().printingAvailable);
+}
+
+TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
+    Start();
+    auto popup = qln::MainUi().cardPopup;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(plat::GetMenuItemCount(popup), 5);
+    EXPECT_EQ(plat::GetMenuString(popup, 393, plat::MfByCommand), "C&ut front card");
+    EXPECT_EQ(plat::GetMenuString(popup, 385, plat::MfByCommand), "Clear &buffer");
+}
+
+}  // namespace
