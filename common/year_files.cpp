@@ -3,19 +3,19 @@
 #include "common/years.h"
 
 #include <algorithm>
-#include <vector>
+#include <string>
 
 namespace qln {
 
 bool WriteYearFile(std::string_view path, std::span<const std::uint8_t> record,
                    const CreationProgress& progress) {
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     bytes.reserve(record.size() * kDaysPerYearFile);
     for (int i = 0; i < kDaysPerYearFile; ++i) {
         if (i % 72 == 0 && progress) progress(i, kDaysPerYearFile);
-        bytes.insert(bytes.end(), record.begin(), record.end());
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
     }
-    return files::SaveWhole(path, bytes);
+    return plat::SaveFileSafely(path, bytes);
 }
 
 bool WriteCalendarYearFile(std::string_view path, const CreationProgress& progress) {
@@ -30,35 +30,49 @@ bool WriteCallYearFile(std::string_view path, const CreationProgress& progress) 
     return WriteYearFile(path, record, progress);
 }
 
-std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize) {
-    auto file = files::RecordFile::Open(path);
+std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize,
+                                       bool writable) {
+    plat::File file =
+        plat::File::Open(path, writable ? plat::OpenMode::ReadWrite : plat::OpenMode::Read);
     if (!file) return std::nullopt;
-    return YearFile(std::move(*file), recordSize);
+    const std::int64_t size = file.Size();
+    if (size < 0) return std::nullopt;
+    return YearFile(std::move(file), recordSize, static_cast<std::uint64_t>(size));
 }
 
 bool YearFile::Holds(int index) const {
-    return index >= 0 && index < kDaysPerYearFile && OffsetOf(index) + recordSize_ <= file_.Size();
+    return index >= 0 && index < kDaysPerYearFile && OffsetOf(index) + recordSize_ <= size_;
+}
+
+bool YearFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    return file_.Seek(static_cast<std::int64_t>(offset)) == static_cast<std::int64_t>(offset) &&
+           file_.Read(out.data(), out.size()) == out.size();
+}
+
+bool YearFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    return file_.Seek(static_cast<std::int64_t>(offset)) == static_cast<std::int64_t>(offset) &&
+           file_.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 bool YearFile::ReadStatus(int index, std::uint8_t& status) const {
     if (!Holds(index)) return false;
-    return file_.ReadAt(OffsetOf(index), std::span<std::uint8_t>(&status, 1));
+    return ReadAt(OffsetOf(index), std::span<std::uint8_t>(&status, 1));
 }
 
 bool YearFile::WriteStatus(int index, std::uint8_t status) {
     if (!Holds(index)) return false;
-    return file_.WriteAt(OffsetOf(index), std::span<const std::uint8_t>(&status, 1));
+    return WriteAt(OffsetOf(index), std::span<const std::uint8_t>(&status, 1));
 }
 
 bool YearFile::ReadRecord(int index, std::span<std::uint8_t> record) const {
     if (!Holds(index) || record.size() != recordSize_) return false;
-    return file_.ReadAt(OffsetOf(index), record);
+    return ReadAt(OffsetOf(index), record);
 }
 
 bool YearFile::WriteRecord(int index, std::span<const std::uint8_t> record) {
     if (!Holds(index) || record.size() != recordSize_) return false;
-    return file_.WriteAt(OffsetOf(index) + 1, record.subspan(1)) &&
-           file_.WriteAt(OffsetOf(index), record.first(1));
+    return WriteAt(OffsetOf(index) + 1, record.subspan(1)) &&
+           WriteAt(OffsetOf(index), record.first(1));
 }
 
 bool ReadCalendarRecord(const YearFile& file, int index, CalendarDay& day, unsigned* repair) {

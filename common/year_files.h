@@ -6,7 +6,7 @@
 // leaves the day marked in use rather than looking finished.
 
 #include "common/day_records.h"
-#include "common/file_adapter.h"
+#include "platform/kernel/file.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,8 @@ inline constexpr std::uint64_t kCallYearFileSize = kCallDaySize * 366;          
 // The organizer's "Creating" dialog and the installer's gauge both listen here.
 using CreationProgress = std::function<void(int done, int total)>;
 
-// Writes a year file of 366 copies of `record`, replacing any file of that name.
+// Writes a year file of 366 copies of `record`, replacing any file of that name
+// (a DOS name, or a host path) only once the new one is complete.
 bool WriteYearFile(std::string_view path, std::span<const std::uint8_t> record,
                    const CreationProgress& progress);
 bool WriteCalendarYearFile(std::string_view path, const CreationProgress& progress = {});
@@ -33,7 +34,9 @@ bool WriteCallYearFile(std::string_view path, const CreationProgress& progress =
 // An open year file, for reading and writing the record of one day in place.
 class YearFile {
 public:
-    static std::optional<YearFile> Open(std::string_view path, std::size_t recordSize);
+    // Opened for reading and writing, or only for reading (readers that only look).
+    static std::optional<YearFile> Open(std::string_view path, std::size_t recordSize,
+                                        bool writable = true);
 
     // Whether record `index` (0-365) lies wholly inside the file.
     bool Holds(int index) const;
@@ -45,13 +48,16 @@ public:
     bool WriteRecord(int index, std::span<const std::uint8_t> record);
 
 private:
-    YearFile(files::RecordFile file, std::size_t recordSize)
-        : file_(std::move(file)), recordSize_(recordSize) {}
+    YearFile(plat::File file, std::size_t recordSize, std::uint64_t size)
+        : file_(std::move(file)), recordSize_(recordSize), size_(size) {}
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     std::uint64_t OffsetOf(int index) const {
         return static_cast<std::uint64_t>(index) * recordSize_;
     }
-    files::RecordFile file_;
+    mutable plat::File file_;  // reading moves its position
     std::size_t recordSize_;
+    std::uint64_t size_;
 };
 
 // Typed record access: false when the record cannot be read or written; a

@@ -1,5 +1,6 @@
 #include "organizer/cardfile/search.h"
 
+#include "organizer/cardfile/body_reader.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
@@ -39,6 +40,10 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 bool ReadStoredNote(const CardStore& store, int card, std::string& note) {
     std::string text;
     return ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note);
+}
+
+const CardHeader& HeaderOf(const CardStore& store, int card) {
+    return store.headers[static_cast<std::size_t>(card)];
 }
 
 }  // namespace
@@ -86,10 +91,11 @@ std::optional<SearchHit> SearchCardTexts(const CardStore& store, std::string_vie
     if (auto hit = FindTextNoCase(frontText.substr(selectionEnd), searchText))
         return SearchHit{store.frontCard, selectionEnd + *hit};
 
-    std::string text, note;
+    CardBodyReader reader(store);
+    std::string_view text;
     std::size_t position = 0;
     auto found = VisitOtherCards(store, [&](int card) {
-        if (!ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note)) return false;
+        if (!reader.View(HeaderOf(store, card), &text, nullptr)) return false;
         auto hit = FindTextNoCase(text, searchText);
         if (hit) position = *hit;
         return hit.has_value();
@@ -122,10 +128,11 @@ NoteSearchResult SearchNotes(const CardStore& store, std::string_view searchText
             }
     }
 
-    std::string note;
+    CardBodyReader reader(store);
+    std::string_view note;
     std::size_t position = 0;
     auto found = VisitOtherCards(store, [&](int card) {
-        if (!ReadStoredNote(store, card, note)) return false;
+        if (!reader.View(HeaderOf(store, card), nullptr, &note)) return false;
         auto hit = FindTextNoCase(note, searchText);
         if (hit) position = *hit;
         return hit.has_value();
@@ -141,10 +148,10 @@ std::optional<int> ConditionalSearchCards(const CardStore& store, SearchState& s
                                           std::string_view frontText) {
     if (state.searchPass == 20 && CardMatches(state.query, frontText)) return store.frontCard;
     state.searchPass = 30;
-    std::string text, note;
+    CardBodyReader reader(store);
+    std::string_view text;
     auto found = VisitOtherCards(store, [&](int card) {
-        return ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note) &&
-               CardMatches(state.query, text);
+        return reader.View(HeaderOf(store, card), &text, nullptr) && CardMatches(state.query, text);
     });
     if (!found && CardMatches(state.query, frontText)) found = store.frontCard;
     if (!found) ShowNotFound("the data");
@@ -152,9 +159,10 @@ std::optional<int> ConditionalSearchCards(const CardStore& store, SearchState& s
 }
 
 std::optional<int> ConditionalSearchNotes(const CardStore& store, SearchState& state) {
-    std::string note;
+    CardBodyReader reader(store);
+    std::string_view note;
     auto matches = [&](int card) {
-        return ReadStoredNote(store, card, note) &&
+        return reader.View(HeaderOf(store, card), nullptr, &note) &&
                NoteHasEntryInRange(note, state.noteCategory, state.noteFrom, state.noteTo);
     };
     if (state.searchPass == 20 && matches(store.frontCard)) return store.frontCard;
@@ -167,9 +175,10 @@ std::optional<int> ConditionalSearchNotes(const CardStore& store, SearchState& s
 
 bool ExtractCards(CardStore& store, const KeepCard& keep, bool clearsChanged) {
     std::vector<CardHeader> kept;
-    std::string text, note;
+    CardBodyReader reader(store);
+    std::string_view text, note;
     for (const auto& header : store.headers) {
-        if (keep.readsBodies && !ReadBody(store, header, text, note)) {
+        if (keep.readsBodies && !reader.View(header, &text, &note)) {
             ShowMessage(kIdsMemoryToRead, {}, plat::MbOk | plat::MbIconStop);
             return false;
         }

@@ -50,7 +50,7 @@ void Splice(EntryArea area, std::size_t at, std::size_t remove, std::string_view
     std::size_t tail = length - at - remove;  // bytes after the removed part
     char* base = area.data();
     std::memmove(base + at + insert.size(), base + at + remove, tail);
-    std::memcpy(base + at, insert.data(), insert.size());
+    if (!insert.empty()) std::memcpy(base + at, insert.data(), insert.size());
     base[at + insert.size() + tail] = 0;
 }
 

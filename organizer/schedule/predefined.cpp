@@ -1,9 +1,11 @@
 #include "organizer/schedule/predefined.h"
 
-#include "common/file_adapter.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
+
+#include <algorithm>
 
 namespace qln {
 
@@ -54,13 +56,14 @@ std::vector<std::uint8_t> BuildPredefinedList(const std::vector<std::string>& it
 }
 
 std::vector<std::string> ReadPredefinedList(std::string_view path) {
-    if (!files::Exists(path)) return {};
+    if (!plat::FileExists(path)) return {};
     // A sound file holds at most 2 + 1019 bytes; read a little more so that a
     // longer file is still read (and reported) rather than dropped.
-    auto bytes = files::ReadWhole(path, 64 * 1024);
+    auto bytes = plat::ReadWholeFile(path, 64 * 1024);
     PredefinedList list;
     if (bytes)
-        list = ParsePredefinedList(*bytes);
+        list = ParsePredefinedList(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     else
         list.damaged = true;
     if (list.damaged)
@@ -69,7 +72,10 @@ std::vector<std::string> ReadPredefinedList(std::string_view path) {
 }
 
 bool WritePredefinedList(std::string_view path, const std::vector<std::string>& items) {
-    if (files::SaveWhole(path, BuildPredefinedList(items))) return true;
+    const auto bytes = BuildPredefinedList(items);
+    if (plat::SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                    bytes.size())))
+        return true;
     ShowMessage(kIdsYearFileNotCreated, path, plat::MbOk | plat::MbIconWarning);
     return false;
 }

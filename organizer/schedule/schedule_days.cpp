@@ -2,7 +2,8 @@
 
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/schedule/yearfiles_adapters.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/entry_list.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/message_box.h"
@@ -141,6 +142,13 @@ DayChange ChangeDay(ScheduleDays& days, plat::TimeValue value, const Change& cha
     return Side::Write(*file, key.index, day) ? DayChange::Changed : DayChange::Failed;
 }
 
+template <class Side>
+bool ReadDay(const ScheduleDays& days, plat::TimeValue value, typename Side::Day& out) {
+    const DayKey key = DayKeyOf(value);
+    auto file = YearFile::Open(Side::File(days, key.yearCode), Side::kRecordSize, false);
+    return file && Side::Read(*file, key.index, out, nullptr);
+}
+
 template <std::size_t N>
 bool HasText(const std::array<char, N>& text) {
     for (char c : text) {
@@ -159,8 +167,7 @@ bool IsCallRow(int row) { return row >= 0 && row < kCallRows; }
 }  // namespace
 
 DayKey DayKeyOf(plat::TimeValue day) {
-    auto date = yearfiles_adapter::LocalDateOf(day);
-    return {date.yearCode, DayIndexOf(date.yearCode, date.mon, date.day)};
+    return {YearCodeOfTime(day), DayIndex(day)};
 }
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode) {
@@ -175,6 +182,14 @@ int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<Ca
 int LoadCallDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<CallSide>(days, day); }
 int SaveCalendarDay(ScheduleDays& days) { return SaveDay<CalendarSide>(days); }
 int SaveCallDay(ScheduleDays& days) { return SaveDay<CallSide>(days); }
+
+bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out) {
+    return ReadDay<CalendarSide>(days, day, out);
+}
+
+bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out) {
+    return ReadDay<CallSide>(days, day, out);
+}
 
 void EmptyCalendarDay(ScheduleDays& days) { days.calendar.day = EmptyCalendarRecord(); }
 
@@ -199,7 +214,7 @@ bool MarkEventSlots(CalendarDay& day, int first, int count) {
 
 void ClearCallRow(CallDay& day, int row) {
     if (!IsCallRow(row)) return;
-    yearfiles_adapter::ClearEntry(day.text, row);
+    ClearEntry(day.text, static_cast<std::size_t>(row));
     day.callheader[static_cast<std::size_t>(row)] = 0;
 }
 

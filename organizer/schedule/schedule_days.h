@@ -62,6 +62,13 @@ int LoadCallDay(ScheduleDays& days, plat::TimeValue day);
 int SaveCalendarDay(ScheduleDays& days);
 int SaveCallDay(ScheduleDays& days);
 
+// A day's record as it lies in its year file, for readers that only look
+// (reports, printing, the glance views): nothing is written, no in-use mark.
+// False when the file or the record is not there; a damaged text area is
+// mended in the copy returned.
+bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out);
+bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out);
+
 // Empties the in-memory calendar day (no flags, no lead times, 70 empty entries).
 void EmptyCalendarDay(ScheduleDays& days);
 

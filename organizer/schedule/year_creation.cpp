@@ -1,11 +1,12 @@
 #include "organizer/schedule/year_creation.h"
 
-#include "common/file_adapter.h"
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/schedule/yearfiles_adapters.h"
+#include "organizer/schedule/dates.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -32,17 +33,22 @@ std::optional<long> NumberOf(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The host directory the year files go to, for the free-space test.
+std::filesystem::path HostDirectoryOf(const std::string& dataDirectory) {
+    return plat::ResolveDosName(dataDirectory.empty() ? plat::CurrentDirectory() : dataDirectory).host;
+}
+
 void Warn(int id, std::string_view text = {}) {
     ShowMessage(id, text, plat::MbOk | plat::MbIconWarning);
 }
 
 int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKind kind) {
-    if (files::Exists(path)) {
+    if (plat::FileExists(path)) {
         plat::MessageBoxRequest ask;
         ask.text = plat::LoadString(kIdsFileExistedOverwrite);
         ask.caption = std::string(path);
         ask.style = plat::MbOkCancel | plat::MbIconQuestion;
-        if (kind == YearFileKind::Call) ask.style |= plat::MbSystemModal;
+        if (kind == YearFileKind::Calls) ask.style |= plat::MbSystemModal;
         ask.stringId = kIdsFileExistedOverwrite;
         if (plat::MessageBox(ask) != plat::IdOk) return 0;
     }
@@ -74,16 +80,16 @@ int CreateCalendarYear(std::string_view path, CreationProgressView* progress) {
 }
 
 int CreateCallYear(std::string_view path, CreationProgressView* progress) {
-    return CreateYear(path, progress, YearFileKind::Call);
+    return CreateYear(path, progress, YearFileKind::Calls);
 }
 
 CreateYearsDefaults CreateYearsDialogDefaults(plat::TimeValue now) {
-    return {std::to_string(YearOfCode(yearfiles_adapter::LocalDateOf(now).yearCode)), "1"};
+    return {std::to_string(YearOfCode(YearCodeOfTime(now))), "1"};
 }
 
 std::string CreateYearsCaption(std::string_view templateCaption, YearFileKind kind) {
     std::string caption(templateCaption);
-    if (kind != YearFileKind::Call) return caption;
+    if (kind != YearFileKind::Calls) return caption;
     auto space = caption.find(' ');
     if (space == std::string::npos) return caption;
     auto end = caption.find(' ', space + 1);
@@ -98,7 +104,8 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          const std::function<void(int yearCode)>& created) {
     const auto typed = NumberOf(yearText);
     if (!typed || *typed == 0) return CreateYearsOutcome::KeepOpen;
-    const int year = yearfiles_adapter::YearFromTyped(*typed);
+    const int code = YearCodeOfTypedYear(std::to_string(*typed));
+    const int year = code < 0 ? 0 : YearOfCode(code);
     if (!IsServedYear(year)) {
         Warn(kIdsYearOutOfRange);
         return CreateYearsOutcome::KeepOpen;
@@ -112,19 +119,18 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
         Warn(kIdsYearOutOfRange);
         return CreateYearsOutcome::KeepOpen;
     }
-    if (!yearfiles_adapter::HasDiskSpaceForYears(days.dataDirectory, static_cast<int>(count),
-                                                 static_cast<int>(kind)))
+    if (!HasDiskSpaceForYears(HostDirectoryOf(days.dataDirectory), static_cast<int>(count), kind))
         return CreateYearsOutcome::KeepOpen;
 
-    for (int code = YearCodeOf(year); code < YearCodeOf(year) + count; ++code) {
+    for (int c = code; c < code + count; ++c) {
         const bool calendar = kind == YearFileKind::Calendar;
-        const std::string path = calendar ? CalendarFileOf(days, code) : CallFileOf(days, code);
+        const std::string path = calendar ? CalendarFileOf(days, c) : CallFileOf(days, c);
         if ((calendar ? CreateCalendarYear(path, progress) : CreateCallYear(path, progress)) != 1)
             continue;
-        if (created) created(code);
+        if (created) created(c);
         auto& state = calendar ? days.calendar.state : days.calls.state;
         const int current = calendar ? days.calendar.key.yearCode : days.calls.key.yearCode;
-        if (code == current && state == kDayNoFile) state = kDayEditable;
+        if (c == current && state == kDayNoFile) state = kDayEditable;
     }
     return CreateYearsOutcome::Close;
 }

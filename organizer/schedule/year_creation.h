@@ -3,6 +3,7 @@
 // (dialog 44; "Create Call" for the calls): the year and count rules, the
 // overwrite question, and the progress shown while a file is written.
 
+#include "organizer/schedule/disk_space.h"
 #include "organizer/schedule/schedule_days.h"
 
 #include <functional>
@@ -10,8 +11,6 @@
 #include <string_view>
 
 namespace qln {
-
-enum class YearFileKind { Calendar = 1, Call = 2 };
 
 // What the progress dialog (dialog 1023, "Creating") is told. The window
 // layer provides it; with none, creation runs without one.
@@ -28,6 +27,8 @@ public:
 
 // "NN% Completed" for `done` records of `total`.
 std::string CompletionText(int done, int total);
+
+// Year files made here: YearFileKind::Calendar and YearFileKind::Calls.
 
 // Writes a new year file; an existing one is replaced only after "File
 // Existed. OK for Overwrite" (the path as caption) is answered OK. 1 when

@@ -15,8 +15,10 @@ const std::string& DataDirectory() { return Directory(); }
 
 void SetDataDirectory(std::string_view directory) {
     Directory().assign(directory);
-    // An empty directory stays empty: a lone backslash would name the root.
-    if (!Directory().empty() && Directory().back() != '\\') Directory() += '\\';
+    // An empty directory stays empty: a lone backslash would name the root. A
+    // host directory given with its '/' keeps it.
+    if (!Directory().empty() && Directory().back() != '\\' && Directory().back() != '/')
+        Directory() += '\\';
 }
 
 std::string DataPath(std::string_view name) { return DataDirectory() + std::string(name); }

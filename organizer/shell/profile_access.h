@@ -22,8 +22,4 @@ std::string ReadWinIni(std::string_view section, std::string_view key, std::stri
                        std::size_t size);
 bool WriteWinIni(std::string_view section, std::string_view key, std::string_view value);
 
-// Forgets every profile entry held in memory (for tests, until the profile
-// services keep their files in the prefix).
-void ResetForTesting();
-
 }  // namespace qln::profile

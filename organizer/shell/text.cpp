@@ -1,7 +1,12 @@
 #include "organizer/shell/text.h"
 
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/char_case.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/string_table.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace qln {
 namespace {
@@ -37,32 +42,45 @@ template <class F> void ForEachWord(std::string_view list, F f) {
 
 }  // namespace
 
-char UpperChar(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    // Windows-1252: à-þ (but ÷) map to À-Þ; š œ ž ÿ have their capitals elsewhere.
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
-    }
-}
+char UpperChar(char c) { return plat::AnsiUpper(c); }
 
-std::string UpperText(std::string_view text) {
-    std::string out(Z(text));
-    for (char& c : out) c = UpperChar(c);
-    return out;
-}
+std::string UpperText(std::string_view text) { return plat::AnsiUpper(Z(text)); }
 
 std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_view pattern,
                                           long limit) {
     text = Z(text);
     pattern = Z(pattern);
-    for (std::size_t i = 0; i < text.size() && limit != 0; ++i, --limit)
-        if (MatchesAt(text, i, pattern)) return i;
+    if (text.empty() || limit == 0) return std::nullopt;
+    if (pattern.empty()) return 0;
+    if (pattern.size() > text.size()) return std::nullopt;
+    std::size_t starts = text.size() - pattern.size() + 1;
+    if (limit > 0) starts = std::min(starts, static_cast<std::size_t>(limit));
+
+    // Every byte whose upper case is that of the pattern's first character is
+    // looked for with memchr, and the nearest candidate is checked in full.
+    const unsigned char first = U(pattern[0]);
+    unsigned char variants[4];
+    std::size_t variantCount = 0;
+    for (int b = 0; b < 256 && variantCount < 4; ++b)
+        if (U(static_cast<char>(b)) == first) variants[variantCount++] = static_cast<unsigned char>(b);
+    std::size_t next[4];
+    for (std::size_t v = 0; v < variantCount; ++v) next[v] = std::string_view::npos;
+
+    const char* base = text.data();
+    std::size_t from = 0;
+    while (from < starts) {
+        std::size_t candidate = std::string_view::npos;
+        for (std::size_t v = 0; v < variantCount; ++v) {
+            if (next[v] == std::string_view::npos || next[v] < from) {
+                auto* hit = static_cast<const char*>(std::memchr(base + from, variants[v], starts - from));
+                next[v] = hit ? static_cast<std::size_t>(hit - base) : starts;
+            }
+            candidate = std::min(candidate, next[v]);
+        }
+        if (candidate >= starts) break;
+        if (MatchesAt(text, candidate, pattern)) return candidate;
+        from = candidate + 1;
+    }
     return std::nullopt;
 }
 
@@ -225,6 +243,19 @@ bool PathHasDirectory(std::string_view text) {
 
 bool IsValidFileName(std::string_view text) {
     return Z(text).find_first_of("?/*") == std::string_view::npos;
+}
+
+bool DeleteFileNamed(std::string_view name) {
+    return plat::DeleteFile(name) == plat::FileError::None;
+}
+
+bool RenameFileNamed(std::string_view from, std::string_view to) {
+    return plat::RenameFile(from, to) == plat::FileError::None;
+}
+
+bool CreateFileNamed(std::string_view name) {
+    plat::File file = plat::File::Open(name, plat::OpenMode::Create);
+    return file.IsOpen() && file.Close();
 }
 
 std::string MonthName(int i) {

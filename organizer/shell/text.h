@@ -91,6 +91,11 @@ bool PathHasDirectory(std::string_view text);
 // Contains none of '?', '/', '*'.
 bool IsValidFileName(std::string_view text);
 
+// The file helpers, by DOS name: true when done.
+bool DeleteFileNamed(std::string_view name);
+bool RenameFileNamed(std::string_view from, std::string_view to);
+bool CreateFileNamed(std::string_view name);  // created, or emptied when it exists
+
 // Month i (0-11) and weekday i (0 = Sunday ... 6 = Saturday, 7 = Sunday again).
 std::string MonthName(int i);
 std::string WeekdayName(int i);

@@ -20,7 +20,7 @@ std::string FixedText(std::span<const std::uint8_t> field) {
 void PutFixedText(std::string_view text, std::span<std::uint8_t> field) {
     std::fill(field.begin(), field.end(), std::uint8_t{0});
     std::size_t length = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), length);
+    if (length > 0) std::memcpy(field.data(), text.data(), length);
 }
 
 }  // namespace

@@ -21,14 +21,26 @@ namespace plat {
 
 namespace {
 
-// a * b / c rounded half away from zero, in 64 bits; 0 when c is 0.
+// a * b / c rounded half away from zero, clamped to int; 0 when c is 0.
+// Wide enough that no extent or origin a caller passes can overflow.
 int MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0) return 0;
-    const std::int64_t p = a * b;
-    std::int64_t q = p / c;
-    const std::int64_t r = p % c;
-    if (2 * std::llabs(r) >= std::llabs(c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-    return static_cast<int>(std::clamp<std::int64_t>(q, INT32_MIN, INT32_MAX));
+    const __int128 p = static_cast<__int128>(a) * b;
+    __int128 q = p / c;
+    const __int128 r = p % c;
+    const __int128 abs_r = r < 0 ? -r : r;
+    const __int128 abs_c = c < 0 ? -static_cast<__int128>(c) : c;
+    if (2 * abs_r >= abs_c) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (q > INT32_MAX) return INT32_MAX;
+    if (q < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(q);
+}
+
+// (v - from_org) * to_ext / from_ext + to_org, as one logical/device axis maps.
+int MapAxis(int v, int from_org, int from_ext, int to_ext, int to_org) {
+    const std::int64_t scaled =
+        MulDiv(std::int64_t{v} - from_org, to_ext, from_ext);
+    return static_cast<int>(std::clamp<std::int64_t>(scaled + to_org, INT32_MIN, INT32_MAX));
 }
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
@@ -43,7 +55,7 @@ QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToU
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// Black pixels become `ink`, the others `paper` (monochrome bitmaps as
+// Dark pixels become `ink`, light ones `paper` (monochrome bitmaps as
 // colour sources and patterns).
 QImage Colourize(const QImage& mono, Rgb ink, Rgb paper) {
     QImage out = mono.convertToFormat(QImage::Format_RGB32);
@@ -51,7 +63,7 @@ QImage Colourize(const QImage& mono, Rgb ink, Rgb paper) {
     const QRgb p = ToQ(paper).rgb();
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = (line[x] & 0xffffff) == 0 ? i : p;
+        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
     }
     return out;
 }
@@ -182,7 +194,7 @@ struct DC::Impl {
 
     // The realized current font, for the font and device scale it was made for.
     mutable RealizedFont realized;
-    mutable const FontData* realized_for = nullptr;
+    mutable plat::Font realized_for;  // held, so its data cannot be reused meanwhile
     mutable int realized_height = 0;
     mutable int realized_width = 0;
     mutable int realized_cell = 0;
@@ -195,32 +207,28 @@ struct DC::Impl {
 
     // ---- mapping ----
     int XToD(int x) const {
-        return MulDiv(x - st.window_org.x, st.viewport_ext.cx, st.window_ext.cx) +
-               st.viewport_org.x;
+        return MapAxis(x, st.window_org.x, st.window_ext.cx, st.viewport_ext.cx, st.viewport_org.x);
     }
     int YToD(int y) const {
-        return MulDiv(y - st.window_org.y, st.viewport_ext.cy, st.window_ext.cy) +
-               st.viewport_org.y;
+        return MapAxis(y, st.window_org.y, st.window_ext.cy, st.viewport_ext.cy, st.viewport_org.y);
     }
     int XToL(int x) const {
-        return MulDiv(x - st.viewport_org.x, st.window_ext.cx, st.viewport_ext.cx) +
-               st.window_org.x;
+        return MapAxis(x, st.viewport_org.x, st.viewport_ext.cx, st.window_ext.cx, st.window_org.x);
     }
     int YToL(int y) const {
-        return MulDiv(y - st.viewport_org.y, st.window_ext.cy, st.viewport_ext.cy) +
-               st.window_org.y;
+        return MapAxis(y, st.viewport_org.y, st.viewport_ext.cy, st.window_ext.cy, st.window_org.y);
     }
     int WidthToD(int w) const {
-        return MulDiv(w, std::abs(st.viewport_ext.cx), std::abs(st.window_ext.cx));
+        return MulDiv(w, std::llabs(st.viewport_ext.cx), std::llabs(st.window_ext.cx));
     }
     int HeightToD(int h) const {
-        return MulDiv(h, std::abs(st.viewport_ext.cy), std::abs(st.window_ext.cy));
+        return MulDiv(h, std::llabs(st.viewport_ext.cy), std::llabs(st.window_ext.cy));
     }
     int WidthToL(int w) const {
-        return MulDiv(w, std::abs(st.window_ext.cx), std::abs(st.viewport_ext.cx));
+        return MulDiv(w, std::llabs(st.window_ext.cx), std::llabs(st.viewport_ext.cx));
     }
     int HeightToL(int h) const {
-        return MulDiv(h, std::abs(st.window_ext.cy), std::abs(st.viewport_ext.cy));
+        return MulDiv(h, std::llabs(st.window_ext.cy), std::llabs(st.viewport_ext.cy));
     }
     QPoint ToD(Point p) const { return QPoint(XToD(p.x), YToD(p.y)); }
     Rect ToD(const Rect& r) const {
@@ -234,12 +242,12 @@ struct DC::Impl {
         // Inches per logical unit on each axis; the larger one shrinks.
         const double sx = std::abs(double(v.cx)) / std::abs(double(w.cx)) / info.dpi_x;
         const double sy = std::abs(double(v.cy)) / std::abs(double(w.cy)) / info.dpi_y;
+        const std::int64_t wx = std::llabs(w.cx), wy = std::llabs(w.cy);
+        const std::int64_t vx = std::llabs(v.cx), vy = std::llabs(v.cy);
         if (sx > sy)
-            v.cx = Sign(v.cx) * MulDiv(std::int64_t{std::abs(w.cx)} * std::abs(v.cy), info.dpi_x,
-                                       std::int64_t{std::abs(w.cy)} * info.dpi_y);
+            v.cx = Sign(v.cx) * MulDiv(wx * vy, info.dpi_x, wy * info.dpi_y);
         else if (sy > sx)
-            v.cy = Sign(v.cy) * MulDiv(std::int64_t{std::abs(w.cy)} * std::abs(v.cx), info.dpi_y,
-                                       std::int64_t{std::abs(w.cx)} * info.dpi_x);
+            v.cy = Sign(v.cy) * MulDiv(wy * vx, info.dpi_y, wx * info.dpi_x);
         if (v.cx == 0) v.cx = 1;
         if (v.cy == 0) v.cy = 1;
     }
@@ -300,13 +308,14 @@ struct DC::Impl {
     const RealizedFont& Font() const {
         const FontData* f = st.font.Data();
         const LogFont& lf = f->description;
+        // A font's data lives as long as a handle holds it, so the handle identifies it.
         const int h = lf.height == 0 ? 0 : Sign(lf.height) * std::max(1, HeightToD(std::abs(lf.height)));
         const int w = lf.width <= 0 ? 0 : std::max(1, WidthToD(lf.width));
         const int cell = MulDiv(f->default_cell96 > 0 ? f->default_cell96 : 16, info.dpi_y, 96);
-        if (realized_for != f || realized_height != h || realized_width != w ||
+        if (!(realized_for == st.font) || realized_height != h || realized_width != w ||
             realized_cell != cell) {
             realized = RealizeFont(lf, h, w, cell);
-            realized_for = f;
+            realized_for = st.font;
             realized_height = h;
             realized_width = w;
             realized_cell = cell;

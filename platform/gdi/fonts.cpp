@@ -1,4 +1,4 @@
-// Font faces and metrics. Faces are matched through the substitution table,
+// Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
 // and only faces that exist as files here are used (the Liberation faces are
 // loaded from their files), so that text measures the same on every machine.
 // Metrics come from the face's own tables the way the organizer's layouts
@@ -8,6 +8,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/objects_impl.h"
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/profile.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -16,7 +17,6 @@
 #include <QRawFont>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -31,23 +31,14 @@ constexpr const char* kSans = "Liberation Sans";
 constexpr const char* kSerif = "Liberation Serif";
 constexpr const char* kMono = "Liberation Mono";
 constexpr int kMaxPixelSize = 4096;
+constexpr std::string_view kFontSubstitutes = "FontSubstitutes";
+constexpr std::size_t kMaxFaceLength = 31;
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// The substitution table a fresh prefix has. Reading WIN.INI [FontSubstitutes]
-// replaces this one function's body.
+// WIN.INI [FontSubstitutes]: the face a name stands for, or empty. A fresh
+// prefix maps Helv, Tms Rmn and Courier to the Liberation faces.
 std::string LookUpSubstitute(std::string_view face) {
-    static const std::map<std::string, std::string> table = {
-        {"helv", kSans},
-        {"tms rmn", kSerif},
-        {"courier", kMono},
-    };
-    auto it = table.find(Lower(face));
-    return it == table.end() ? std::string() : it->second;
+    if (face.empty()) return {};
+    return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
 }
 
 void LoadLiberationFaces() {
@@ -175,7 +166,7 @@ RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_
     f.setUnderline(lf.underline);
     f.setStrikeOut(lf.strike_out);
     f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging |
                                                          QFont::PreferNoShaping));
     f.setPixelSize(16);

@@ -135,10 +135,11 @@ Font GetStockFont(StockFont which);
 // The 1 x 1 monochrome bitmap a new memory DC starts with.
 Bitmap GetStockBitmap();
 
-// The face a requested face name stands for (Windows-1252 in and out; the
-// name itself when it has no substitute). The lookup ignores case. A fresh
-// prefix maps "Helv" to "Liberation Sans", "Tms Rmn" to "Liberation Serif" and
-// "Courier" to "Liberation Mono".
+// The face a requested face name stands for: its entry in WIN.INI
+// [FontSubstitutes] (at most 31 characters), else the name itself.
+// Windows-1252 in and out; the lookup ignores case. A fresh prefix maps "Helv"
+// to "Liberation Sans", "Tms Rmn" to "Liberation Serif" and "Courier" to
+// "Liberation Mono". Fonts are matched through it when selected into a DC.
 std::string FontSubstitute(std::string_view face);
 
 }  // namespace plat

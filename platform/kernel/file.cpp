@@ -312,6 +312,11 @@ int OpenTempBeside(const fs::path& target, std::string& tempPath) {
             errno = EISDIR;
             return -1;
         }
+        // A file the user made read-only is not replaced behind its back.
+        if (::access(target.c_str(), W_OK) != 0) {
+            errno = EACCES;
+            return -1;
+        }
         mode = st.st_mode & 07777;
     }
     std::string templ = (target.parent_path() / ".~qln-XXXXXX").string();

@@ -1,6 +1,6 @@
 #include "common/year_files.h"
 #include "common/years.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using qln::testing::ReadBytes;
-using qln::testing::TempDir;
 using qln::testing::WriteBytes;
 
 Bytes EmptyCalendarBytes() {
@@ -28,16 +27,16 @@ Bytes EmptyCallBytes() {
 }
 
 TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
-    TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     struct Case {
         std::string name;
         bool (*write)(std::string_view, const qln::CreationProgress&);
         Bytes record;
         std::size_t size;
     } cases[] = {
-        {qln::YearFileName(dir.Dir(), qln::kCalendarPrefix, 126), qln::WriteCalendarYearFile,
+        {qln::YearFileName(dir.dir, qln::kCalendarPrefix, 126), qln::WriteCalendarYearFile,
          EmptyCalendarBytes(), 549000},
-        {qln::YearFileName(dir.Dir(), qln::kCallPrefix, 126), qln::WriteCallYearFile,
+        {qln::YearFileName(dir.dir, qln::kCallPrefix, 126), qln::WriteCallYearFile,
          EmptyCallBytes(), 366000},
     };
     for (const auto& c : cases) {
@@ -52,30 +51,29 @@ TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
         EXPECT_EQ(told, (std::vector<std::pair<int, int>>{
                             {0, 366}, {72, 366}, {144, 366}, {216, 366}, {288, 366}, {360, 366}}));
     }
-    EXPECT_TRUE(std::filesystem::exists(dir.File("QLNCAL126.QLN")));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("CALL126.QLN")));
+    EXPECT_TRUE(plat::FileExists(dir.File("QLNCAL126.QLN")));
+    EXPECT_TRUE(plat::FileExists(dir.File("CALL126.QLN")));
 }
 
 TEST(YearFiles, CreationReplacesAnOldFileWholeAndLeavesNoTemporaryFile) {
-    TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL92.QLN");
     WriteBytes(path, Bytes(600000, 0x55));  // longer than a year file
     ASSERT_TRUE(qln::WriteCalendarYearFile(path));
     EXPECT_EQ(ReadBytes(path).size(), 549000u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(dir.FileCount(), 1u);
 }
 
 TEST(YearFiles, FailedCreationKeepsTheOldFile) {
-    TempDir dir;
-    const std::string path = dir.File("missing/QLNCAL92.QLN");  // no such directory
+    qln::testing::DataDirectoryPrefix dir;
+    const std::string path = dir.File("MISSING\\QLNCAL92.QLN");  // no such directory
     EXPECT_FALSE(qln::WriteCalendarYearFile(path));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(plat::FileExists(path));
+    EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 TEST(YearFiles, RecordOfADayIsReadAndWrittenAtItsIndex) {
-    TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("CALL92.QLN");
     ASSERT_TRUE(qln::WriteCallYearFile(path));
     auto file = qln::YearFile::Open(path, qln::kCallDaySize);
@@ -107,7 +105,7 @@ TEST(YearFiles, RecordOfADayIsReadAndWrittenAtItsIndex) {
 }
 
 TEST(YearFiles, RecordsOutsideTheFileAreRefused) {
-    TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL91.QLN");
     WriteBytes(path, Bytes(1500 * 10 + 700, 0));  // ten whole records and a part
     auto file = qln::YearFile::Open(path, qln::kCalendarDaySize);

@@ -1,6 +1,7 @@
 #include "organizer/schedule/intl.h"
 
 #include "organizer/shell/profile_access.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(Intl, MissingKeysKeepTheDefaultsAndUnusableOnesAreIgnored) {
 }
 
 TEST(Intl, LoadsTheIntlSectionOfWinIni) {
-    qln::profile::ResetForTesting();
+    plat::testing::TempPrefix prefix;
     qln::IntlSettings none = qln::LoadIntlSettings();
     EXPECT_EQ(none.iDate, 0);
     EXPECT_EQ(none.sDate, '/');
@@ -56,7 +57,6 @@ TEST(Intl, LoadsTheIntlSectionOfWinIni) {
     EXPECT_EQ(set.suffix[0], "AM");
     EXPECT_EQ(set.suffix[1], "p.m.");
     EXPECT_EQ(qln::FormatDateStamp(qln::MakeTime(92, 2, 5, 12), set), "92-3-5");
-    qln::profile::ResetForTesting();
 }
 
 TEST(Intl, DateStampInTheThreeOrders) {

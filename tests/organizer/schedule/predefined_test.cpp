@@ -3,7 +3,7 @@
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/string_table.h"
 #include "platform/testing/message_box_recorder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(PredefinedList, DamagedCountsAreHeldToWhatIsThere) {
 }
 
 TEST(PredefinedList, FilesAreReadAndWrittenWhole) {
-    qln::testing::TempDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     plat::testing::MessageBoxRecorder boxes;
     const std::string events = dir.File(plat::LoadString(qln::kIdsPredefinedEventsFile));
     const std::string tasks = dir.File(plat::LoadString(qln::kIdsPredefinedTasksFile));

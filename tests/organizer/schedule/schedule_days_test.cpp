@@ -105,6 +105,22 @@ TEST_F(ScheduleDaysTest, SavingWritesTheAlarmSummaryAsStatusAndTheRecordExactly)
     EXPECT_EQ(days.calendar.day.leadtime[8], 30);
 }
 
+TEST_F(ScheduleDaysTest, ReadersThatOnlyLookLeaveTheFileAsItWas) {
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    qln::CalendarDay marked = qln::EmptyCalendarRecord();
+    marked.dayheader[2] = qln::SlotFlag::Use;
+    PutCalendarRecord(126, 31, marked);
+    const Bytes before = ReadBytes(Calendar(126));
+    std::filesystem::permissions(dir.Host() / "qlncal126.qln", std::filesystem::perms::owner_read);
+    qln::CalendarDay seen;
+    ASSERT_TRUE(qln::ReadCalendarDay(days, DayValue(2026, 2, 1), seen));
+    EXPECT_EQ(seen.dayheader[2], qln::SlotFlag::Use);
+    EXPECT_EQ(ReadBytes(Calendar(126)), before);
+    qln::CallDay calls;
+    EXPECT_FALSE(qln::ReadCallDay(days, DayValue(2026, 2, 1), calls));
+    std::filesystem::permissions(dir.Host() / "qlncal126.qln", std::filesystem::perms::owner_all);
+}
+
 TEST_F(ScheduleDaysTest, SavingCommitsTheRowEditorFirst) {
     ASSERT_TRUE(qln::WriteCallYearFile(Calls(126)));
     ASSERT_EQ(qln::LoadCallDay(days, DayValue(2026, 1, 1)), 1);
@@ -151,7 +167,7 @@ TEST_F(ScheduleDaysTest, MissingYearFileShowsItsMessageAndEmptiesTheDay) {
         EXPECT_EQ(c.calendar ? qln::SaveCalendarDay(days) : qln::SaveCallDay(days), 1);
         EXPECT_TRUE(boxes.Shown().empty());
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir()));
+    EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 // The window's first load is quiet. Without a year file the day starts empty
@@ -190,7 +206,7 @@ TEST_F(ScheduleDaysTest, QuietLoadWithoutAFileStartsEmptyAndSavingSaysTheFileIsM
     EXPECT_EQ(boxes.Shown()[1].text.substr(0, Calls(126).size()), Calls(126));
     EXPECT_EQ(days.calendar.state, qln::kDayEditable);
     EXPECT_EQ(days.calls.state, qln::kDayNoFile);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Dir()));
+    EXPECT_EQ(dir.FileCount(), 0u);
 }
 
 TEST_F(ScheduleDaysTest, QuietLoadLeavesNoInUseMark) {

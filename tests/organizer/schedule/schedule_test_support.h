@@ -1,9 +1,9 @@
 #pragma once
 // Shared by the schedule tests: day values built in local time, and a data
-// directory in a fresh temporary folder.
+// directory in a fresh prefix.
 
 #include "organizer/schedule/schedule_days.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <ctime>
 
@@ -21,9 +21,9 @@ inline plat::TimeValue DayValue(int year, int month, int day) {
 }
 
 struct ScheduleFixture {
-    TempDir dir;
+    DataDirectoryPrefix dir;
     ScheduleDays days;
-    ScheduleFixture() { days.dataDirectory = dir.Dir(); }
+    ScheduleFixture() { days.dataDirectory = dir.dir; }
 };
 
 }  // namespace qln::testing

@@ -34,10 +34,7 @@ protected:
         return qln::CreateYearsFromDialog(days, kind, year, count, &progress,
                                           [this](int code) { created.push_back(code); });
     }
-    std::size_t Files() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.Dir()),
-                                                      std::filesystem::directory_iterator()));
-    }
+    std::size_t Files() const { return dir.FileCount(); }
 
     plat::testing::MessageBoxRecorder boxes;
     RecordingProgress progress;
@@ -46,7 +43,7 @@ protected:
 
 TEST_F(YearCreationTest, Creating2026GivesTheTwoYearFiles) {
     EXPECT_EQ(Create(qln::YearFileKind::Calendar, "2026", "1"), qln::CreateYearsOutcome::Close);
-    EXPECT_EQ(Create(qln::YearFileKind::Call, "2026", "1"), qln::CreateYearsOutcome::Close);
+    EXPECT_EQ(Create(qln::YearFileKind::Calls, "2026", "1"), qln::CreateYearsOutcome::Close);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ReadBytes(dir.File("QLNCAL126.QLN")).size(), 549000u);
     EXPECT_EQ(ReadBytes(dir.File("CALL126.QLN")).size(), 366000u);
@@ -73,7 +70,8 @@ TEST_F(YearCreationTest, YearsAndCountsTheDialogAccepts) {
         {"2105", "1", {"QLNCAL205.QLN"}},
         {"2104", "2", {"QLNCAL204.QLN", "QLNCAL205.QLN"}},
         {"92", "2", {"QLNCAL92.QLN", "QLNCAL93.QLN"}},
-        {"99", "2", {"QLNCAL99.QLN", "QLNCAL100.QLN"}},
+        {"98", "2", {"QLNCAL98.QLN", "QLNCAL99.QLN"}},
+        {"70", "1", {"QLNCAL170.QLN"}},
         {"26", "1", {"QLNCAL126.QLN"}},
         {" 1999 ", "1", {"QLNCAL99.QLN"}},
     };
@@ -95,7 +93,7 @@ TEST_F(YearCreationTest, YearsAndCountsOutsideTheRangeGetAMessageAndKeepTheDialo
         int id;  // 0: kept open without a message
     } cases[] = {
         {"1970", "1", 3102}, {"2106", "1", 3102}, {"2105", "2", 3102}, {"1500", "1", 3102},
-        {"-5", "1", 3102},   {"2026", "3", 3103}, {"2026", "0", 3103}, {"2026", "-1", 3103},
+        {"-5", "1", 3102},   {"99", "1", 3102},   {"2026", "3", 3103}, {"2026", "0", 3103}, {"2026", "-1", 3103},
         {"2026", "x", 3103}, {"0", "1", 0},       {"abc", "1", 0},     {"", "1", 0},
         {"20x6", "1", 0},
     };
@@ -114,7 +112,7 @@ TEST_F(YearCreationTest, YearsAndCountsOutsideTheRangeGetAMessageAndKeepTheDialo
     EXPECT_EQ(Files(), 0u);
     EXPECT_TRUE(created.empty());
     boxes.Clear();
-    Create(qln::YearFileKind::Call, "1970", "1");
+    Create(qln::YearFileKind::Calls, "1970", "1");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Year files can be created for the years 1971 to 2105 only.");
     EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconWarning);
@@ -128,7 +126,7 @@ TEST_F(YearCreationTest, OverwritingAsksFirst) {
         std::size_t size;
     } cases[] = {
         {qln::YearFileKind::Calendar, "QLNCAL126.QLN", plat::MbOkCancel | plat::MbIconQuestion, 549000},
-        {qln::YearFileKind::Call, "CALL126.QLN",
+        {qln::YearFileKind::Calls, "CALL126.QLN",
          plat::MbOkCancel | plat::MbIconQuestion | plat::MbSystemModal, 366000},
     };
     for (const auto& c : cases) {
@@ -166,7 +164,7 @@ TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
     boxes.Clear();
     EXPECT_EQ(days.calendar.state, qln::kDayEditable);
     EXPECT_EQ(days.calls.state, qln::kDayNoFile);
-    Create(qln::YearFileKind::Call, "2027", "1");
+    Create(qln::YearFileKind::Calls, "2027", "1");
     EXPECT_EQ(days.calls.state, qln::kDayEditable);
 
     // What is typed now lands in the new file on the loaded day.
@@ -176,15 +174,16 @@ TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
 }
 
 TEST_F(YearCreationTest, CreationThatCannotWriteSaysSo) {
-    days.dataDirectory = dir.File("no-such-folder/");
-    EXPECT_EQ(Create(qln::YearFileKind::Call, "2026", "1"), qln::CreateYearsOutcome::KeepOpen);
-    // The disk-space test fails first on a folder that is not there; write to a
-    // present folder that refuses files instead.
-    std::filesystem::create_directory(dir.File("locked"));
-    std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+    // A data directory that is not there fails the disk-space test first.
+    days.dataDirectory = "C:\\NOWHERE\\";
+    EXPECT_EQ(Create(qln::YearFileKind::Calls, "2026", "1"), qln::CreateYearsOutcome::KeepOpen);
+    // A present folder that refuses new files.
+    const auto locked = dir.Host() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
     boxes.Clear();
-    const std::string path = dir.File("locked/CALL126.QLN");
+    const std::string path = dir.File("LOCKED\\CALL126.QLN");
     EXPECT_EQ(qln::CreateCallYear(path, &progress), geteuid() == 0 ? 1 : 0);
     if (geteuid() != 0) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -192,14 +191,14 @@ TEST_F(YearCreationTest, CreationThatCannotWriteSaysSo) {
         EXPECT_EQ(boxes.Shown()[0].text, "Could not create " + path + ".");
         EXPECT_EQ(progress.told.back(), "close");
     }
-    std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(YearCreationDialog, DefaultsAndCaptions) {
     auto defaults = qln::CreateYearsDialogDefaults(DayValue(2026, 12, 22));
     EXPECT_EQ(defaults.year, "2026");
     EXPECT_EQ(defaults.count, "1");
-    EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Call), "Create Call");
+    EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calls), "Create Call");
     EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calendar), "Create Calendar");
     EXPECT_EQ(qln::CompletionText(183, 366), "50% Completed");
 }

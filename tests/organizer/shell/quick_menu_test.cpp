@@ -2,6 +2,8 @@
 #include "organizer/shell/profile_access.h"
 #include "organizer/shell/quick_menu.h"
 
+#include "platform/testing/temp_prefix.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,7 +35,6 @@ TEST(RemoveWordAt, RemovesTheWordWithOneSeparator) {
 class QuickMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        qln::profile::ResetForTesting();
         qln::SetDataDirectory("C:\\QUILLON\\DATA");
         services.findWindow = [this](std::string_view className) {
             classesAsked.emplace_back(className);
@@ -48,10 +49,8 @@ protected:
         };
         services.refreshMenu = [this] { ++refreshed; };
     }
-    void TearDown() override {
-        qln::profile::ResetForTesting();
-        qln::SetDataDirectory("");
-    }
+    void TearDown() override { qln::SetDataDirectory(""); }
+    plat::testing::TempPrefix prefix;
     std::string Read(std::string_view key) {
         return qln::profile::ReadWinIni("windows", key, "<absent>", 256);
     }

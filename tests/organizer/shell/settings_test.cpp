@@ -2,6 +2,8 @@
 #include "organizer/shell/profile_access.h"
 #include "organizer/shell/settings.h"
 
+#include "platform/testing/temp_prefix.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,10 +11,10 @@ namespace {
 class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
-        qln::profile::ResetForTesting();
         qln::SetDataDirectory("");
     }
-    void TearDown() override { qln::profile::ResetForTesting(); }
+    void TearDown() override { qln::SetDataDirectory(""); }
+    std::optional<plat::testing::TempPrefix> prefix{std::in_place};
 };
 
 TEST_F(Settings, MissingKeysGiveTheDefaultsOfTheTable) {
@@ -89,7 +91,8 @@ TEST_F(Settings, AnEmptyDataSettingAsksForTheDirectory) {
                  {std::string(""), "", ""},
                  {std::nullopt, "", ""}};
     for (const auto& c : cases) {
-        qln::profile::ResetForTesting();
+        prefix.reset();
+        prefix.emplace();
         int asked = 0;
         qln::ReadDataDirectory([&] {
             ++asked;

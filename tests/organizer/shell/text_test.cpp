@@ -1,5 +1,8 @@
 #include "organizer/shell/text.h"
 
+#include "platform/kernel/file.h"
+#include "platform/testing/temp_prefix.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +169,21 @@ TEST(Names, MonthsAndWeekdaysWithSevenAsSunday) {
 
 TEST(UpperText, FollowsWindows1252) {
     EXPECT_EQ(qln::UpperText("abz\xE0\xFE\xF7\x9A\xFF\xDF"), "ABZ\xC0\xDE\xF7\x8A\x9F\xDF");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileHelpers, CreateRenameAndDeleteByDosName) {
+    plat::testing::TempPrefix prefix;
+    EXPECT_TRUE(qln::CreateFileNamed("C:\\NEW.TXT"));
+    EXPECT_TRUE(plat::FileExists("c:\\new.txt"));
+    EXPECT_TRUE(qln::RenameFileNamed("C:\\NEW.TXT", "C:\\OLD.TXT"));
+    EXPECT_FALSE(plat::FileExists("C:\\NEW.TXT"));
+    EXPECT_TRUE(qln::DeleteFileNamed("C:\\OLD.TXT"));
+    EXPECT_FALSE(qln::DeleteFileNamed("C:\\OLD.TXT"));
+    EXPECT_FALSE(qln::CreateFileNamed("C:\\NO\\SUCH\\DIR.TXT"));
 }
 
 }  // namespace

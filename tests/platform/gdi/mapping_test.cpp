@@ -142,3 +142,30 @@ TEST(Mapping, MemoryDcTakesTheReferenceResolution) {
     EXPECT_EQ(screen->GetDeviceCaps(plat::DeviceCap::LogPixelsY), 96);
     EXPECT_GT(screen->GetDeviceCaps(plat::DeviceCap::NumColors), 2);
 }
+
+TEST(Mapping, ExtremeValuesClampInsteadOfOverflowing) {
+    // Extents and font sizes can come from files; none of them may overflow.
+    QImage img = Device(10, 10, 96, 96);
+    plat::DC dc(&img);
+    dc.SetMapMode(MapMode::Anisotropic);
+    dc.SetWindowExt({1, 1});
+    dc.SetViewportExt({INT32_MAX, INT32_MIN});
+    EXPECT_EQ(dc.LPtoDP(Point{INT32_MAX, INT32_MAX}), (Point{INT32_MAX, INT32_MIN}));
+    dc.SetWindowOrg({INT32_MIN, 0});
+    EXPECT_EQ(dc.LPtoDP(Point{INT32_MAX, -1}).x, INT32_MAX);
+    dc.SetMapMode(MapMode::Isotropic);
+    dc.SetWindowExt({INT32_MAX, 1});
+    dc.SetViewportExt({INT32_MAX, INT32_MAX});
+    EXPECT_NE(dc.GetViewportExt().cx, 0);
+    EXPECT_NE(dc.GetViewportExt().cy, 0);
+
+    dc.SetMapMode(MapMode::Text);
+    plat::LogFont lf;
+    lf.face = "Helv";
+    lf.height = -32768;
+    lf.width = 32767;
+    dc.SelectObject(plat::Font::Create(lf));
+    EXPECT_EQ(dc.GetTextMetrics().height, dc.GetTextMetrics().ascent + dc.GetTextMetrics().descent);
+    EXPECT_GT(dc.GetTextMetrics().height, 4096);  // 4096 pixels of character height at most
+    EXPECT_LT(dc.GetTextMetrics().height, 5000);
+}

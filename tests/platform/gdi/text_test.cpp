@@ -1,6 +1,8 @@
 // Fonts by logical description, their faces and metrics, and text drawn
 // through a DC: backgrounds, alignment, wrapping, clipping, prefixes, tabs.
 #include "platform/gdi/dc.h"
+#include "platform/kernel/profile.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -124,6 +126,28 @@ TEST(Text, FacesThroughSubstitutesAndFallbacks) {
 
     dc.SelectObject(plat::GetStockFont(plat::StockFont::System));
     EXPECT_EQ(dc.GetTextMetrics().height, 16);
+}
+
+TEST(Text, SubstitutesComeFromWinIni) {
+    plat::testing::TempPrefix prefix;
+    EXPECT_EQ(plat::FontSubstitute("Helv"), "Liberation Sans");  // the fresh prefix's table
+    ASSERT_TRUE(plat::WriteProfileString("FontSubstitutes", "Helv", "Liberation Serif"));
+    ASSERT_TRUE(plat::WriteProfileString("FontSubstitutes", "Script", "liberation mono"));
+    EXPECT_EQ(plat::FontSubstitute("HELV"), "Liberation Serif");
+
+    QImage img = Filled(10, 10);
+    plat::DC dc(&img);
+    dc.SelectObject(MakeFont("Helv", -13));
+    EXPECT_EQ(dc.GetTextFace(), "Liberation Serif");
+    dc.SelectObject(MakeFont("Script", -13));
+    EXPECT_EQ(dc.GetTextFace(), "Liberation Mono");  // the installed spelling
+
+    // Without the section, an unknown face falls back by its family.
+    ASSERT_TRUE(plat::DeleteProfileSection("FontSubstitutes"));
+    dc.SelectObject(MakeFont("Tms Rmn", -13, 0, 400, plat::pitch_family::kRoman));
+    EXPECT_EQ(dc.GetTextFace(), "Liberation Serif");
+    dc.SelectObject(MakeFont("Helv", -13, 0, 400, plat::pitch_family::kSwiss));
+    EXPECT_EQ(dc.GetTextFace(), "Liberation Sans");
 }
 
 TEST(Text, WidthNarrowsOrWidensTheFace) {

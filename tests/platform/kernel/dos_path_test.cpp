@@ -16,7 +16,47 @@ void Touch(const fs::path& p, std::string_view bytes = "") {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+// Sets (or, with nullptr, unsets) an environment variable for a scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 }  // namespace
+
+TEST(Prefix, ChosenFromQuillonPrefixThenXdgDataHomeThenHome) {
+    plat::testing::TempPrefix scratch;  // puts QUILLON_PREFIX and the state back afterwards
+    const fs::path base = scratch.Dir() / "env";
+    const std::string explicitDir = (base / "explicit").string(), xdg = (base / "xdg").string();
+    EnvVar home("HOME", (base / "home").c_str());
+    struct Case {
+        const char* quillonPrefix;
+        const char* xdgDataHome;
+        fs::path expected;
+    } cases[] = {
+        {explicitDir.c_str(), xdg.c_str(), base / "explicit"},
+        {nullptr, xdg.c_str(), base / "xdg/quillon"},
+        {"", xdg.c_str(), base / "xdg/quillon"},
+        {nullptr, "relative/ignored", base / "home/.local/share/quillon"},
+        {nullptr, nullptr, base / "home/.local/share/quillon"},
+    };
+    for (const auto& c : cases) {
+        EnvVar q("QUILLON_PREFIX", c.quillonPrefix);
+        EnvVar x("XDG_DATA_HOME", c.xdgDataHome);
+        plat::ResetPrefixState();
+        EXPECT_EQ(plat::PrefixDirectory(), c.expected);
+        EXPECT_TRUE(fs::is_regular_file(c.expected / "c/windows/win.ini")) << c.expected;
+    }
+    plat::ResetPrefixState();
+}
 
 TEST(Prefix, FreshPrefixHasDrivesWindowsDirectoryAndNothingElse) {
     plat::testing::TempPrefix prefix;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plat::File;
@@ -227,6 +228,18 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
     for (const auto& e : fs::directory_iterator(prefix.OnC(""))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cards.crd", "dir.crd", "temp", "windows"}));
+}
+
+TEST(SafeSave, ReadOnlyFileIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    plat::testing::TempPrefix prefix;
+    Touch(prefix.OnC("locked.crd"), "keep");
+    fs::permissions(prefix.OnC("locked.crd"), fs::perms::owner_read);
+    plat::SafeSave save("C:\\LOCKED.CRD");
+    EXPECT_FALSE(save.IsOpen());
+    EXPECT_EQ(save.Error(), FileError::AccessDenied);
+    EXPECT_FALSE(plat::SaveFileSafely("C:\\LOCKED.CRD", "new"));
+    EXPECT_EQ(Slurp(prefix.OnC("locked.crd")), "keep");
 }
 
 TEST(TempFile, NamesOnTheTemporaryDriveOrAGivenDrive) {

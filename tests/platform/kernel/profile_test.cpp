@@ -185,7 +185,8 @@ TEST(Profile, FreshWinIniDefaults) {
 }
 
 TEST(ProfileText, SurvivesOddBytes) {
-    const std::string bytes("[a\0b]\r[sec]\rk=v\r\r\n\x1A\xFF=\xFE\n[unclosed\nk2=\0\n=novalue\n", 52);
+    const char raw[] = "[a\0b]\r[sec]\rk=v\r\r\n\x1A\xFF=\xFE\n[unclosed\nk2=\0\n=novalue\n";
+    const std::string bytes(raw, sizeof raw - 1);
     plat::ProfileText text(bytes);
     EXPECT_EQ(text.Find("sec", "k"), "v");
     EXPECT_EQ(text.Find("sec", "\x1A\xFF"), "\xFE");

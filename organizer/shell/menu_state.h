@@ -1,0 +1,70 @@
+#pragma once
+// Menu preparation: which items of the view's menu are enabled and which
+// carry a changed label, from the state the program is in. The main window
+// applies the result when a menu is about to open.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qln {
+
+enum class SlotKind { Event, Call };
+enum class ItemBuffer { Empty, SameKind, OtherKind };
+
+struct MenuContext {
+    int view = 141;
+    bool printingAvailable = false;
+    // cardfile
+    bool fileNamed = false;         // CardfilePath is not empty
+    bool cardfileOpen = false;      // a cardfile was opened or saved in this run
+    bool storeChanged = false;      // dirty store, changed front card or modified CardEdit
+    bool cardfileDirty = false;
+    int cardCount = 1;
+    bool frontCardTagged = false;
+    bool cardBufferHasCard = false;
+    // editing
+    bool clipboardHasText = false;
+    bool focusEditHasSelection = false;  // the focused edit (or the open note) has a selection
+    // task and calendar views
+    bool taskBufferHasTask = false;
+    SlotKind selectedKind = SlotKind::Event;
+    ItemBuffer calendarBuffer = ItemBuffer::Empty;
+    // report view
+    bool reportNamedOrBuilt = false;
+    bool reportLoadedAndDisplayed = false;
+    // every view
+    bool quickMenuInstalled = false;
+    bool musicOn = true;
+};
+
+struct MenuItemState {
+    unsigned command;
+    bool enabled;
+    std::optional<std::string> label;  // a new text for the item
+};
+
+// A submenu, named by a command it holds.
+struct SubmenuState {
+    unsigned holding;
+    bool enabled;
+};
+
+struct MenuPreparation {
+    std::vector<MenuItemState> items;
+    std::vector<SubmenuState> submenus;
+
+    const MenuItemState* Find(unsigned command) const;
+};
+
+// `labelOf` gives an item's current text, for the labels built from it.
+MenuPreparation PrepareMenu(const MenuContext& context,
+                            const std::function<std::string(unsigned command)>& labelOf = {});
+
+// The calendar view's item labels: the text after the first blank (a blank
+// added when there is none) becomes the selected slot's kind in lower case.
+std::string LabelForKind(std::string_view text, SlotKind kind);
+
+}  // namespace qln

@@ -1,0 +1,127 @@
+#pragma once
+// Inside the window layer: what a window holds, shared by the files of user/.
+
+#include "platform/user/window.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QScrollBar;
+class QTimer;
+class QVBoxLayout;
+
+namespace plat {
+
+class Dialog;
+
+// Which kind of Qt widget stands behind a control class.
+enum class ControlType { None, Edit, Button, Static, ListBox, ComboBox, ScrollBar };
+
+class Window {
+public:
+    std::string className;
+    const WindowClass* cls = nullptr;  // registered or built-in class
+    WndProc proc = nullptr;
+    HWnd parent = nullptr;
+    int id = 0;
+    std::uint32_t style = 0;
+    ControlType control = ControlType::None;
+    QPointer<QWidget> widget;  // receives the events; the client area
+    QPointer<QWidget> frame;   // top-level windows: the frame around menu bar and client
+    QVBoxLayout* frameLayout = nullptr;
+    HMenu menu = nullptr;
+    HMenu systemMenu = nullptr;
+    std::intptr_t data = 0;
+    std::vector<HWnd> children;  // in creation order
+    Dialog* dialog = nullptr;     // set on dialog windows
+    bool alive = true;
+    bool ownsWidget = true;  // false for widgets Qt made inside a control
+    bool minimized = false;
+
+    // painting
+    QImage surface;        // what the window shows (custom windows)
+    QImage overlay;        // drawing over a control (GetDC on a control)
+    QRegion pending;       // invalidated and not yet painted
+    bool eraseNeeded = false;
+    bool inPaint = false;
+    QRegion paintRegion;
+    bool paintErase = false;
+
+    // scroll bars of the window
+    struct Bar {
+        QScrollBar* bar = nullptr;
+        int min = 0, max = 0, pos = 0, page = 0;
+        bool shown = false;
+    } bars[2];
+
+    std::map<unsigned, QTimer*> timers;
+
+    // the message of a Qt event on its way through the procedures
+    struct InFlight {
+        Msg msg;
+        WParam wParam = 0;
+        bool passed = false;
+    };
+    InFlight* inFlight = nullptr;
+
+    HCursor cursor = nullptr;
+    std::string text;  // the window text of windows that are not controls
+};
+
+// Live windows; a destroyed window's pointer is never dereferenced again.
+bool IsLive(HWnd w);
+// The widget that shows the client area of a window, and the one that is
+// moved and shown (the frame of a top-level window).
+QWidget* OuterWidget(HWnd w);
+
+// Sends a message that stands for the Qt event in flight; returns true when it
+// reached the default procedure (the Qt widget should handle the event).
+bool SendForQt(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result = nullptr);
+// Marks the event in flight as passed on, when `msg` is the message it stands for.
+bool MarkPassed(HWnd w, Msg msg);
+
+// Connects a widget's events to a window (event filter, focus, mouse).
+void AttachWidget(HWnd w, QWidget* widget);
+// Registers the built-in control classes.
+void RegisterControlClasses();
+// Creates the Qt widget of a control; called by CreateWindow.
+QWidget* CreateControlWidget(HWnd w, QWidget* parent);
+// The default handling of a control message; called by the control procedures.
+LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp);
+// Gives a control the colours its parent answers to Msg::ControlColor.
+void ApplyControlColors(HWnd w);
+
+// A window for a widget that Qt made inside another control (the edit part
+// of a combo box).
+HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id, std::uint32_t style,
+                 ControlType type);
+
+// Dialog manager keys (Tab, Enter, Escape) for windows inside a dialog;
+// returns true when the key was used.
+bool DialogKey(HWnd w, unsigned key, bool shift);
+
+// Accelerator translation of the running loop; returns true when the key
+// became a command.
+bool TranslateLoopAccelerator(HWnd target, unsigned key, unsigned modifiers);
+
+// Qt text <-> Windows-1252; multi-line texts turn CR LF into '\n' and back.
+QString ToQt(std::string_view ansi);
+std::string FromQt(const QString& text);
+QString ToQtLines(std::string_view ansi);
+std::string FromQtLines(const QString& text);
+
+// Scroll bars report their actions as scroll messages to `target`.
+void ConnectScrollBar(QScrollBar* bar, HWnd target, Msg msg, HWnd control);
+// Whether an accelerator's command may be sent (its menu item is not grayed).
+bool AcceleratorCommandAllowed(HWnd w, unsigned command);
+
+// Menus: connects a bar to its window (commands, init messages).
+void AttachMenuBar(HWnd w, HMenu menu);
+void DetachMenuBar(HWnd w, HMenu menu);
+
+}  // namespace plat
