@@ -2,7 +2,7 @@
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
-#include "tests/support/temp_dir.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         ResetCardfileState();
         CardStore& store = Cardfile().store;
-        store.scratchDirectory = dir.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         store.current = CardHeader{};
         store.current.SetIndexText("Smith");
@@ -69,7 +68,10 @@ protected:
         return text;
     }
 
-    qln::testing::TempDir dir;
+    // The store's scratch file goes while the prefix that holds it is still there.
+    void TearDown() override { ResetCardfileState(); }
+
+    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
 };
 
