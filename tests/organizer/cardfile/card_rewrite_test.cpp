@@ -1,5 +1,6 @@
 #include "organizer/cardfile/card_rewrite.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
@@ -52,7 +53,7 @@ protected:
     // The format block of the saved file.
     std::string SavedFormatBlock() {
         EXPECT_TRUE(SaveCardfileAndUpdate(store, index, path));
-        std::string bytes = cardtest::ReadAll(path);
+        std::string bytes = cardtest::ReadNamed(path);
         std::size_t at = 10 + 64 * static_cast<std::size_t>(store.CardCount());
         std::size_t length = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
         return bytes.substr(at, 2 + length);

@@ -3,7 +3,6 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
 #include "platform/testing/temp_prefix.h"
-#include "tests/support/temp_dir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,8 +68,10 @@ protected:
         return text;
     }
 
+    // The store's scratch file goes while the prefix that holds it is still there.
+    void TearDown() override { ResetCardfileState(); }
+
     plat::testing::TempPrefix prefix;
-    qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
 };
 
