@@ -2,6 +2,9 @@
 
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/schedule/schedule_state.h"
+#include "organizer/schedule/ui/year_dialogs.h"
+#include "organizer/shell/data_directory.h"
 
 #include "organizer/shell/commands.h"
 #include "organizer/shell/menu_state.h"
@@ -333,6 +336,15 @@ void DispatchCommand(unsigned command) {
     case CmdReorderFields:
         if (view == ViewCardfile) RearrangeFieldsCommand(Main());
         break;
+    case CmdCreateCalendar:
+    case CmdCreateCall: {
+        Schedule().days.dataDirectory = DataDirectory();
+        CreateYearsContext context;
+        context.days = &Schedule().days;
+        context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar : YearFileKind::Calls;
+        CreateYearFiles(Main(), context);
+        break;
+    }
     case CmdSave:
     case CmdSaveAs:
         if (view != ViewCardfile) break;
