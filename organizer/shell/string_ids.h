@@ -166,3 +166,13 @@ inline constexpr int kIdsPredefinedListDamaged = 3108;  // "The list in %% is da
 inline constexpr int kIdsYearFileMissingOnSave = 3109;  // "%% is missing, so what was typed ..."
 
 }  // namespace qln
+
+namespace qln {
+
+// Card stack
+inline constexpr int kIdsCopiesNotNumerical = 128;  // "# of copies must be numerical and at least one."
+inline constexpr int kIdsCannotPaste = 1016;        // "Cannot paste from Clipboard."
+inline constexpr int kIdsTooManyCopies = 1064;      // "You cannot duplicate so many cards at one time."
+inline constexpr int kIdsUntagAllQuestion = 1382;   // "Do you want to untag all the cards?"
+
+}  // namespace qln
