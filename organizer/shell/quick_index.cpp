@@ -1,5 +1,6 @@
 #include "organizer/shell/quick_index.h"
 
+#include "organizer/cardfile/search.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
@@ -14,6 +15,10 @@ std::vector<int> QuickSearchCards(const CardStore& store, std::string_view text)
         if (FindTextNoCase(store.headers[static_cast<std::size_t>(i)].IndexText(), text))
             found.push_back(i);
     return found;
+}
+
+std::optional<int> SearchIndexFromBox(const CardStore& store, std::string_view text) {
+    return SearchIndex(store, text);
 }
 
 std::optional<int> CardForSelection(const CardStore& store, std::string_view selection) {

@@ -24,6 +24,10 @@ inline constexpr std::size_t kEntrySelectionMax = 120;    // calendar and task e
 // in card order.
 std::vector<int> QuickSearchCards(const CardStore& store, std::string_view text);
 
+// Enter in the cardfile view: the next card after the front card whose index
+// holds the text (the string search on index lines); message 97 when none.
+std::optional<int> SearchIndexFromBox(const CardStore& store, std::string_view text);
+
 // The first card whose index text contains every comma- or blank-separated
 // word of the selection; nothing for a selection without words.
 std::optional<int> CardForSelection(const CardStore& store, std::string_view selection);

@@ -22,9 +22,15 @@ struct EntryForm {
     bool lastBoxLeft = false;     // the ninth box was left
     bool leftSinceClear = false;  // a box was left since the form was last cleared
     int added = 0;                // cards added in this run of the form
+    bool ended = false;           // the form is closing: nothing more is added
 };
 
 EntryForm* g_form = nullptr;
+
+void End(HWnd dlg, int result) {
+    g_form->ended = true;
+    plat::EndDialog(dlg, result);
+}
 
 int FieldCount() { return static_cast<int>(g_form->fields.size()); }
 
@@ -125,7 +131,7 @@ bool Start(HWnd dlg) {
 LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::InitDialog:
-        if (!Start(dlg)) plat::EndDialog(dlg, 0);
+        if (!Start(dlg)) End(dlg, 0);
         return 0;
     case Msg::VScroll: {
         if (!g_form || plat::HWndFrom(static_cast<std::uintptr_t>(lp)) != plat::GetDlgItem(dlg, kEntryScrollBar))
@@ -147,6 +153,7 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         const int id = static_cast<int>(plat::LowWord(wp));
         const unsigned code = plat::HighWord(wp);
         if (!g_form) return 0;
+        if (g_form->ended) return 1;
         if (id >= kEntryFirstValue && id < kEntryFirstValue + kEntryRows) {
             const int row = id - kEntryFirstValue;
             if (code == plat::EnKillFocus) {
@@ -168,7 +175,7 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == kEntryContinue && code == plat::BnClicked) {
             StoreRows(dlg);
             if (!AddCard())
-                plat::EndDialog(dlg, 1);
+                End(dlg, 1);
             else
                 ClearForm(dlg);
             return 1;
@@ -176,14 +183,14 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == kEntryDone && code == plat::BnClicked) {
             StoreRows(dlg);
             if (g_form->leftSinceClear || AnyValue()) AddCard();
-            plat::EndDialog(dlg, 1);
+            End(dlg, 1);
             return 1;
         }
         return 0;
     }
     case Msg::Close:
         // the system menu closes the form without adding
-        plat::EndDialog(dlg, 0);
+        if (g_form) End(dlg, 0);
         return 1;
     default: return 0;
     }
