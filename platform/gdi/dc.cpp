@@ -728,10 +728,13 @@ void DC::FillRect(const Rect& r, const Brush& brush) { d_->Fill(ToQRect(d_->ToD(
 void DC::FrameRect(const Rect& r, const Brush& brush) {
     const QRect q = ToQRect(d_->ToD(r));
     if (q.isEmpty()) return;
-    d_->Fill(QRect(q.left(), q.top(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.bottom(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.top(), 1, q.height()), brush);
-    d_->Fill(QRect(q.right(), q.top(), 1, q.height()), brush);
+    // One logical unit wide, at least one pixel.
+    const int w = std::min(q.width(), std::max(1, d_->WidthToD(1)));
+    const int h = std::min(q.height(), std::max(1, d_->HeightToD(1)));
+    d_->Fill(QRect(q.left(), q.top(), q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.bottom() - h + 1, q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.top(), w, q.height()), brush);
+    d_->Fill(QRect(q.right() - w + 1, q.top(), w, q.height()), brush);
 }
 
 void DC::InvertRect(const Rect& r) {
