@@ -109,10 +109,12 @@ inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk spa
 
 // Schedule views
 inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsFontTmsRmn = 1030;         // "Tms Rmn"
 inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
 inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
 inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
 inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+inline constexpr int kIdsEveryMonth = 4602;         // "Every Month"
 
 }  // namespace qln
 

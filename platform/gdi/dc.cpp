@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -253,12 +254,31 @@ struct DC::Impl {
     }
 
     // ---- painter set-up ----
+    // A clip the owner set on the painter before any of ours (the window
+    // layer limits a paint to its update region) stays under every clip here.
+    std::optional<QRegion> base_clip;
+    bool base_clip_taken = false;
+
     void ApplyClip() {
         if (!painter->isActive()) return;
-        if (st.clip)
+        if (!base_clip_taken) {
+            base_clip_taken = true;
+            if (painter->hasClipping()) base_clip = painter->clipRegion();
+        }
+        if (base_clip) {
+            painter->setClipRegion(*base_clip);
+            if (st.clip) painter->setClipRect(ToQRect(*st.clip), Qt::IntersectClip);
+        } else if (st.clip) {
             painter->setClipRect(ToQRect(*st.clip));
-        else
+        } else {
             painter->setClipping(false);
+        }
+    }
+
+    // Limits the painter to a further rectangle until the matching restore.
+    void PushClip(const QRect& r) {
+        painter->save();
+        painter->setClipRect(r, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
     void PrepareBackground() {
@@ -408,6 +428,7 @@ std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = reference ? reference->d_->info : InfoOf(nullptr);
     impl->memory = true;
+    impl->base_clip_taken = true;  // its painter is its own
     impl->bitmap = GetStockBitmap();
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->scratch.fill(0xff000000u);
@@ -419,6 +440,7 @@ std::unique_ptr<DC> DC::CreateInformation(const QPaintDevice* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = InfoOf(reference);
     impl->information = true;
+    impl->base_clip_taken = true;
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->painter = std::make_unique<QPainter>(&impl->scratch);
     return std::unique_ptr<DC>(new DC(std::move(impl)));
@@ -830,8 +852,7 @@ void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std:
         top -= f.height;
     const bool clipped = rect && Has(options, TextOutOptions::Clipped);
     if (clipped) {
-        p.save();
-        p.setClipRect(ToQRect(d_->ToD(*rect)), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        d_->PushClip(ToQRect(d_->ToD(*rect)));
     }
     const BkMode mode = d_->st.bk_mode;
     if (rect && Has(options, TextOutOptions::Opaque)) d_->st.bk_mode = BkMode::Transparent;
@@ -923,8 +944,7 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
     QPainter& p = *d_->painter;
     const bool clip = !Has(format, DrawTextFormat::NoClip);
     if (clip) {
-        p.save();
-        p.setClipRect(ToQRect(box), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        d_->PushClip(ToQRect(box));
     }
     for (const TextLine& l : lines) {
         const int w = d_->TabbedExtentD(l.text, tabs);
@@ -965,6 +985,36 @@ TextMetrics DC::GetTextMetrics() const {
         static_cast<std::uint8_t>((lf.pitch_and_family & 0xf0) | (fixed ? 0 : 1) | 0x04);
     m.char_set = lf.char_set;
     return m;
+}
+
+std::vector<FontFace> EnumFontFaces(const DC& dc) {
+    using namespace pitch_family;
+    static const struct {
+        const char* face;
+        std::uint8_t pitch_family;
+    } kFaces[] = {{"Liberation Mono", kFixedPitch | kModern},
+                  {"Liberation Sans", kVariablePitch | kSwiss},
+                  {"Liberation Serif", kVariablePitch | kRoman}};
+    auto probe = DC::CreateInformation(nullptr);
+    probe->d_->info = dc.d_->info;
+    probe->SetState(dc.State());
+    const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    // 12 points of character height in device pixels, then in logical units.
+    const int device_height = MulDiv(12, lpy, 72);
+    const Point a = dc.DPtoLP(Point{0, 0});
+    const Point b = dc.DPtoLP(Point{0, device_height});
+    const int logical_height = std::max(1, std::abs(b.y - a.y));
+    std::vector<FontFace> faces;
+    for (const auto& f : kFaces) {
+        FontFace face;
+        face.description.face = f.face;
+        face.description.height = -logical_height;
+        face.description.pitch_and_family = f.pitch_family;
+        probe->SelectObject(Font::Create(face.description));
+        face.metrics = probe->GetTextMetrics();
+        faces.push_back(std::move(face));
+    }
+    return faces;
 }
 
 std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }

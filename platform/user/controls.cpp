@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <type_traits>
 
 namespace plat {
 namespace {
@@ -474,6 +475,14 @@ protected:
             CheckAutoRadio(window_);
             return;
         }
+        if constexpr (std::is_same_v<Base, QCheckBox>) {
+            if (kind == BsAuto3State) {
+                // unchecked -> checked -> indeterminate -> unchecked
+                Qt::CheckState s = this->checkState();
+                this->setCheckState(s == Qt::Unchecked ? Qt::Checked : s == Qt::Checked ? Qt::PartiallyChecked : Qt::Unchecked);
+                return;
+            }
+        }
         Base::nextCheckState();
     }
 
@@ -791,8 +800,17 @@ struct ListWidgetItems : ItemList {
     QListWidget* list;
     int Count() const override { return list->count(); }
     QString Text(int i) const override { return list->item(i)->text(); }
-    void Insert(int i, const QString& t) override { list->insertItem(i, t); }
-    void Remove(int i) override { delete list->takeItem(i); }
+    // Changes the program makes send no selection notification, as on the
+    // original platform (a handler that deletes the selected item would
+    // otherwise be called again from inside its own delete).
+    void Insert(int i, const QString& t) override {
+        QSignalBlocker b(list);
+        list->insertItem(i, t);
+    }
+    void Remove(int i) override {
+        QSignalBlocker b(list);
+        delete list->takeItem(i);
+    }
     void Clear() override {
         QSignalBlocker b(list);
         list->clear();
@@ -970,6 +988,13 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         Notify(w, CbnKillFocus);
         return 0;
     case Msg::GetDialogCode: return DlgcWantArrows | DlgcWantChars;
+    case Msg::Command:
+        // the edit part's focus changes are the combo box's
+        if (HWndFrom(static_cast<std::uintptr_t>(lp)) == ComboEdit(w)) {
+            if (HighWord(wp) == EnSetFocus) Notify(w, CbnSetFocus);
+            if (HighWord(wp) == EnKillFocus) Notify(w, CbnKillFocus);
+        }
+        return 0;
     default: return ControlDefault(w, msg, wp, lp);
     }
 }

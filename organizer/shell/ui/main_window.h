@@ -41,8 +41,6 @@ struct MainWindowState {
     RecentCardfiles recent;
     plat::HWnd help = nullptr;
     plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
-    CardStore store;
-    CardIndexList index;
 };
 
 MainWindowState& MainUi();

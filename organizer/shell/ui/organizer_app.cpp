@@ -8,6 +8,8 @@
 #include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
+
+#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -232,7 +234,7 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        ui.index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexDirectory());
         ui.recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed.
         plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
@@ -244,18 +246,17 @@ public:
         plat::ShowWindow(main, showCommand_);
         plat::UpdateWindow(main);
     }
-    void CreateScratchFile() override { qln::CreateScratchFile(MainUi().store); }
+    void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
     bool OpenCardfile(const StartRequest& request) override {
-        MainWindowState& ui = MainUi();
-        if (!qln::OpenCardfile(ui.store, ui.index, request.cardfilePath)) return false;
-        std::size_t front = StartCard(request, static_cast<std::size_t>(ui.store.frontCard),
-                                      static_cast<std::size_t>(ui.store.CardCount()),
+        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath)) return false;
+        std::size_t front = StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
+                                      static_cast<std::size_t>(Cardfile().store.CardCount()),
                                       [&](std::size_t n) {
-                                          return std::string(ui.store.headers[n].IndexText());
+                                          return std::string(Cardfile().store.headers[n].IndexText());
                                       });
-        ui.store.frontCard = static_cast<int>(front);
+        Cardfile().store.frontCard = static_cast<int>(front);
         plat::SetWindowText(Shell().MainWindow,
-                            CaptionOf(ViewCardfile, ui.store.cardfilePath, {}));
+                            CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
         return true;
     }
 
