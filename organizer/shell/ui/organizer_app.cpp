@@ -245,6 +245,9 @@ public:
         HWnd main = Shell().MainWindow;
         plat::ShowWindow(main, showCommand_);
         plat::UpdateWindow(main);
+        MainWindowState& ui = MainUi();
+        ui.dayCellWidth = (plat::GetClientRect(main).Width() - 36) / 42 + 1;
+        ui.dayCellHeight = ui.metrics.lineHeight + 2;
     }
     void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
     bool OpenCardfile(const StartRequest& request) override {
