@@ -3,6 +3,8 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
+#include "organizer/views/ui/special_day_dialogs.h"
+#include "platform/kernel/clock.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/data_directory.h"
 
@@ -336,6 +338,12 @@ void DispatchCommand(unsigned command) {
     case CmdReorderFields:
         if (view == ViewCardfile) RearrangeFieldsCommand(Main());
         break;
+    case CmdSpecialDay:
+        RunSpecialDayDialog(Main(), ProgramSpecialDayLists().specialDays, plat::Now());
+        break;
+    case CmdConference:
+        RunConferenceDialog(Main(), ProgramSpecialDayLists().conferences, plat::Now());
+        break;
     case CmdCreateCalendar:
     case CmdCreateCall: {
         Schedule().days.dataDirectory = DataDirectory();
@@ -501,7 +509,12 @@ public:
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
     bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
-    void WriteBackLists() override { SaveCardIndex(Cardfile().index, CardIndexDirectory()); }
+    void WriteBackLists() override {
+        const SpecialDayLists& lists = ProgramSpecialDayLists();
+        SaveSpecialDays(lists.specialDays);
+        SaveConferences(lists.conferences);
+        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+    }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
 

@@ -10,6 +10,7 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -236,6 +237,10 @@ public:
         MainWindowState& ui = MainUi();
         Cardfile().index = LoadCardIndex(CardIndexDirectory());
         ui.recent = LoadRecentCardfiles();
+        // A damaged list file has shown its message and been set aside; start-up goes on.
+        SpecialDayLists& lists = ProgramSpecialDayLists();
+        LoadSpecialDays(lists.specialDays);
+        LoadConferences(lists.conferences);
         // CardEdit: 5120 characters, subclassed.
         plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
         SetCardEditPrevious(plat::SetWindowProc(ui.cardEdit, CARDWNDPROC));
