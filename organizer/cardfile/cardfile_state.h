@@ -17,4 +17,7 @@ struct CardfileState {
 
 CardfileState& Cardfile();
 
+// A fresh state (the old store's scratch file deleted), for a new start and for tests.
+void ResetCardfileState();
+
 }  // namespace qln

@@ -430,6 +430,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
         t->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setHorizontalScrollBarPolicy((w->style & WsHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setTabChangesFocus(false);
+        t->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the program's
         t->setReadOnly(w->style & EsReadOnly);
         if (!framed) t->setFrameShape(QFrame::NoFrame);
         t->setPlainText(ToQtLines(w->text));
@@ -442,6 +443,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
     } else {
         auto* l = new LineEdit(w, parent);
         l->setFrame(framed);
+        l->setContextMenuPolicy(Qt::NoContextMenu);
         l->setReadOnly(w->style & EsReadOnly);
         if (w->style & EsPassword) l->setEchoMode(QLineEdit::Password);
         l->setMaxLength(30000);
@@ -792,8 +794,17 @@ struct ListWidgetItems : ItemList {
     QListWidget* list;
     int Count() const override { return list->count(); }
     QString Text(int i) const override { return list->item(i)->text(); }
-    void Insert(int i, const QString& t) override { list->insertItem(i, t); }
-    void Remove(int i) override { delete list->takeItem(i); }
+    // Changes the program makes send no selection notification, as on the
+    // original platform (a handler that deletes the selected item would
+    // otherwise be called again from inside its own delete).
+    void Insert(int i, const QString& t) override {
+        QSignalBlocker b(list);
+        list->insertItem(i, t);
+    }
+    void Remove(int i) override {
+        QSignalBlocker b(list);
+        delete list->takeItem(i);
+    }
     void Clear() override {
         QSignalBlocker b(list);
         list->clear();

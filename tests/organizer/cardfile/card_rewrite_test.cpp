@@ -1,6 +1,8 @@
 #include "organizer/cardfile/card_rewrite.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@ const std::string kFormat = "Name:\r\nFirstName:\r\nPhone:\r\n";
 class CardRewriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = dir.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         AddCard("Smith,John", "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\n");
         AddCard("Adams,Ann", "Index:Adams,Ann\r\nName: Adams\r\nFirstName: Ann\r\n");
@@ -52,12 +53,13 @@ protected:
     // The format block of the saved file.
     std::string SavedFormatBlock() {
         EXPECT_TRUE(SaveCardfileAndUpdate(store, index, path));
-        std::string bytes = cardtest::ReadAll(path);
+        std::string bytes = cardtest::ReadNamed(path);
         std::size_t at = 10 + 64 * static_cast<std::size_t>(store.CardCount());
         std::size_t length = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
         return bytes.substr(at, 2 + length);
     }
 
+    plat::testing::TempPrefix prefix;
     qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
     CardIndexList index;
