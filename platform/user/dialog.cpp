@@ -76,9 +76,7 @@ void EnsureDialogClass() {
     wc.name = kDialogClass;
     wc.proc = DefDialogProc;
     wc.style = CsHRedraw | CsVRedraw;
-    QColor face = QApplication::palette().window().color();
-    wc.background = Brush::Solid(Rgb{static_cast<std::uint8_t>(face.red()), static_cast<std::uint8_t>(face.green()),
-                                     static_cast<std::uint8_t>(face.blue())});
+    wc.background = QApplication::palette().window();
     RegisterClass(wc);
 }
 

@@ -858,8 +858,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     }
     case Msg::EraseBackground: {
-        if (!w->cls || !w->cls->background || !wp) return 0;
-        reinterpret_cast<HDC>(wp)->FillRect(ClientRectOf(w), w->cls->background);
+        if (!w->cls || w->cls->background.style() == Qt::NoBrush || !wp) return 0;
+        FillWithBrush(reinterpret_cast<HDC>(wp), ClientRectOf(w), w->cls->background);
         return 1;
     }
     case Msg::SetText: {
@@ -1143,6 +1143,11 @@ void UpdateWindow(HWnd w) {
 }
 
 void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
+
+void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
+    if (!dc) return;
+    dc->Painter().fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
+}
 
 namespace {
 // A window whose class keeps its device context finds the pen, brush, font,

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+
+#include <QBrush>
 #include "platform/kernel/handles.h"
 #include "platform/user/geometry.h"
 #include "platform/user/messages.h"
@@ -44,7 +46,7 @@ struct WindowClass {
     unsigned style = 0;
     HCursor cursor = nullptr;  // nullptr: the arrow
     HIcon icon = nullptr;
-    Brush background;   // what erasing fills with; none: no erasing
+    QBrush background = Qt::NoBrush;  // what erasing fills with; Qt::NoBrush: no erasing
     int menu = 0;                      // menu resource of top-level windows, 0: none
 };
 
@@ -161,6 +163,9 @@ void EndPaint(HWnd w, PaintStruct& ps);
 // image, which the next paint shows. Release it with ReleaseDC.
 HDC GetDC(HWnd w);
 void ReleaseDC(HWnd w, HDC dc);
+
+// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does.
+void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush);
 
 // --- focus, capture, activation ------------------------------------------
 // Gives the focus; returns the window that had it.

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     plat::WindowClass cls;
     cls.name = "KEYPROBE";
     cls.proc = ProbeProc;
-    cls.background = plat::Brush::Solid(plat::colors::kWhite);
+    cls.background = QBrush(Qt::white);
     plat::RegisterClass(cls);
     plat::HWnd w = plat::CreateWindow("KEYPROBE", "Quillon key probe", plat::WsOverlapped, 50, 50, 300, 200, nullptr, 0);
     if (!w) return 1;

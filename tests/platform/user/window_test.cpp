@@ -51,7 +51,7 @@ protected:
         cls.name = "RECORDER";
         cls.proc = RecordingProc;
         cls.style = plat::CsDblClks;
-        cls.background = plat::Brush::Solid(plat::colors::kWhite);
+        cls.background = QBrush(Qt::white);
         plat::RegisterClass(cls);
     }
     void TearDown() override { plat::UnregisterClass("RECORDER"); }
@@ -97,7 +97,7 @@ TEST_F(WindowTest, CustomClassPaintsTextAndShapesOverItsErasedBackground) {
     plat::WindowClass cls;
     cls.name = "PAINTER";
     cls.proc = PainterProc;
-    cls.background = plat::Brush::Solid(plat::Rgb{0, 255, 0});
+    cls.background = QBrush(QColor(0, 255, 0));
     ASSERT_TRUE(plat::RegisterClass(cls));
     EXPECT_FALSE(plat::RegisterClass(cls)) << "a name is registered once, in any letter case";
     HWnd top = TopLevel();
@@ -121,7 +121,7 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
     plat::WindowClass cls;
     cls.name = "PAINTER";
     cls.proc = PainterProc;
-    cls.background = plat::Brush::Solid(plat::colors::kWhite);
+    cls.background = QBrush(Qt::white);
     plat::RegisterClass(cls);
     HWnd top = TopLevel();
     HWnd w = plat::CreateWindow("PAINTER", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
@@ -469,7 +469,7 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     plat::WindowClass cls;
     cls.name = "BOXED";
     cls.proc = plat::DefWindowProc;
-    cls.background = plat::Brush::Solid(plat::colors::kWhite);
+    cls.background = QBrush(Qt::white);
     plat::RegisterClass(cls);
     HWnd top = plat::CreateWindow("BOXED", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
     HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder, 10, 10, 100, 50, top, 941);
