@@ -1045,6 +1045,7 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Enable:
         return DefWindowProc(w, msg, wp, lp);
     case Msg::SetFont:
+    case Msg::GetFont: return DefWindowProc(w, msg, wp, lp);
     default: return 0;
     }
 }

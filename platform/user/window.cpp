@@ -1,5 +1,6 @@
 #include "platform/user/window.h"
 
+#include "platform/gdi/qt_bridge.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
@@ -914,6 +915,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (!f || GetTopLevel(f) != w) SetFocus(w);
         }
         return 0;
+    case Msg::SetFont: ApplyFont(w, reinterpret_cast<const Font*>(wp), lp != 0); return 0;
+    case Msg::GetFont: return w->font ? reinterpret_cast<LResult>(&*w->font) : 0;
     case Msg::QueryEndSession: return 1;
     case Msg::SetRedraw:
         if (QWidget* o = OuterWidget(w)) {
@@ -925,6 +928,20 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     default: MarkPassed(w, msg); return 0;
     }
 }
+
+void ApplyFont(HWnd w, const Font* font, bool redraw) {
+    if (!IsLive(w) || !w->widget) return;
+    if (font && *font) w->font = *font;
+    else w->font.reset();
+    w->widget->setFont(w->font ? ToQFont(*w->font) : QFont());
+    if (redraw) w->widget->update();
+}
+
+void SetWindowFont(HWnd w, const Font& font, bool redraw) {
+    SendMessage(w, Msg::SetFont, reinterpret_cast<WParam>(&font), redraw ? 1 : 0);
+}
+
+const Font* GetWindowFont(HWnd w) { return reinterpret_cast<const Font*>(SendMessage(w, Msg::GetFont)); }
 
 // --- family ------------------------------------------------------------------
 

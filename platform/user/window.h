@@ -97,6 +97,10 @@ WndProc GetWindowProc(HWnd w);
 void SetWindowData(HWnd w, std::intptr_t value);
 std::intptr_t GetWindowData(HWnd w);
 
+// Msg::SetFont and Msg::GetFont in call form.
+void SetWindowFont(HWnd w, const Font& font, bool redraw = true);
+const Font* GetWindowFont(HWnd w);
+
 // --- family --------------------------------------------------------------
 HWnd GetParent(HWnd w);
 HWnd GetDlgItem(HWnd parent, int id);

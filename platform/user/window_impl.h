@@ -75,6 +75,7 @@ public:
     HCursor cursor = nullptr;
     std::optional<DCState> classDC;  // what a class DC keeps between uses (CsClassDC)
     std::string text;  // the window text of windows that are not controls
+    std::optional<Font> font;  // set by Msg::SetFont
 };
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
@@ -101,6 +102,8 @@ void RegisterControlClasses();
 QWidget* CreateControlWidget(HWnd w, QWidget* parent);
 // The default handling of a control message; called by the control procedures.
 LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp);
+// Msg::SetFont's default handling: the widget takes the font.
+void ApplyFont(HWnd w, const Font* font, bool redraw);
 // Gives a control the colours its parent answers to Msg::ControlColor.
 void ApplyControlColors(HWnd w);
 

@@ -438,3 +438,23 @@ TEST_F(ControlTest, SubclassedEditDrawsOverItsOwnPainting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ControlsTakeTheFontTheyAreGiven) {
+    HWnd e = Make("edit", plat::EsMultiline, 500);
+    EXPECT_EQ(plat::GetWindowFont(e), nullptr);
+    plat::LogFont lf;
+    lf.height = -13;
+    lf.weight = 700;
+    lf.face = "Helv";
+    plat::Font bold = plat::Font::Create(lf);
+    plat::SetWindowFont(e, bold);
+    ASSERT_NE(plat::GetWindowFont(e), nullptr);
+    EXPECT_TRUE(*plat::GetWindowFont(e) == bold);
+    QFont f = plat::WidgetOf(e)->font();
+    EXPECT_EQ(f.family(), "Liberation Sans");
+    EXPECT_TRUE(f.bold());
+}
+
+}  // namespace
