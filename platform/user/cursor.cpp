@@ -5,6 +5,7 @@
 #include "platform/user/window_impl.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
 
 #include <map>
@@ -108,6 +109,13 @@ HIcon LoadIcon(int id) {
 }
 
 QPixmap IconPixmapOf(HIcon icon) { return icon ? icon->pixmap : QPixmap(); }
+
+bool DrawIcon(HDC dc, int x, int y, HIcon icon) {
+    if (!dc || !icon || icon->pixmap.isNull()) return false;
+    Point at = dc->LPtoDP(Point{x, y});
+    dc->Painter().drawPixmap(at.x, at.y, icon->pixmap);
+    return true;
+}
 
 // --- caret --------------------------------------------------------------------
 

@@ -35,6 +35,9 @@ QCursor CursorOf(HCursor cursor);
 // The program's icon `id`; nullptr when missing.
 HIcon LoadIcon(int id);
 QPixmap IconPixmapOf(HIcon icon);
+// Draws an icon with its top left at a logical point of the DC; false when
+// there is no icon.
+bool DrawIcon(HDC dc, int x, int y, HIcon icon);
 
 // The caret: one for the program, shown in the window that created it.
 bool CreateCaret(HWnd w, int width, int height);

@@ -764,7 +764,11 @@ bool DestroyWindow(HWnd w) {
     if (!IsLive(w)) return true;
     auto children = w->children;
     for (HWnd c : children) DestroyWindow(c);
-    for (auto& [id, timer] : w->timers) delete timer;
+    for (auto& [id, timer] : w->timers) {
+        // the window may be going from inside this timer's own message
+        timer->stop();
+        timer->deleteLater();
+    }
     w->timers.clear();
     if (g_capture == w) ReleaseCapture();
     if (g_fallbackFocus == w) g_fallbackFocus = nullptr;
@@ -1359,7 +1363,8 @@ bool KillTimer(HWnd w, unsigned id) {
     if (!IsLive(w)) return false;
     auto it = w->timers.find(id);
     if (it == w->timers.end()) return false;
-    delete it->second;
+    it->second->stop();
+    it->second->deleteLater();  // KillTimer is often called from the timer's own message
     w->timers.erase(it);
     return true;
 }

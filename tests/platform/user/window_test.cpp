@@ -507,3 +507,35 @@ TEST_F(WindowTest, MinimizingFromTheTitleBarIsASystemCommandAndASize) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_ticks = 0;
+LResult OneShotProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Timer) {
+        ++g_ticks;
+        plat::KillTimer(w, static_cast<unsigned>(wp));
+        if (wp == 2) plat::DestroyWindow(w);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "ONESHOT";
+    cls.proc = OneShotProc;
+    plat::RegisterClass(cls);
+    HWnd w = plat::CreateWindow("ONESHOT", "", plat::WsOverlapped, 0, 0, 50, 50, nullptr, 0);
+    g_ticks = 0;
+    plat::SetTimer(w, 1, 1);
+    ASSERT_TRUE(app.WaitFor([] { return g_ticks == 1; }));
+    plat::SetTimer(w, 2, 1);
+    ASSERT_TRUE(app.WaitFor([w] { return !plat::IsWindow(w); }));
+    EXPECT_EQ(g_ticks, 2);
+    app.Process();
+    plat::UnregisterClass("ONESHOT");
+}
+
+}  // namespace
