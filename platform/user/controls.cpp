@@ -341,6 +341,11 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return AnsiText(w) != before ? 1 : 0;
     }
     case Msg::Char: {
+        // the clipboard keys go through the same limit and modify flag as the messages
+        if (wp == 3 || wp == 22 || wp == 24) {
+            EditProc(w, wp == 3 ? Msg::Copy : wp == 22 ? Msg::Paste : Msg::Cut, 0, 0);
+            return 0;
+        }
         bool fromQt = w->inFlight && w->inFlight->msg == Msg::Char;
         bool sameChar = fromQt && w->inFlight->wParam == wp;
         unsigned ch = static_cast<unsigned>(wp);
@@ -378,6 +383,11 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     }
     case Msg::KeyDown: {
+        bool shift = IsKeyHeld(KeyShift), ctrl = IsKeyHeld(KeyControl);
+        if ((wp == KeyInsert && (shift || ctrl)) || (wp == KeyDelete && shift && !ctrl)) {
+            EditProc(w, wp == KeyDelete ? Msg::Cut : shift ? Msg::Paste : Msg::Copy, 0, 0);
+            return 0;
+        }
         if (w->inFlight && w->inFlight->msg == Msg::KeyDown) {
             MarkPassed(w, msg);
             return 0;

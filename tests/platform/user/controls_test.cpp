@@ -458,3 +458,28 @@ TEST_F(ControlTest, ControlsTakeTheFontTheyAreGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ClipboardKeysKeepTheEditsLimit) {
+    HWnd e = Make("edit", plat::EsMultiline, 500);
+    plat::SendMessage(e, Msg::EditLimitText, 6);
+    plat::SetFocus(e);
+    app.Process();
+    QWidget* typed = QApplication::focusWidget();
+    ASSERT_NE(typed, nullptr);
+    plat::SetClipboardText("0123456789");
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "012345");
+    EXPECT_EQ(plat::SendMessage(e, Msg::EditGetModify), 1);
+    plat::SetWindowText(e, "ab");
+    plat::SendMessage(e, Msg::EditSetSel, 2, 2);
+    QTest::keyClick(typed, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "ab0123");
+    plat::SendMessage(e, Msg::EditSetSel, 0, 2);
+    QTest::keyClick(typed, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "0123");
+    EXPECT_EQ(plat::GetClipboardText(), "ab");
+}
+
+}  // namespace
