@@ -270,14 +270,20 @@ void EnsureSurface(HWnd w) {
 void PaintCustom(HWnd w, QWidget* widget, QPaintEvent* e) {
     EnsureSurface(w);
     QRegion region = e->region();
-    w->paintErase = w->eraseNeeded || !(region - w->pending).isEmpty();
-    w->pending -= region;
-    if (w->pending.isEmpty()) w->eraseNeeded = false;
-    w->paintRegion = region;
-    w->inPaint = true;
-    SendMessage(w, Msg::Paint);
-    if (!IsLive(w)) return;
-    w->inPaint = false;
+    // the procedure paints what is invalid or newly exposed, not what was
+    // only shown again after drawing outside a paint or a scroll
+    QRegion procRegion = (region - w->blitOnly) + (region & w->pending);
+    w->blitOnly -= region;
+    if (!procRegion.isEmpty()) {
+        w->paintErase = w->eraseNeeded || !(procRegion - w->pending).isEmpty();
+        w->pending -= procRegion;
+        if (w->pending.isEmpty()) w->eraseNeeded = false;
+        w->paintRegion = procRegion;
+        w->inPaint = true;
+        SendMessage(w, Msg::Paint);
+        if (!IsLive(w)) return;
+        w->inPaint = false;
+    }
     QPainter p(widget);
     p.setClipRegion(region);
     p.drawImage(0, 0, w->surface);
@@ -518,6 +524,12 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
             if (custom) {
                 LayoutBars(w);
                 EnsureSurface(w);
+                if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
+                    // a new size repaints the whole window
+                    w->blitOnly = QRegion();
+                    w->pending += w->widget->rect();
+                    w->eraseNeeded = true;
+                }
             }
             SendSize(w);
         }
@@ -981,6 +993,21 @@ HWnd GetTopLevel(HWnd w) {
     return IsLive(w) ? w : nullptr;
 }
 
+bool IsChild(HWnd parent, HWnd w) {
+    if (!IsLive(parent)) return false;
+    for (HWnd p = GetParent(w); p; p = GetParent(p))
+        if (p == parent) return true;
+    return false;
+}
+
+std::vector<HWnd> GetChildren(HWnd w) {
+    std::vector<HWnd> out;
+    if (!IsLive(w)) return out;
+    for (HWnd c : w->children)
+        if (IsLive(c) && (c->style & WsChild)) out.push_back(c);
+    return out;
+}
+
 std::string GetClassName(HWnd w) { return IsLive(w) ? w->className : std::string(); }
 
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title) {
@@ -1163,6 +1190,28 @@ void UpdateWindow(HWnd w) {
         w->widget->repaint(w->pending);
 }
 
+void ScrollWindow(HWnd w, int dx, int dy, const Rect* scroll) {
+    if (!IsLive(w) || !w->widget || w->control != ControlType::None || (dx == 0 && dy == 0)) return;
+    EnsureSurface(w);
+    Rect c = ClientRectOf(w);
+    Rect area = scroll ? scroll->Intersect(c) : c;
+    if (area.IsEmpty()) return;
+    QRect r(area.left, area.top, area.Width(), area.Height());
+    QImage part = w->surface.copy(r);
+    {
+        QPainter p(&w->surface);
+        p.setClipRect(r);
+        p.drawImage(r.topLeft() + QPoint(dx, dy), part);
+    }
+    QRegion exposed = QRegion(r) - QRegion(r.translated(dx, dy));
+    // what was waiting to be painted moves along with the pixels
+    QRegion moved = (w->pending & r).translated(dx, dy) & r;
+    w->pending = (w->pending - r) + moved + exposed;
+    if (!exposed.isEmpty()) w->eraseNeeded = true;
+    w->blitOnly += QRegion(r) - w->pending;
+    w->widget->update(r);
+}
+
 void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
 
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
@@ -1213,6 +1262,7 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
         ps.erase = w->eraseNeeded;
         w->pending = QRegion();
         w->eraseNeeded = false;
+        w->blitOnly += region;
         w->widget->update(region.boundingRect());
     }
     QRect b = region.boundingRect();
@@ -1273,7 +1323,10 @@ void ReleaseDC(HWnd w, HDC dc) {
     KeepClassDC(it->second.first, it->second.second.get());
     it->second.second.reset();
     WindowDCs().erase(it);
-    if (IsLive(w) && w->widget) w->widget->update();
+    if (IsLive(w) && w->widget) {
+        if (w->control == ControlType::None) w->blitOnly += QRegion(w->widget->rect()) - w->pending;
+        w->widget->update();
+    }
 }
 
 // --- focus, capture --------------------------------------------------------------

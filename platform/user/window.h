@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -108,6 +109,8 @@ int GetDlgCtrlID(HWnd w);
 HWnd GetFirstChild(HWnd w);
 HWnd GetNextSibling(HWnd w);
 HWnd GetTopLevel(HWnd w);
+bool IsChild(HWnd parent, HWnd w);  // any depth
+std::vector<HWnd> GetChildren(HWnd w);  // direct children in creation order
 std::string GetClassName(HWnd w);
 // The first top-level window of a class (and title, when given).
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title = std::nullopt);
@@ -151,6 +154,9 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase);
 void ValidateRect(HWnd w, const Rect* rect);
 // Paints now what is marked.
 void UpdateWindow(HWnd w);
+// Moves the client area's pixels by (dx, dy) within `scroll` (nullptr: the
+// whole client area) and marks the strip that opened for painting, erased.
+void ScrollWindow(HWnd w, int dx, int dy, const Rect* scroll = nullptr);
 // Redraw on/off (the SetRedraw message): while off, nothing is painted.
 void SetRedraw(HWnd w, bool on);
 

@@ -50,6 +50,7 @@ public:
     QImage surface;        // what the window shows (custom windows)
     QImage overlay;        // drawing over a control (GetDC on a control)
     QRegion pending;       // invalidated and not yet painted
+    QRegion blitOnly;      // asked of Qt only to show the surface again (it is valid there)
     bool eraseNeeded = false;
     bool inPaint = false;
     QRegion paintRegion;

@@ -539,3 +539,51 @@ TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_rowsPainted = 0;
+plat::Rect g_lastPaint;
+LResult StripesProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Paint) {
+        plat::PaintStruct ps;
+        plat::HDC dc = plat::BeginPaint(w, ps);
+        g_lastPaint = ps.paint;
+        ++g_rowsPainted;
+        // ten rows of 10 pixels, each its own grey, shifted by the scroll position
+        int first = plat::GetScrollPos(w, plat::SbVert);
+        for (int row = 0; row < 10; ++row) {
+            int v = ((row + first) * 20) % 256;
+            dc->Painter().fillRect(0, row * 10, 100, 10, QColor(v, v, v));
+        }
+        plat::EndPaint(w, ps);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "STRIPES";
+    cls.proc = StripesProc;
+    plat::RegisterClass(cls);
+    HWnd w = plat::CreateWindow("STRIPES", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100, nullptr, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(w)->window()));
+    app.Process();
+    EXPECT_EQ(plat::GetChildren(w).size(), 0u);
+    plat::SetScrollRange(w, plat::SbVert, 0, 20, false);
+    plat::ShowScrollBar(w, plat::SbVert, false);  // kept as a position only
+    plat::SetScrollPos(w, plat::SbVert, 1);
+    g_rowsPainted = 0;
+    plat::ScrollWindow(w, 0, -10);
+    plat::UpdateWindow(w);
+    EXPECT_EQ(g_rowsPainted, 1);
+    EXPECT_EQ(g_lastPaint, (plat::Rect{0, 90, 100, 100})) << "only the opened strip";
+    QImage img = plat::WidgetOf(w)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 5).red(), 20) << "row 1 moved up to the top";
+    plat::DestroyWindow(w);
+    plat::UnregisterClass("STRIPES");
+}
+
+}  // namespace
