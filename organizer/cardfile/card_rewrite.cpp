@@ -4,6 +4,7 @@
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/collate.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -20,8 +21,11 @@ constexpr int kProgressEvery = 20;
 class ScratchAppender {
 public:
     bool Open(const CardStore& store) {
-        if (store.noScratch || !file_.Open(store.scratchRecord, cardio::File::Mode::ReadWrite)) return false;
-        start_ = end_ = file_.Size();
+        if (store.noScratch) return false;
+        file_ = plat::File::Reopen(store.scratchRecord, plat::OpenMode::ReadWrite);
+        const std::int64_t size = file_ ? file_.Size() : -1;
+        if (size < 0) return false;
+        start_ = end_ = static_cast<std::uint64_t>(size);
         return true;
     }
 
@@ -39,7 +43,7 @@ public:
     bool Finish() {
         if (!Flush()) ok_ = false;
         if (!ok_ || end_ > std::numeric_limits<std::uint32_t>::max()) {
-            file_.Truncate(start_);
+            file_.Truncate(static_cast<std::int64_t>(start_));
             return false;
         }
         return true;
@@ -48,13 +52,13 @@ public:
 private:
     bool Flush() {
         if (buffer_.empty()) return true;
-        if (!ok_ || !file_.WriteAt(end_, buffer_)) return false;
+        if (!ok_ || file_.Seek(static_cast<std::int64_t>(end_)) < 0 || !file_.Write(buffer_)) return false;
         end_ += buffer_.size();
         buffer_.clear();
         return true;
     }
 
-    cardio::File file_;
+    plat::File file_;
     std::uint64_t start_ = 0;
     std::uint64_t end_ = 0;
     std::string buffer_;

@@ -428,6 +428,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
         t->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setHorizontalScrollBarPolicy((w->style & WsHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setTabChangesFocus(false);
+        t->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the program's
         t->setReadOnly(w->style & EsReadOnly);
         if (!framed) t->setFrameShape(QFrame::NoFrame);
         t->setPlainText(ToQtLines(w->text));
@@ -440,6 +441,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
     } else {
         auto* l = new LineEdit(w, parent);
         l->setFrame(framed);
+        l->setContextMenuPolicy(Qt::NoContextMenu);
         l->setReadOnly(w->style & EsReadOnly);
         if (w->style & EsPassword) l->setEchoMode(QLineEdit::Password);
         l->setMaxLength(30000);

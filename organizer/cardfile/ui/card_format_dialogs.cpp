@@ -2,6 +2,9 @@
 
 #include "organizer/cardfile/card_rewrite.h"
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/schedule/ui/year_dialogs.h"
+#include "organizer/shell/string_ids.h"
+#include "platform/kernel/string_table.h"
 #include "platform/user/dialog.h"
 
 namespace qln {
@@ -136,6 +139,26 @@ void MoveItem(HWnd dlg, int from, int to) {
     plat::SendDlgItemMessage(dlg, to, Msg::ListAddString, 0, reinterpret_cast<LParam>(label.c_str()));
 }
 
+// The "Creating" box retitled for the rewrite of every card.
+class RewriteBox {
+public:
+    explicit RewriteBox(HWnd owner) : box_(owner) {}
+    ~RewriteBox() { box_.Close(); }
+
+    RewriteProgress Progress() {
+        return {[this](int titleId) {
+                    if (!box_.Window()) box_.Open("");
+                    plat::SetWindowText(box_.Window(), plat::LoadString(titleId));
+                },
+                [this](int done, int total) {
+                    box_.Report(total > 0 ? done * 100 / total : 0, CompletionText(done, total));
+                }};
+    }
+
+private:
+    CreatingDialog box_;
+};
+
 }  // namespace
 
 LResult FNCARDFORMAT(HWnd dlg, Msg msg, WParam wp, LParam lp) {
@@ -199,7 +222,8 @@ bool DefineCardfileCommand(HWnd owner) {
     SetIndexDefinition(cardfile.index, store.indexEntry, store.cardfilePath, context.editor.Index());
     PendingFieldChanges changes = context.editor.Changes();
     if (!changes.Empty()) store.format.flags |= kFormatChanged;
-    return ApplyCardFormat(store, cardfile.index, *context.format, changes);
+    RewriteBox box(owner);
+    return ApplyCardFormat(store, cardfile.index, *context.format, changes, box.Progress());
 }
 
 bool RearrangeFieldsCommand(HWnd owner) {
@@ -212,7 +236,8 @@ bool RearrangeFieldsCommand(HWnd owner) {
     if (plat::DialogBox(1031, owner, REORDERFIELDDLGPROC, reinterpret_cast<LParam>(&context)) != 1 ||
         !context.format)
         return false;
-    return ReorderCards(store, *context.format);
+    RewriteBox box(owner);
+    return ReorderCards(store, *context.format, box.Progress());
 }
 
 }  // namespace qln

@@ -7,6 +7,7 @@
 #include "organizer/cardfile/card_store.h"
 #include "organizer/shell/layout.h"
 #include "organizer/shell/recent_cardfiles.h"
+#include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
 
@@ -34,16 +35,19 @@ struct MainWindowState {
     DisplayMetrics metrics;
     CardSize card;
     int clientWidth = 0, clientHeight = 0;
+    int dayCellWidth = 0, dayCellHeight = 0;  // of the month grids, set when the window shows
     bool minimized = false;
     int showCommand = plat::SwShowNormal;
     bool printingAvailable = false;
     RecentCardfiles recent;
     plat::HWnd help = nullptr;
-    CardStore store;
-    CardIndexList index;
+    plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
 };
 
 MainWindowState& MainUi();
+
+// The card pop-up menu: cut, copy, paste, delete, clear buffer.
+plat::HMenu CreateCardPopup();
 
 // Everything a menu command does goes through here.
 void DispatchCommand(unsigned command);

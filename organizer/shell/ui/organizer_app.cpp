@@ -8,6 +8,8 @@
 #include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
+
+#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -25,6 +27,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace qln {
 namespace {
@@ -190,6 +193,10 @@ public:
         if (plat::FindClass(plat::LoadString(id))) return true;
         return RegisterOne(id, MainUi());
     }
+    bool AllocateBlocks() override {
+        MainUi().cardPopup = CreateCardPopup();
+        return MainUi().cardPopup != nullptr;
+    }
     std::optional<std::string> AskDataDirectory() override { return RunDataDirectoryDialog(nullptr); }
     DisplayMetrics Metrics() override { return MainUi().metrics; }
     bool CreateMainWindow(const StartupSettings& settings) override {
@@ -227,7 +234,7 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        ui.index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexDirectory());
         ui.recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed.
         plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
@@ -238,19 +245,21 @@ public:
         HWnd main = Shell().MainWindow;
         plat::ShowWindow(main, showCommand_);
         plat::UpdateWindow(main);
-    }
-    void CreateScratchFile() override { qln::CreateScratchFile(MainUi().store); }
-    bool OpenCardfile(const StartRequest& request) override {
         MainWindowState& ui = MainUi();
-        if (!qln::OpenCardfile(ui.store, ui.index, request.cardfilePath)) return false;
-        std::size_t front = StartCard(request, static_cast<std::size_t>(ui.store.frontCard),
-                                      static_cast<std::size_t>(ui.store.CardCount()),
+        ui.dayCellWidth = (plat::GetClientRect(main).Width() - 36) / 42 + 1;
+        ui.dayCellHeight = ui.metrics.lineHeight + 2;
+    }
+    void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
+    bool OpenCardfile(const StartRequest& request) override {
+        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath)) return false;
+        std::size_t front = StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
+                                      static_cast<std::size_t>(Cardfile().store.CardCount()),
                                       [&](std::size_t n) {
-                                          return std::string(ui.store.headers[n].IndexText());
+                                          return std::string(Cardfile().store.headers[n].IndexText());
                                       });
-        ui.store.frontCard = static_cast<int>(front);
+        Cardfile().store.frontCard = static_cast<int>(front);
         plat::SetWindowText(Shell().MainWindow,
-                            CaptionOf(ViewCardfile, ui.store.cardfilePath, {}));
+                            CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
         return true;
     }
 
@@ -288,6 +297,7 @@ void TearDownOrganizer() {
     Shell() = ShellState{};
     MainWindowState& ui = MainUi();
     ui.cardEdit = ui.pin = ui.calendar = ui.task = ui.report = ui.bar = ui.iconStrip = nullptr;
+    if (ui.cardPopup) plat::DestroyMenu(std::exchange(ui.cardPopup, nullptr));
     plat::ProcessPendingMessages();
     plat::ClearQuit();
     HeldLock().reset();

@@ -2,6 +2,7 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
