@@ -15,61 +15,6 @@ CardWindows& Cards() {
 
 bool InCardfileView() { return Shell().CurrentView == ViewCardfile; }
 
-namespace {
-
-bool DefaultCommit() {
-    CardWindows& c = Cards();
-    CardStore& store = *c.store;
-    if (NoteWindowOpen()) CloseNoteWindow(true);
-    const bool edited = c.cardEdit && plat::SendMessage(c.cardEdit, plat::Msg::EditGetModify) != 0;
-    if (!(store.current.flags & kCardChanged) && !edited) return true;
-    if (!InCardfileView() || !c.cardEdit) return false;
-    std::string text, note;
-    if (!IsUntouchedEmpty(store) && !(store.current.flags & kCardNoBody) &&
-        !ReadBody(store, store.current, text, note)) {
-        ShowWarning(kIdsMemoryCardNotSaved);
-        return false;
-    }
-    store.current.flags = kCardNoBody | kCardChanged;
-    text = plat::GetWindowText(c.cardEdit).substr(0, kCardTextMax);
-    if (!AppendBody(store, store.current, text, note)) return false;
-    store.cardfileDirty = true;
-    plat::SendMessage(c.cardEdit, plat::Msg::EditSetModify, 0);
-    store.headers[static_cast<std::size_t>(store.frontCard)] = store.current;
-    return true;
-}
-
-void DefaultShow(int card) {
-    CardWindows& c = Cards();
-    CardStore& store = *c.store;
-    store.current = store.headers[static_cast<std::size_t>(card)];
-    if (!InCardfileView() || !c.cardEdit) return;
-    std::string text, note;
-    if (!ReadBody(store, store.current, text, note)) {
-        ShowMessage(kIdsMemoryToRead, {}, plat::MbOk | plat::MbIconStop);
-        return;
-    }
-    if (!(store.current.flags & kCardNoBody)) plat::SetWindowText(c.cardEdit, text);
-}
-
-}  // namespace
-
-bool CommitFrontCard() {
-    CardWindows& c = Cards();
-    if (!c.store) return false;
-    return c.commitFrontCard ? c.commitFrontCard() : DefaultCommit();
-}
-
-void ShowFrontCard(int card) {
-    CardWindows& c = Cards();
-    if (!c.store || card < 0 || card >= c.store->CardCount()) return;
-    c.store->frontCard = card;
-    if (c.showFrontCard)
-        c.showFrontCard(card);
-    else
-        DefaultShow(card);
-}
-
 bool MakeCardCurrent(int card) {
     CardWindows& c = Cards();
     if (!c.store || card < 0 || card >= c.store->CardCount()) return false;

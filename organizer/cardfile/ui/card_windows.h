@@ -1,13 +1,13 @@
 #pragma once
 // The cardfile's windows as the entry form, the note window and the button
 // bar see them: the store, CardEdit, the pin and note windows, the card's
-// place in the main window, and the steps of the card stack (commit and show
-// the front card) they call. The stack window fills the hooks; without them
-// the steps work on CardEdit alone.
+// place in the main window. Committing and showing the front card are the
+// card stack's (card_stack_window.h).
 
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_note.h"
 #include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/schedule/intl.h"
 #include "platform/user/window.h"
 
@@ -30,9 +30,6 @@ struct CardWindows {
     int lineHeight = 16;
     IntlSettings intl;
 
-    // The card stack's steps.
-    std::function<bool()> commitFrontCard;
-    std::function<void(int card)> showFrontCard;
     std::function<void()> redrawStack;
     // Told of every card the entry form adds, and when the form closes.
     std::function<void(int card)> cardAdded;
@@ -46,11 +43,6 @@ struct CardWindows {
 CardWindows& Cards();
 
 bool InCardfileView();
-// Commits the front card (CardEdit's text into the store); false when it failed.
-bool CommitFrontCard();
-// Shows card `card` at the front: its header becomes the current header and,
-// in the cardfile view, its text goes into CardEdit.
-void ShowFrontCard(int card);
 // Brings a card to the front as a jump does: the open note is stored and
 // closed, the old front card committed, the new one shown.
 bool MakeCardCurrent(int card);

@@ -13,7 +13,6 @@ using namespace qln;
 class CardEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         SetIndexDefinition(index, store.indexEntry, "", "Name,First");
     }

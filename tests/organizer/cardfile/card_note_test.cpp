@@ -56,7 +56,6 @@ TEST(CardNoteText, EntriesOfOneHeadingStayTogetherAfterTheFirstOfThem) {
 class StampTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         Add("ADAMS", "Index: ADAMS\r\nName: Adams\r\n", "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 1/3/26, 9:00 AM\r\n");
         Add("BAKER", "Index: BAKER\r\nName: Baker\r\n", "");

@@ -34,7 +34,6 @@ protected:
     }
 
     void SetUp() override {
-        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(qln::CreateScratchFile(store));
         main = plat::CreateWindow("QlnTestMain", "Quillon", plat::WsOverlapped, 0, 0, 800, 520, nullptr, 0);
         ASSERT_NE(main, nullptr);
@@ -58,6 +57,8 @@ protected:
         c.cardTop = 40;
         c.cardWidth = 370;
         c.lineHeight = 16;
+        // Committing and showing the front card are the stack's.
+        qln::AttachCardStack(main, cardEdit, store, qln::DisplayMetrics{}, qln::CardSize{370, 200});
         plat::SetDialogOpenHook({});
     }
 
@@ -65,6 +66,7 @@ protected:
         plat::SetDialogOpenHook({});
         if (qln::NoteWindowOpen()) qln::CloseNoteWindow(true);
         plat::ProcessPendingMessages();
+        qln::DetachCardStack();
         plat::DestroyWindow(main);
         qln::Cards() = qln::CardWindows{};
         qln::Shell().MainWindow = nullptr;
