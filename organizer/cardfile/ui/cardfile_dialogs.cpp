@@ -31,7 +31,6 @@ enum FileDialogControl : int {
     kFileList = 12,
     kDirectoryList = 110,
     kFindButton = 140,
-    kAboutCount = 11,
 };
 
 constexpr int kCommandDefineCardfile = 206;
@@ -257,18 +256,6 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     }
 }
 
-LResult FNABOUT(HWnd dlg, Msg msg, WParam wp, LParam) {
-    switch (msg) {
-    case Msg::InitDialog:
-        plat::SetDlgItemText(dlg, kAboutCount, AboutCardCountText(Cardfile().store));
-        return 1;
-    case Msg::Command:
-        if (plat::LowWord(wp) == kCancel) plat::EndDialog(dlg, 0);
-        return 1;
-    default: return 0;
-    }
-}
-
 void InstallCardStoreDialogs() {
     Cardfile().store.hooks.saveAsDialog = []() -> std::optional<std::string> {
         SaveAsDialogContext context{Cardfile().store.cardfilePath, std::nullopt};
@@ -304,7 +291,5 @@ bool SaveCardfileCommand(HWnd, bool saveAs) {
     AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
     return true;
 }
-
-void AboutBoxCommand(HWnd owner) { plat::DialogBox(8, owner, FNABOUT); }
 
 }  // namespace qln

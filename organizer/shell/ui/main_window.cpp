@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/data_directory.h"
@@ -330,6 +331,12 @@ void DispatchCommand(unsigned command) {
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
         break;
+    case CmdOpen:
+        if (view != ViewCardfile && view != ViewIndexList) break;
+        if (OpenCardfileCommand(Main()))
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+        plat::InvalidateRect(Main(), nullptr, true);
+        break;
     case CmdDefineCardfile:
         if (view == ViewCardfile) DefineCardfileCommand(Main());
         break;
@@ -501,7 +508,7 @@ public:
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
     bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
-    void WriteBackLists() override { SaveCardIndex(Cardfile().index, CardIndexDirectory()); }
+    void WriteBackLists() override { SaveCardIndex(Cardfile().index, CardIndexFile()); }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
 
@@ -509,14 +516,7 @@ public:
 
 }  // namespace
 
-std::string CardIndexDirectory() {
-    // The card index keeps its file by host directory.
-    const std::string& data = DataDirectory();
-    auto resolved = plat::ResolveDosName(data.empty() ? plat::CurrentDirectory() : data);
-    std::string host = resolved.host.string();
-    while (host.size() > 1 && host.back() == '/') host.pop_back();
-    return host;
-}
+std::string CardIndexFile() { return DataPath(kIdsCardIndexFile); }
 
 bool RunShutdown(bool closing) {
     MainShutdownHost host;

@@ -10,6 +10,7 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -234,7 +235,8 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        Cardfile().index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexFile());
+        InstallCardStoreDialogs();
         ui.recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed.
         plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);

@@ -130,17 +130,4 @@ TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
     EXPECT_EQ(cardtest::ReadNamed("C:\\CARDS\\NEW.CRD"), kOneCard);
 }
 
-TEST_F(CardfileFileDialogs, AboutShowsTheCardCount) {
-    std::string shown;
-    dialogs.On(8, [&shown](plat::HWnd dlg) {
-        shown = plat::GetDlgItemText(dlg, 11);
-        plat::testing::PressButton(dlg, 2);
-    });
-    AboutBoxCommand(nullptr);
-    EXPECT_EQ(shown, "0 Cards");
-    ASSERT_TRUE(OpenCardfile(Cardfile().store, Cardfile().index, "C:\\CARDS\\A.CRD"));
-    AboutBoxCommand(nullptr);
-    EXPECT_EQ(shown, "1 Card");
-}
-
 }  // namespace
