@@ -5,7 +5,6 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/recent_cardfiles.h"
-#include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/ui/main_window.h"
@@ -33,7 +32,6 @@ enum FileDialogControl : int {
     kFindButton = 140,
 };
 
-constexpr int kCommandDefineCardfile = 206;
 constexpr std::size_t kOpenNameMax = 128;
 
 template <class T> T& ContextOf(HWnd dlg) { return *reinterpret_cast<T*>(plat::GetWindowData(dlg)); }
@@ -265,14 +263,6 @@ void InstallCardStoreDialogs() {
     };
 }
 
-bool NewCardfileCommand(HWnd owner) {
-    CardfileState& cardfile = Cardfile();
-    if (!NewCardfile(cardfile.store, cardfile.index)) return false;
-    if (Shell().CurrentView == ViewCardfile && owner)
-        plat::PostMessage(owner, Msg::Command, plat::MakeWParam(kCommandDefineCardfile, 0));
-    return true;
-}
-
 bool OpenCardfileCommand(HWnd owner) {
     CardfileState& cardfile = Cardfile();
     if (!AskToSaveChanges(cardfile.store, cardfile.index)) return false;
@@ -280,14 +270,6 @@ bool OpenCardfileCommand(HWnd owner) {
     if (plat::DialogBox(1, owner, FNOPEN, reinterpret_cast<LParam>(&context)) != 1 || !context.name)
         return false;
     if (!OpenCardfile(cardfile.store, cardfile.index, *context.name)) return false;
-    AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
-    return true;
-}
-
-bool SaveCardfileCommand(HWnd, bool saveAs) {
-    CardfileState& cardfile = Cardfile();
-    if (!cardfile.store.hooks.saveAsDialog) InstallCardStoreDialogs();
-    if (!SaveCommand(cardfile.store, cardfile.index, saveAs)) return false;
     AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
     return true;
 }

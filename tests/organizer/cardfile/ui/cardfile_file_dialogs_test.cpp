@@ -125,7 +125,7 @@ TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
         plat::SetDlgItemText(dlg, 11, "new");
         plat::testing::PressButton(dlg, 1);
     });
-    ASSERT_TRUE(SaveCardfileCommand(nullptr, true));
+    ASSERT_TRUE(SaveCommand(store, Cardfile().index, true));
     EXPECT_EQ(store.cardfilePath, "C:\\CARDS\\NEW.CRD");
     EXPECT_EQ(cardtest::ReadNamed("C:\\CARDS\\NEW.CRD"), kOneCard);
 }
