@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
@@ -332,6 +333,12 @@ void DispatchCommand(unsigned command) {
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
         break;
+    case CmdOpen:
+        if (view != ViewCardfile && view != ViewIndexList) break;
+        if (OpenCardfileCommand(Main()))
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+        plat::InvalidateRect(Main(), nullptr, true);
+        break;
     case CmdDefineCardfile:
         if (view == ViewCardfile) DefineCardfileCommand(Main());
         break;
@@ -513,7 +520,7 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
-        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+        SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
@@ -522,14 +529,7 @@ public:
 
 }  // namespace
 
-std::string CardIndexDirectory() {
-    // The card index keeps its file by host directory.
-    const std::string& data = DataDirectory();
-    auto resolved = plat::ResolveDosName(data.empty() ? plat::CurrentDirectory() : data);
-    std::string host = resolved.host.string();
-    while (host.size() > 1 && host.back() == '/') host.pop_back();
-    return host;
-}
+std::string CardIndexFile() { return DataPath(kIdsCardIndexFile); }
 
 bool RunShutdown(bool closing) {
     MainShutdownHost host;

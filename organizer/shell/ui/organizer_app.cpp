@@ -10,6 +10,7 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
@@ -235,7 +236,8 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        Cardfile().index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexFile());
+        InstallCardStoreDialogs();
         ui.recent = LoadRecentCardfiles();
         // A damaged list file has shown its message and been set aside; start-up goes on.
         SpecialDayLists& lists = ProgramSpecialDayLists();
