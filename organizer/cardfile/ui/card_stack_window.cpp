@@ -297,8 +297,7 @@ bool CtrlKey(HWnd w, unsigned key) {
     if (key == 'V') plat::SendMessage(w, Msg::Paste);
     else if (key == 'X') plat::SendMessage(w, Msg::Cut);
     else if (key == 'C') plat::SendMessage(w, Msg::Copy);
-    else if (key != 'Z' && key != 'A') JumpToLetter(static_cast<char>(key));
-    else return false;
+    else JumpToLetter(static_cast<char>(key));
     return true;
 }
 
@@ -351,7 +350,8 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
     if (cardEdit) {
         plat::SendMessage(cardEdit, Msg::EditLimitText, kCardEditLimit);
         plat::SendMessage(cardEdit, Msg::SetFont, reinterpret_cast<WParam>(&s.cardFont), 0);
-        g_editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
+        if (plat::GetWindowProc(cardEdit) != CARDWNDPROC)
+            g_editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
     }
     if (!s.popup) {
         s.popup = plat::CreatePopupMenu();
