@@ -175,4 +175,38 @@ inline constexpr int kIdsCannotPaste = 1016;        // "Cannot paste from Clipbo
 inline constexpr int kIdsTooManyCopies = 1064;      // "You cannot duplicate so many cards at one time."
 inline constexpr int kIdsUntagAllQuestion = 1382;   // "Do you want to untag all the cards?"
 
+// Card entry
+inline constexpr int kIdsCalledHeading = 256;       // "CALLED" (strings/search.txt)
+inline constexpr int kIdsCalendarHeading = 257;     // "CALENDAR" (strings/search.txt)
+inline constexpr int kIdsLetterHeading = 258;       // "LETTER" (strings/search.txt)
+inline constexpr int kIdsNoCardFormat = 192;        // "Go to Define Cardfile and Setup Card Format First"
+inline constexpr int kIdsNoteFullTitle = 624;       // "Your Note Is Full"
+inline constexpr int kIdsNoteFullText = 642;        // "To add more information you must delete some items"
+inline constexpr int kIdsWrongWindowsVersion = 690; // "Incorrect Windows version"
+inline constexpr int kIdsInvalidExe = 706;          // "Invalid .EXE file"
+inline constexpr int kIdsDosApplication = 707;      // "This is an OS/2 or DOS application"
+inline constexpr int kIdsUnknownExeType = 708;      // "Unknown .EXE type"
+inline constexpr int kIdsMemoryProblem = 709;       // "Memory problem"
+inline constexpr int kIdsProgramNotFound = 710;     // "Program not found or not in PATH"
+inline constexpr int kIdsAnsweredHeading = 872;     // "ANSWERED"
+inline constexpr int kIdsExtDoc = 982;              // document extensions 982-987
+inline constexpr int kIdsExtSam = 983;
+inline constexpr int kIdsExtWri = 984;
+inline constexpr int kIdsExtXls = 985;
+inline constexpr int kIdsExtWks = 986;
+inline constexpr int kIdsExtWkb = 987;
+inline constexpr int kIdsProgramWord = 998;         // their programs: 998, 1000-1004
+inline constexpr int kIdsProgramAmiPro = 1000;
+inline constexpr int kIdsProgramWrite = 1001;
+inline constexpr int kIdsProgramExcel = 1002;
+inline constexpr int kIdsProgram123 = 1003;
+inline constexpr int kIdsProgramWpWin = 1004;
+inline constexpr int kIdsHundredCardsAdded = 1157;  // "You have added 100 cards. Save now."
+
+// Button bar
+inline constexpr int kIdsSelectionNotFound = 100;   // "Cannot find the SELECTION %%. Please Select again."
+inline constexpr int kIdsOpenCardfileFirst = 889;   // "Please open a cardfile first."
+inline constexpr int kIdsQuickDialLabel = 1014;     // " Quick Dial: "
+inline constexpr int kIdsSearchCardLabel = 1015;    // " Search card:"
+
 }  // namespace qln

@@ -56,19 +56,6 @@ QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToU
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// Dark pixels become `ink`, light ones `paper` (monochrome bitmaps as
-// colour sources and patterns).
-QImage Colourize(const QImage& mono, Rgb ink, Rgb paper) {
-    QImage out = mono.convertToFormat(QImage::Format_RGB32);
-    const QRgb i = ToQ(ink).rgb();
-    const QRgb p = ToQ(paper).rgb();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
-    }
-    return out;
-}
-
 // Pixels of the background colour become white, all others black (colour
 // sources drawn into monochrome bitmaps).
 QImage ToMono(const QImage& colour, Rgb paper) {
@@ -162,7 +149,26 @@ QList<qreal> DashesOf(PenStyle style) {
     }
 }
 
-Qt::BrushStyle HatchOf(HatchStyle h) {
+// One laid-out line of DrawText.
+struct TextLine {
+    QString text;
+    int underline = -1;  // index of the prefixed character, or -1
+};
+
+}  // namespace
+
+QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
+    QImage out = mono.convertToFormat(QImage::Format_RGB32);
+    const QRgb i = ToQ(ink).rgb();
+    const QRgb p = ToQ(paper).rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
+    }
+    return out;
+}
+
+Qt::BrushStyle HatchStyleToQt(HatchStyle h) {
     switch (h) {
     case HatchStyle::Horizontal: return Qt::HorPattern;
     case HatchStyle::Vertical: return Qt::VerPattern;
@@ -173,14 +179,6 @@ Qt::BrushStyle HatchOf(HatchStyle h) {
     }
     return Qt::HorPattern;
 }
-
-// One laid-out line of DrawText.
-struct TextLine {
-    QString text;
-    int underline = -1;  // index of the prefixed character, or -1
-};
-
-}  // namespace
 
 struct DC::Impl {
     QPaintDevice* device = nullptr;  // the external device, if any
@@ -309,9 +307,9 @@ struct DC::Impl {
         if (!b) return QBrush(Qt::NoBrush);
         switch (b->kind) {
         case BrushKind::Solid: return QBrush(ToQ(b->color));
-        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchOf(b->hatch));
+        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchStyleToQt(b->hatch));
         case BrushKind::Pattern:
-            return QBrush(b->monochrome ? Colourize(b->pattern, st.text_color, st.bk_color)
+            return QBrush(b->monochrome ? ColourizeMono(b->pattern, st.text_color, st.bk_color)
                                         : b->pattern);
         case BrushKind::Null: return QBrush(Qt::NoBrush);
         }
@@ -730,10 +728,13 @@ void DC::FillRect(const Rect& r, const Brush& brush) { d_->Fill(ToQRect(d_->ToD(
 void DC::FrameRect(const Rect& r, const Brush& brush) {
     const QRect q = ToQRect(d_->ToD(r));
     if (q.isEmpty()) return;
-    d_->Fill(QRect(q.left(), q.top(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.bottom(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.top(), 1, q.height()), brush);
-    d_->Fill(QRect(q.right(), q.top(), 1, q.height()), brush);
+    // One logical unit wide, at least one pixel.
+    const int w = std::min(q.width(), std::max(1, d_->WidthToD(1)));
+    const int h = std::min(q.height(), std::max(1, d_->HeightToD(1)));
+    d_->Fill(QRect(q.left(), q.top(), q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.bottom() - h + 1, q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.top(), w, q.height()), brush);
+    d_->Fill(QRect(q.right() - w + 1, q.top(), w, q.height()), brush);
 }
 
 void DC::InvertRect(const Rect& r) {
@@ -792,7 +793,7 @@ bool DC::StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterO
     QImage piece = image->copy(ToQRect(sd));
     const bool src_mono = source.d_->Monochrome();
     if (src_mono && !d_->Monochrome())
-        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
     else if (!src_mono && d_->Monochrome())
         piece = ToMono(piece, source.d_->st.bk_color);
     if (piece.size() != QSize(dd.Width(), dd.Height()))
@@ -816,7 +817,7 @@ bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x
     QImage piece = image->copy(ToQRect(sd));
     const bool src_mono = source.d_->Monochrome();
     if (src_mono && !d_->Monochrome())
-        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
     else if (!src_mono && d_->Monochrome())
         piece = ToMono(piece, source.d_->st.bk_color);
     ModeScope mode(*d_->painter, ModeOf(op));

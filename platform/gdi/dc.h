@@ -154,7 +154,7 @@ public:
     void RoundRect(const Rect& r, int corner_width, int corner_height);
     void Ellipse(const Rect& r);
     void FillRect(const Rect& r, const Brush& brush);
-    void FrameRect(const Rect& r, const Brush& brush);  // one device pixel wide
+    void FrameRect(const Rect& r, const Brush& brush);  // one logical unit wide
     void InvertRect(const Rect& r);
     // Fills with the current brush combined by the operation (PatCopy,
     // PatInvert, DstInvert, Blackness, Whiteness).

@@ -1,5 +1,13 @@
 #include "organizer/shell/ui/main_window.h"
 
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/schedule/schedule_state.h"
+#include "organizer/views/ui/special_day_dialogs.h"
+#include "platform/kernel/clock.h"
+#include "organizer/schedule/ui/year_dialogs.h"
+#include "organizer/shell/data_directory.h"
+
 #include "organizer/shell/commands.h"
 #include "organizer/shell/menu_state.h"
 #include "organizer/shell/messages.h"
@@ -67,26 +75,25 @@ public:
         plat::DrawMenuBar(Main());
     }
     void RepaintAll() override { plat::InvalidateRect(Main(), nullptr, true); }
-    std::string CardfilePath() override { return MainUi().store.cardfilePath; }
+    std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     bool CommitFrontCard() override {
-        auto& commit = MainUi().store.hooks.commitFrontCard;
+        auto& commit = Cardfile().store.hooks.commitFrontCard;
         return commit ? commit() : true;
     }
     void CloseNoteWindow() override {
-        if (auto& close = MainUi().store.hooks.closeNote) close();
+        if (auto& close = Cardfile().store.hooks.closeNote) close();
     }
     void EnterCardfile() override {
-        MainWindowState& ui = MainUi();
         plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
-        plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(ui.store.CardCount() - 1, 0));
-        plat::SetScrollPos(Main(), plat::SbHorz, ui.store.frontCard);
+        plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
+        plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
     }
     void EnterIndexList() override {
         MainWindowState& ui = MainUi();
         int rows = IndexListRows(ui.clientHeight, ui.metrics);
-        int first = IndexListFirstVisible(ui.store.frontCard, ui.store.CardCount(), rows);
+        int first = IndexListFirstVisible(Cardfile().store.frontCard, Cardfile().store.CardCount(), rows);
         plat::SetScrollRange(Main(), plat::SbHorz, 0, 0);
-        plat::SetScrollRange(Main(), plat::SbVert, 0, std::max(ui.store.CardCount() - rows, 0));
+        plat::SetScrollRange(Main(), plat::SbVert, 0, std::max(Cardfile().store.CardCount() - rows, 0));
         plat::SetScrollPos(Main(), plat::SbVert, first);
     }
     void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
@@ -131,12 +138,12 @@ MenuContext CurrentMenuContext() {
     MenuContext c;
     c.view = Shell().CurrentView;
     c.printingAvailable = ui.printingAvailable;
-    c.fileNamed = !ui.store.cardfilePath.empty();
-    c.cardfileOpen = ui.store.cardfileOpen;
-    c.cardfileDirty = ui.store.cardfileDirty;
+    c.fileNamed = !Cardfile().store.cardfilePath.empty();
+    c.cardfileOpen = Cardfile().store.cardfileOpen;
+    c.cardfileDirty = Cardfile().store.cardfileDirty;
     bool editModified = ui.cardEdit && plat::SendMessage(ui.cardEdit, Msg::EditGetModify) != 0;
-    c.storeChanged = ui.store.cardfileDirty || (ui.store.current.flags & 0x02) || editModified;
-    c.cardCount = ui.store.CardCount();
+    c.storeChanged = Cardfile().store.cardfileDirty || (Cardfile().store.current.flags & 0x02) || editModified;
+    c.cardCount = Cardfile().store.CardCount();
     c.clipboardHasText = plat::IsClipboardFormatAvailable(plat::CfText);
     c.focusEditHasSelection = FocusHasSelection();
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
@@ -177,7 +184,7 @@ void RebuildRecentItems(HMenu file) {
         plat::AppendMenu(file, plat::MfSeparator, 0, {});
     for (std::size_t i = 0; i < ui.recent.entries.size(); ++i) {
         std::string text = RecentMenuText(ui.recent, i);
-        bool open = CompareNoCaseN(ui.recent.entries[i], ui.store.cardfilePath,
+        bool open = CompareNoCaseN(ui.recent.entries[i], Cardfile().store.cardfilePath,
                                    ui.recent.entries[i].size() + 1) == 0;
         unsigned flags = open ? plat::MfGrayed : plat::MfEnabled;
         unsigned position = kMenuFileItems + static_cast<unsigned>(i);
@@ -193,12 +200,12 @@ void OpenRecent(unsigned id) {
     HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     std::string text = plat::GetMenuString(file, kMenuFileItems + id, plat::MfByPosition);
     std::string path = PathOfRecentMenuText(text);
-    if (path.empty() || !AskToSaveChanges(ui.store, ui.index)) return;
-    if (!OpenCardfile(ui.store, ui.index, path)) {
+    if (path.empty() || !AskToSaveChanges(Cardfile().store, Cardfile().index)) return;
+    if (!OpenCardfile(Cardfile().store, Cardfile().index, path)) {
         ShowMessage(kIdsCannotOpenFile, {}, plat::MbOk | plat::MbIconWarning);
     } else {
         ui.recent.changed = true;
-        plat::SetWindowText(Main(), CaptionOf(ViewCardfile, ui.store.cardfilePath, {}));
+        plat::SetWindowText(Main(), CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
     }
     plat::InvalidateRect(Main(), nullptr, true);
 }
@@ -232,7 +239,7 @@ QuickMenuServices QuickMenuOfThisProgram() {
 
 plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     if (msg == Msg::InitDialog) {
-        plat::SetDlgItemText(dlg, 11, AboutCardCountText(MainUi().store));
+        plat::SetDlgItemText(dlg, 11, AboutCardCountText(Cardfile().store));
         return 1;
     }
     if (msg == Msg::Command && (plat::LowWord(wp) == 1 || plat::LowWord(wp) == 2)) {
@@ -320,15 +327,38 @@ void DispatchCommand(unsigned command) {
     }
     switch (command) {
     case CmdNew:
-        if (view == ViewCardfile && NewCardfile(ui.store, ui.index))
-            plat::SetWindowText(Main(), CaptionOf(view, ui.store.cardfilePath, {}));
+        if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
+        }
         break;
+    case CmdDefineCardfile:
+        if (view == ViewCardfile) DefineCardfileCommand(Main());
+        break;
+    case CmdReorderFields:
+        if (view == ViewCardfile) RearrangeFieldsCommand(Main());
+        break;
+    case CmdSpecialDay:
+        RunSpecialDayDialog(Main(), ProgramSpecialDayLists().specialDays, plat::Now());
+        break;
+    case CmdConference:
+        RunConferenceDialog(Main(), ProgramSpecialDayLists().conferences, plat::Now());
+        break;
+    case CmdCreateCalendar:
+    case CmdCreateCall: {
+        Schedule().days.dataDirectory = DataDirectory();
+        CreateYearsContext context;
+        context.days = &Schedule().days;
+        context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar : YearFileKind::Calls;
+        CreateYearFiles(Main(), context);
+        break;
+    }
     case CmdSave:
     case CmdSaveAs:
         if (view != ViewCardfile) break;
-        if (SaveCommand(ui.store, ui.index, command == CmdSaveAs)) {
-            AddRecentCardfile(ui.recent, ui.store.cardfilePath);
-            plat::SetWindowText(Main(), CaptionOf(view, ui.store.cardfilePath, {}));
+        if (SaveCommand(Cardfile().store, Cardfile().index, command == CmdSaveAs)) {
+            AddRecentCardfile(ui.recent, Cardfile().store.cardfilePath);
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
         }
         break;
     case CmdCut:
@@ -355,8 +385,8 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         HMenu system = plat::GetSystemMenu(w);
         plat::AppendMenu(system, plat::MfSeparator, 0, {});
         plat::AppendMenu(system, plat::MfString, CmdControlPanel, plat::LoadString(kIdsControlPanel));
-        plat::SetWindowText(w, CaptionOf(ViewCardfile, ui.store.cardfilePath, {}));
-        plat::SetScrollRange(w, plat::SbHorz, 0, std::max(ui.store.CardCount() - 1, 0), false);
+        plat::SetWindowText(w, CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
+        plat::SetScrollRange(w, plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0), false);
         plat::SetScrollRange(w, plat::SbVert, 0, 0, false);
         return 0;
     }
@@ -435,7 +465,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     case Msg::RButtonDown: {
         if (Shell().CurrentView != ViewCardfile || !ui.cardPopup) return 0;
-        auto& commit = ui.store.hooks.commitFrontCard;
+        auto& commit = Cardfile().store.hooks.commitFrontCard;
         if (commit && !commit()) return 0;
         // The card clipboard buffer belongs to the data exchange; empty until it exists.
         const bool bufferHoldsCard = false;
@@ -476,12 +506,17 @@ public:
     void ShowHourglass(bool on) override {
         plat::SetCursor(plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
     }
-    std::string CardfilePath() override { return MainUi().store.cardfilePath; }
+    std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
-    bool AskToSaveCardfile() override { return AskToSaveChanges(MainUi().store, MainUi().index); }
-    void WriteBackLists() override { SaveCardIndex(MainUi().index, CardIndexDirectory()); }
+    bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
+    void WriteBackLists() override {
+        const SpecialDayLists& lists = ProgramSpecialDayLists();
+        SaveSpecialDays(lists.specialDays);
+        SaveConferences(lists.conferences);
+        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+    }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
-    void Close() override { DeleteScratchFile(MainUi().store); }
+    void Close() override { DeleteScratchFile(Cardfile().store); }
 
 };
 

@@ -35,14 +35,13 @@ struct MainWindowState {
     DisplayMetrics metrics;
     CardSize card;
     int clientWidth = 0, clientHeight = 0;
+    int dayCellWidth = 0, dayCellHeight = 0;  // of the month grids, set when the window shows
     bool minimized = false;
     int showCommand = plat::SwShowNormal;
     bool printingAvailable = false;
     RecentCardfiles recent;
     plat::HWnd help = nullptr;
     plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
-    CardStore store;
-    CardIndexList index;
 };
 
 MainWindowState& MainUi();

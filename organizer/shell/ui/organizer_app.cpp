@@ -8,6 +8,9 @@
 #include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
+
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -232,8 +235,12 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        ui.index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexDirectory());
         ui.recent = LoadRecentCardfiles();
+        // A damaged list file has shown its message and been set aside; start-up goes on.
+        SpecialDayLists& lists = ProgramSpecialDayLists();
+        LoadSpecialDays(lists.specialDays);
+        LoadConferences(lists.conferences);
         // CardEdit: 5120 characters, subclassed.
         plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
         SetCardEditPrevious(plat::SetWindowProc(ui.cardEdit, CARDWNDPROC));
@@ -243,19 +250,21 @@ public:
         HWnd main = Shell().MainWindow;
         plat::ShowWindow(main, showCommand_);
         plat::UpdateWindow(main);
-    }
-    void CreateScratchFile() override { qln::CreateScratchFile(MainUi().store); }
-    bool OpenCardfile(const StartRequest& request) override {
         MainWindowState& ui = MainUi();
-        if (!qln::OpenCardfile(ui.store, ui.index, request.cardfilePath)) return false;
-        std::size_t front = StartCard(request, static_cast<std::size_t>(ui.store.frontCard),
-                                      static_cast<std::size_t>(ui.store.CardCount()),
+        ui.dayCellWidth = (plat::GetClientRect(main).Width() - 36) / 42 + 1;
+        ui.dayCellHeight = ui.metrics.lineHeight + 2;
+    }
+    void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
+    bool OpenCardfile(const StartRequest& request) override {
+        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath)) return false;
+        std::size_t front = StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
+                                      static_cast<std::size_t>(Cardfile().store.CardCount()),
                                       [&](std::size_t n) {
-                                          return std::string(ui.store.headers[n].IndexText());
+                                          return std::string(Cardfile().store.headers[n].IndexText());
                                       });
-        ui.store.frontCard = static_cast<int>(front);
+        Cardfile().store.frontCard = static_cast<int>(front);
         plat::SetWindowText(Shell().MainWindow,
-                            CaptionOf(ViewCardfile, ui.store.cardfilePath, {}));
+                            CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
         return true;
     }
 

@@ -221,3 +221,31 @@ TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
+    Start();
+    auto& ui = qln::MainUi();
+    ui.recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
+    ui.recent.changed = true;
+    plat::HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
+    ASSERT_EQ(plat::GetMenuItemCount(file), 15);
+    plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
+                      plat::MakeLParam(0, 0));
+    ASSERT_EQ(plat::GetMenuItemCount(file), 18);
+    EXPECT_EQ(plat::GetMenuItemID(file, 15), 0u);  // the separator
+    EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\B.CRD");
+    EXPECT_EQ(plat::GetMenuItemID(file, 17), 1u);
+    EXPECT_EQ(plat::GetMenuString(file, 17, plat::MfByPosition), "2. A:\\A.CRD");
+
+    // A third entry: the items are changed in place and one is added.
+    qln::AddRecentCardfile(ui.recent, "C:\\C.CRD");
+    plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
+                      plat::MakeLParam(0, 0));
+    ASSERT_EQ(plat::GetMenuItemCount(file), 19);
+    EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\C.CRD");
+    EXPECT_EQ(plat::GetMenuString(file, 18, plat::MfByPosition), "3. A:\\A.CRD");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The cardfile's windows as the entry form, the note window and the button
+// bar see them: the store, CardEdit, the pin and note windows, the card's
+// place in the main window. Committing and showing the front card are the
+// card stack's (card_stack_window.h).
+
+#include "organizer/cardfile/card_index.h"
+#include "organizer/cardfile/card_note.h"
+#include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/schedule/intl.h"
+#include "platform/user/window.h"
+
+#include <functional>
+
+namespace qln {
+
+inline constexpr int kCardEditId = 500;
+inline constexpr int kPinWindowId = 410;
+
+struct CardWindows {
+    CardStore* store = nullptr;
+    CardIndexList* index = nullptr;
+    plat::HWnd cardEdit = nullptr;  // CardEdit
+    plat::HWnd pin = nullptr;       // the pin window
+    plat::HWnd note = nullptr;      // the note window while a note is open
+    int cardLeft = 10;
+    int cardTop = 0;
+    int cardWidth = 0;   // CardWidth
+    int lineHeight = 16;
+    IntlSettings intl;
+
+    std::function<void()> redrawStack;
+    // Told of every card the entry form adds, and when the form closes.
+    std::function<void(int card)> cardAdded;
+    std::function<void()> entryFormClosed;
+    // The "Current Card Note" dialog's note while it is open, and its closing
+    // (storing it) for a double click on the pin window.
+    OpenNoteHolder* noteDialog = nullptr;
+    std::function<void()> closeNoteDialog;
+};
+
+CardWindows& Cards();
+
+bool InCardfileView();
+// Brings a card to the front as a jump does: the open note is stored and
+// closed, the old front card committed, the new one shown.
+bool MakeCardCurrent(int card);
+
+// The note a stamp for `card` goes into when it is open (the note window in
+// the cardfile view, the "Current Card Note" dialog in the others).
+OpenNoteHolder* OpenNoteFor(int card);
+// Stamps an entry into a card's note (CALLED, CALENDAR, LETTER, ...).
+bool StampCardNote(int card, std::string_view entry, std::string_view heading);
+
+}  // namespace qln

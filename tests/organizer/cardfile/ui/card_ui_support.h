@@ -1,0 +1,112 @@
+#pragma once
+// A plain main window with CardEdit and the pin window over a card store in
+// a temporary prefix, for the tests of the card windows and the button bar.
+
+#include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
+#include "organizer/shell/shell_state.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
+#include "platform/user/dialog.h"
+#include "platform/user/message_loop.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace cardui {
+
+inline plat::LResult TestMainProc(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+class CardWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool ready = false;
+        if (ready) return;
+        plat::InitWindowing();
+        plat::WindowClass wc;
+        wc.name = "QlnTestMain";
+        wc.proc = TestMainProc;
+        plat::RegisterClass(wc);
+        ready = true;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(qln::CreateScratchFile(store));
+        main = plat::CreateWindow("QlnTestMain", "Quillon", plat::WsOverlapped, 0, 0, 800, 520, nullptr, 0);
+        ASSERT_NE(main, nullptr);
+        plat::ShowWindow(main, plat::SwShow);
+        qln::Shell().MainWindow = main;
+        qln::Shell().CurrentView = qln::ViewCardfile;
+        cardEdit = plat::CreateWindow("edit", "",
+                                      plat::WsChild | plat::WsVisible | plat::WsBorder | plat::EsMultiline, 11,
+                                      60, 360, 200, main, qln::kCardEditId);
+        ASSERT_TRUE(qln::RegisterPinClass());
+        pin = plat::CreateWindow("Pin", "", plat::WsChild | plat::WsVisible, 340, 46, 29, 14, main,
+                                 qln::kPinWindowId);
+        ASSERT_NE(pin, nullptr);
+        qln::CardWindows& c = qln::Cards();
+        c = qln::CardWindows{};
+        c.store = &store;
+        c.index = &index;
+        c.cardEdit = cardEdit;
+        c.pin = pin;
+        c.cardLeft = 10;
+        c.cardTop = 40;
+        c.cardWidth = 370;
+        c.lineHeight = 16;
+        // Committing and showing the front card are the stack's.
+        qln::AttachCardStack(main, cardEdit, store, qln::DisplayMetrics{}, qln::CardSize{370, 200});
+        plat::SetDialogOpenHook({});
+    }
+
+    void TearDown() override {
+        plat::SetDialogOpenHook({});
+        if (qln::NoteWindowOpen()) qln::CloseNoteWindow(true);
+        plat::ProcessPendingMessages();
+        qln::DetachCardStack();
+        plat::DestroyWindow(main);
+        qln::Cards() = qln::CardWindows{};
+        qln::Shell().MainWindow = nullptr;
+        qln::Shell().CurrentView = qln::ViewCardfile;
+    }
+
+    // A card with its body in the scratch file, at its sorted place.
+    int AddCard(std::string_view index, std::string_view text, std::string_view note) {
+        store.current = qln::CardHeader{};
+        store.current.SetIndexText(index);
+        int slot = qln::AddCardSlot(store);
+        EXPECT_GE(slot, 0);
+        EXPECT_TRUE(qln::AppendBody(store, store.current, text, note));
+        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        return slot;
+    }
+
+    // Brings a card to the front as the stack would show it.
+    void Front(int card) {
+        store.frontCard = card;
+        store.current = store.headers[static_cast<std::size_t>(card)];
+        std::string text, note;
+        ASSERT_TRUE(qln::ReadBody(store, store.current, text, note));
+        plat::SetWindowText(cardEdit, text);
+    }
+
+    std::string NoteOf(int card) {
+        std::string text, note;
+        EXPECT_TRUE(qln::ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note));
+        return note;
+    }
+
+    plat::testing::TempPrefix prefix;
+    qln::testing::TempDir scratch;
+    plat::testing::MessageBoxRecorder boxes;
+    qln::CardStore store;
+    qln::CardIndexList index;
+    plat::HWnd main = nullptr;
+    plat::HWnd cardEdit = nullptr;
+    plat::HWnd pin = nullptr;
+};
+
+}  // namespace cardui
