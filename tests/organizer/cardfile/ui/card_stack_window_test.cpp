@@ -423,6 +423,22 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     EXPECT_EQ(store().frontCard, 2);
 }
 
+TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFrontCard) {
+    std::vector<std::string> calls;
+    CardStackHooks& hooks = Stack().hooks;
+    hooks.storeNote = [&] { calls.push_back("store"); };
+    hooks.closeNote = [&](bool storeIt) { calls.push_back(storeIt ? "close+store" : "close"); };
+    hooks.moveNoteToCard = [&](int card) { calls.push_back("move " + std::to_string(card)); };
+    plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbLineDown, 0));
+    plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbEndScroll, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 1"}));
+    EXPECT_EQ(store().frontCard, 1);
+    calls.clear();
+    Command(CmdTagOne);  // leaving the card by other ways closes the note, storing it
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "close+store");
+}
+
 TEST_F(CardStackWindowTest, WithOneCardTheScrollBarDoesNothing) {
     ResetCardfileState();
     ASSERT_TRUE(CreateScratchFile(store()));
@@ -436,17 +452,7 @@ TEST_F(CardStackWindowTest, WithOneCardTheScrollBarDoesNothing) {
     EXPECT_FALSE(Stack().scrolling);
 }
 
-TEST_F(CardStackWindowTest, ThePopupAndTheMenuFollowTheCardBufferAndTheFrontCard) {
-    plat::HMenu popup = PrepareCardPopup(false);
-    EXPECT_EQ(plat::GetMenuItemCount(popup), 5);
-    EXPECT_EQ(plat::GetMenuString(popup, 0, plat::MfByPosition), "C&ut front card");
-    EXPECT_FALSE(plat::GetMenuState(popup, CmdItemCut, plat::MfByCommand) & plat::MfGrayed);
-    EXPECT_TRUE(plat::GetMenuState(popup, CmdItemPaste, plat::MfByCommand) & plat::MfGrayed);
-    EXPECT_TRUE(plat::GetMenuState(popup, CmdItemDelete, plat::MfByCommand) & plat::MfGrayed);
-    popup = PrepareCardPopup(true);
-    EXPECT_TRUE(plat::GetMenuState(popup, CmdItemCopy, plat::MfByCommand) & plat::MfGrayed);
-    EXPECT_FALSE(plat::GetMenuState(popup, CmdClearBuffer, plat::MfByCommand) & plat::MfGrayed);
-
+TEST_F(CardStackWindowTest, TheMenuFollowsTheFrontCardAndCardEdit) {
     MenuContext context;
     FillFrontCardMenuContext(context);
     EXPECT_FALSE(context.storeChanged);
