@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
@@ -104,6 +105,7 @@ void Layout() {
     MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
     if (!ui.minimized) ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
+    Stack().card = ui.card;
     if (ui.minimized) return;
     MainLayout l = ComputeLayout(ui.clientWidth, ui.clientHeight, ui.card, ui.metrics);
     auto move = [](HWnd w, const Rect& r, bool repaint) {
@@ -149,6 +151,7 @@ MenuContext CurrentMenuContext() {
     c.focusEditHasSelection = FocusHasSelection();
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
     c.musicOn = ReadSettingInt(keys::Music) != 0;
+    FillFrontCardMenuContext(c);
     return c;
 }
 
@@ -274,6 +277,9 @@ bool ShowView(int view) {
     MainViewHost host;
     bool switched = SwitchView(Shell(), view, host);
     if (switched) Layout();
+    // The card stack's part of entering its views: the front card, the list's first line.
+    if (switched && view == ViewCardfile) EnterCardfileView();
+    if (switched && view == ViewIndexList) EnterIndexListView();
     return switched;
 }
 
@@ -314,6 +320,7 @@ void PrepareMenuBar() {
 void DispatchCommand(unsigned command) {
     MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
+    if (CardStackCommand(command)) return;  // tag, untag all, duplicate, the cardfile view's edit items
     if (command <= CmdRecentLast) {
         if (view == ViewCardfile) OpenRecent(command);
         return;
@@ -385,6 +392,8 @@ void DispatchCommand(unsigned command) {
 
 LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     MainWindowState& ui = MainUi();
+    // The card stack and the index list: painting, keys, scrolling, clicks.
+    if (LResult r = 0; CardStackMessage(w, msg, wp, lp, &r)) return r;
     switch (msg) {
     case Msg::Create: {
         Shell().MainWindow = w;

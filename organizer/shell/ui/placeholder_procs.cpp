@@ -19,18 +19,4 @@ QLN_PLACEHOLDER_PROC(ALARMPAINTWNDPROC)
 
 #undef QLN_PLACEHOLDER_PROC
 
-namespace {
-plat::WndProc& CardEditPrevious() {
-    static plat::WndProc previous = nullptr;
-    return previous;
-}
-}  // namespace
-
-void SetCardEditPrevious(plat::WndProc previous) { CardEditPrevious() = previous; }
-
-LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
-    if (CardEditPrevious()) return plat::CallWindowProc(CardEditPrevious(), w, msg, wp, lp);
-    return plat::DefWindowProc(w, msg, wp, lp);
-}
-
 }  // namespace qln
