@@ -232,11 +232,11 @@ std::optional<TimeValue> NoteSelectionAsDate() {
     return date;
 }
 
-DocumentLaunch NoteSelectionAsDocument() {
+DocumentLaunch NoteSelectionAsDocument(int* pid) {
     if (!NoteWindowOpen()) return DocumentLaunch::NoDocument;
     const std::string selection = SelectionOf(Cards().note, kNoteDocumentMax);
     DocumentLaunch result = DocumentLaunch::NoDocument;
-    if (!selection.empty()) result = LaunchNoteDocument(selection);
+    if (!selection.empty()) result = LaunchNoteDocument(selection, pid);
     CloseNoteWindow(true);
     return result;
 }

@@ -42,6 +42,6 @@ void InsertDateStamp(plat::HWnd edit);
 std::optional<TimeValue> NoteSelectionAsDate();
 // Command 97: a selected document in the open note is opened; the note is
 // closed (stored). NoDocument when the Run dialog is to open instead.
-DocumentLaunch NoteSelectionAsDocument();
+DocumentLaunch NoteSelectionAsDocument(int* pid = nullptr);
 
 }  // namespace qln
