@@ -4,6 +4,7 @@
 #include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
 
@@ -185,7 +186,7 @@ void InsertDateStamp(HWnd edit) {
     const std::string stamp = DateStampText(Cards().intl);
     if (plat::GetWindowTextLength(edit) + static_cast<int>(stamp.size()) >
         static_cast<int>(plat::SendMessage(edit, Msg::EditGetLimitText))) {
-        plat::MessageBeep(0);
+        plat::Beep();
         return;
     }
     plat::SendMessage(edit, Msg::EditReplaceSel, 0, reinterpret_cast<LParam>(stamp.c_str()));

@@ -571,7 +571,7 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
                 plat::SendMessage(w, Msg::EditReplaceSel, 0, reinterpret_cast<LParam>("\r\n"));
                 plat::SendMessage(w, Msg::EditSetModify, 1);
             } else {
-                plat::MessageBeep(0);
+                plat::Beep();
             }
             return 0;
         }
