@@ -4,6 +4,7 @@
 // Files go to $QLN_BENCH_DIR, else the temporary directory.
 #include "organizer/cardfile/card_store.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/prefix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,10 @@ struct Fixture {
         if (!::mkdtemp(pattern.data())) std::abort();
         dir = pattern;
         file = dir + "/BIG.CRD";
+        ::setenv("QUILLON_PREFIX", (dir + "/prefix").c_str(), 1);
+        plat::ResetPrefixState();
 
         qln::CardStore store;
-        store.scratchDirectory = dir;
         qln::CreateScratchFile(store);
         std::mt19937 random(5000);
         std::uniform_int_distribution<int> textLength(200, 2000), noteLength(300, 1500);
@@ -65,7 +67,6 @@ void BM_Open(benchmark::State& state) {
     auto& big = Big();
     qln::CardIndexList index;
     qln::CardStore store;
-    store.scratchDirectory = big.dir;
     for (auto _ : state)
         if (!qln::OpenCardfile(store, index, big.file)) state.SkipWithError("open failed");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
@@ -76,7 +77,6 @@ void BM_OpenAndFirstBody(benchmark::State& state) {
     auto& big = Big();
     qln::CardIndexList index;
     qln::CardStore store;
-    store.scratchDirectory = big.dir;
     std::string text, note;
     for (auto _ : state) {
         qln::OpenCardfile(store, index, big.file);
@@ -90,7 +90,6 @@ void BM_WalkAllBodies(benchmark::State& state) {
     auto& big = Big();
     qln::CardIndexList index;
     qln::CardStore store;
-    store.scratchDirectory = big.dir;
     qln::OpenCardfile(store, index, big.file);
     std::string text, note;
     for (auto _ : state)
@@ -106,7 +105,6 @@ void BM_SaveAs(benchmark::State& state) {
     auto& big = Big();
     qln::CardIndexList index;
     qln::CardStore store;
-    store.scratchDirectory = big.dir;
     qln::OpenCardfile(store, index, big.file);
     const std::string copy = big.dir + "/COPY.CRD";
     for (auto _ : state)
@@ -121,15 +119,9 @@ void BM_PlainCopy(benchmark::State& state) {
     const std::string copy = big.dir + "/PLAIN.CRD";
     std::vector<std::uint8_t> block(64 * 1024);
     for (auto _ : state) {
-        qln::cardio::File in, out;
-        in.Open(big.file, qln::cardio::File::Mode::Read);
-        out.Open(copy, qln::cardio::File::Mode::Create);
-        for (std::uint64_t at = 0; at < big.size;) {
-            std::size_t n = in.ReadSomeAt(at, block);
-            if (n == 0) break;
-            out.WriteAt(at, std::span<const std::uint8_t>(block.data(), n));
-            at += n;
-        }
+        plat::File in = plat::File::Open(big.file, plat::OpenMode::Read);
+        plat::File out = plat::File::Open(copy, plat::OpenMode::Create);
+        while (std::size_t n = in.Read(block.data(), block.size())) out.Write(block.data(), n);
         out.Sync();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));

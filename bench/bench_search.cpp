@@ -2,6 +2,7 @@
 // against `grep -c -i` over the same texts written out as one file.
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/search.h"
+#include "platform/kernel/prefix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,8 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/qlnbenchXXXXXX";
         dir = ::mkdtemp(pattern);
-        store.scratchDirectory = dir.string();
+        ::setenv("QUILLON_PREFIX", (dir / "prefix").c_str(), 1);
+        plat::ResetPrefixState();
         qln::CreateScratchFile(store);
         std::mt19937 random(7);
         const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",

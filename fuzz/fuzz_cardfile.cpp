@@ -3,6 +3,7 @@
 // to a file that it accepts again with the same cards.
 #include "organizer/cardfile/card_store.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/prefix.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,9 @@ const std::string& WorkDirectory() {
     static const std::string dir = [] {
         plat::SetMessageBoxBackend([](const plat::MessageBoxRequest&) { return plat::IdOk; });
         if (!::mkdtemp(workDirectory)) std::abort();
+        // The scratch files go to the temporary directory of a prefix of our own.
+        ::setenv("QUILLON_PREFIX", (std::string(workDirectory) + "/prefix").c_str(), 1);
+        plat::ResetPrefixState();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(workDirectory, ignored);
@@ -49,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t cards = image.headers.size();
     {
         qln::CardStore store;
-        store.scratchDirectory = dir;
         if (!qln::OpenCardfile(store, index, dir + "/IN.CRD")) std::abort();
         std::string text, note;
         for (const auto& header : store.headers) {
@@ -59,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!qln::SaveCardfile(store, dir + "/OUT.CRD")) std::abort();
     }
     qln::CardStore again;
-    again.scratchDirectory = dir;
     if (!qln::OpenCardfile(again, index, dir + "/OUT.CRD")) std::abort();
     if (static_cast<std::size_t>(again.CardCount()) != cards) std::abort();
     return 0;

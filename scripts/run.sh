@@ -5,4 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" normal --target quillon
-exec "$root/build/organizer/quillon" "$@"
+# Until the installer exists the organizer prepares the default prefix itself.
+QUILLON_PREPARE_PREFIX=1 exec "$root/build/organizer/quillon" "$@"

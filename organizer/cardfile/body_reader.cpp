@@ -9,20 +9,20 @@ constexpr std::size_t kWindowSize = 1 << 20;
 }  // namespace
 
 CardBodyReader::CardBodyReader(const CardStore& store) {
-    cardfile_.path = &store.cardfileRecord;
-    scratch_.path = &store.scratchRecord;
+    cardfile_.record = &store.cardfileRecord;
+    scratch_.record = &store.scratchRecord;
 }
 
 const std::uint8_t* CardBodyReader::Source::Bytes(std::uint64_t offset, std::size_t length) {
     if (!tried) {
         tried = true;
-        file.Open(*path, cardio::File::Mode::Read);
+        if (!record->path.empty()) file = plat::File::Reopen(*record, plat::OpenMode::Read);
         window.resize(std::max(kWindowSize, kMaxCardRecord));
     }
     if (!file.IsOpen() || length > window.size()) return nullptr;
     if (offset < windowStart || offset + length > windowStart + windowLength) {
         windowStart = offset;
-        windowLength = file.ReadSomeAt(offset, window);
+        windowLength = file.Seek(static_cast<std::int64_t>(offset)) < 0 ? 0 : file.Read(window.data(), window.size());
         if (length > windowLength) return nullptr;
     }
     return window.data() + (offset - windowStart);

@@ -3,8 +3,8 @@
 // file stay open and are read in large blocks, so that a walk in header order
 // over a saved cardfile reads each file sequentially.
 
-#include "organizer/cardfile/card_files.h"
 #include "organizer/cardfile/card_store.h"
+#include "platform/kernel/file.h"
 
 #include <string>
 #include <string_view>
@@ -25,8 +25,8 @@ public:
 
 private:
     struct Source {
-        const std::string* path = nullptr;
-        cardio::File file;
+        const plat::OpenFileRecord* record = nullptr;
+        plat::File file;
         bool tried = false;
         std::vector<std::uint8_t> window;
         std::uint64_t windowStart = 0;

@@ -1,10 +1,10 @@
 #pragma once
-// The file services the card store uses: names, open-file records (host paths),
-// positioned reads and writes, temporary files, the replacing rename and the
-// free space of a drive. Plain POSIX in this one file, so that the store can
-// move onto the kernel's file layer without touching its own code.
+// What the card store needs of the kernel's files beyond file.h: the names it
+// accepts, reads and writes at a position, and the one door every write of the
+// store goes through, which tests can narrow to play a full disk.
 
 #include "organizer/cardfile/cardfile_layout.h"
+#include "platform/kernel/file.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,88 +15,63 @@
 
 namespace qln::cardio {
 
-inline constexpr std::size_t kMaxPath = 127;
+inline constexpr std::size_t kMaxPath = 127;  // CardfilePath holds 128 bytes
 
-// The fully qualified form of a typed name (relative names against the
-// current directory, '\\' read as a separator, "." and ".." folded), or
-// nothing when it does not name a file: empty, wildcards, control characters,
-// a trailing separator, or longer than 127 characters.
+// The fully qualified upper-case name of a typed name, or nothing when it does
+// not parse or is longer than a cardfile path may be.
 std::optional<std::string> ParseFileName(std::string_view name);
 
 // Appends the extension when the last part of the name has none (scanning back
-// to the first '.', ':' or separator) and converts the name to upper case.
+// to the first '.', ':' or '\\') and converts the name to upper case.
 std::string CompleteName(std::string_view name, std::string_view extension = kCardfileExtension);
 
-// The part after the last separator or ':'.
+// The part after the last '\\' or ':'.
 std::string_view FileNamePart(std::string_view path);
 
-// The host file a full name stands for: each part is matched against the
-// directory case-insensitively (an exact match first); parts that do not
-// exist yet are kept as written.
-std::string HostPath(std::string_view fullName);
+std::size_t ReadSomeAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
+bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
+bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes);
+std::uint64_t SizeOf(plat::File& file);
 
-bool FileExists(const std::string& hostPath);
-void RemoveFile(const std::string& hostPath);
-std::string DirectoryOf(const std::string& hostPath);
-
-// The directory for scratch files: $TMPDIR, else /tmp.
-std::string TempDirectory();
-
-// Creates an empty file "<prefix>XXXXXX" in the directory, closes it and
-// returns its path; nothing when it cannot be created.
-std::optional<std::string> CreateTempFile(const std::string& hostDirectory,
-                                          std::string_view prefix);
-
-// Renames `from` over `to` (same directory) and flushes the directory.
-bool ReplaceFile(const std::string& from, const std::string& to);
-
-// Gives a new file the permissions of the file it is to replace (or the
-// usual ones for a new file).
-void SetModeLike(const std::string& hostPath, const std::string& model);
-
-// Writes a whole file through a temporary file in its directory (written,
-// flushed, renamed over the old one); the old file stays when anything fails.
-bool WriteFileSafely(const std::string& hostPath, std::string_view bytes);
-
-// Free bytes for an unprivileged writer on the drive of the directory.
-std::optional<std::uint64_t> FreeSpace(const std::string& hostDirectory);
-
+// A file reopened from its record and read or written at positions, for the
+// walks and rewrites that keep a file open over many cards.
 class File {
 public:
     enum class Mode { Read, ReadWrite, Create };
 
-    File() = default;
-    ~File() { Close(); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    bool Open(const plat::OpenFileRecord& record, Mode mode);
+    bool Open(std::string_view name, Mode mode);
+    void Close() { file_.Close(); }
+    bool IsOpen() const { return file_.IsOpen(); }
 
-    bool Open(const std::string& hostPath, Mode mode);
-    void Close();
-    bool IsOpen() const { return fd_ >= 0; }
-
-    std::uint64_t Size() const;
-    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
-    // Reads up to out.size() bytes; returns how many were read.
-    std::size_t ReadSomeAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
-    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-    bool WriteAt(std::uint64_t offset, std::string_view bytes);
-    bool Truncate(std::uint64_t size);
-    bool Sync();
+    std::uint64_t Size() { return SizeOf(file_); }
+    std::size_t ReadSomeAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+        return cardio::ReadSomeAt(file_, offset, out);
+    }
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+        return cardio::ReadAt(file_, offset, out);
+    }
+    bool WriteAt(std::uint64_t offset, std::string_view bytes) {
+        return cardio::WriteAt(file_, offset, bytes);
+    }
+    bool Truncate(std::uint64_t size) { return file_.Truncate(static_cast<std::int64_t>(size)); }
+    bool Sync() { return file_.Sync(); }
+    plat::File& Kernel() { return file_; }
 
 private:
-    int fd_ = -1;
+    plat::File file_;
 };
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(const File& file) : file_(file), size_(file.Size()) {}
+    explicit FileSource(plat::File& file) : file_(&file), size_(SizeOf(file)) {}
     std::uint64_t Size() const override { return size_; }
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-        return file_.ReadAt(offset, out);
+        return cardio::ReadAt(*file_, offset, out);
     }
 
 private:
-    const File& file_;
+    plat::File* file_;
     std::uint64_t size_;
 };
 

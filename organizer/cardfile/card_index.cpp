@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_index.h"
 
-#include "organizer/cardfile/card_files.h"
+#include "platform/kernel/file.h"
 #include "organizer/cardfile/card_text.h"
 #include "organizer/cardfile/cardfile_layout.h"
 #include "organizer/shell/text.h"
@@ -29,7 +29,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 bool CardfileExists(const CardIndexEntry& entry) {
-    return !entry.Path().empty() && cardio::FileExists(cardio::HostPath(entry.Path()));
+    return !entry.Path().empty() && plat::FileExists(entry.Path());
 }
 
 }  // namespace
@@ -91,12 +91,11 @@ std::string EncodeCardIndexFile(std::span<const CardIndexEntry> entries) {
 
 CardIndexList LoadCardIndex(std::string_view fileName) {
     CardIndexList list;
-    cardio::File file;
-    if (!file.Open(cardio::HostPath(fileName), cardio::File::Mode::Read)) return list;
-    std::uint64_t size = file.Size();
-    std::size_t wanted = 2 + kMaxCardIndexEntries * kCardIndexEntrySize;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, wanted)));
-    if (!file.ReadAt(0, bytes)) return list;
+    plat::File file = plat::File::Open(fileName, plat::OpenMode::Read);
+    if (!file) return list;
+    // Nothing past the largest list is ever read.
+    std::vector<std::uint8_t> bytes(2 + kMaxCardIndexEntries * kCardIndexEntrySize);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
     for (auto& entry : ParseCardIndexFile(bytes))
         if (CardfileExists(entry)) list.entries.push_back(entry);
     return list;
@@ -106,7 +105,7 @@ bool SaveCardIndex(const CardIndexList& list, std::string_view fileName) {
     std::vector<CardIndexEntry> kept;
     for (const auto& entry : list.entries)
         if (kept.size() < kMaxCardIndexEntries && CardfileExists(entry)) kept.push_back(entry);
-    return cardio::WriteFileSafely(cardio::HostPath(fileName), EncodeCardIndexFile(kept));
+    return plat::SaveFileSafely(fileName, EncodeCardIndexFile(kept));
 }
 
 int LookUpCardIndex(const CardIndexList& list, std::string_view path) {

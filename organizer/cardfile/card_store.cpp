@@ -1,6 +1,7 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "organizer/shell/messages.h"
+#include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -14,7 +15,8 @@
 namespace qln {
 namespace {
 
-using cardio::File;
+using plat::File;
+using plat::OpenMode;
 
 constexpr unsigned kError = plat::MbOk | plat::MbIconStop;
 // Space kept beside the headers and bodies when checking the drive.
@@ -34,15 +36,15 @@ CardHeader EmptyHeader() {
 // The texts of one record read from a file, each cut to its limit. The record
 // is checked against the file as it is now: another program may have replaced
 // the file since it was opened.
-bool ReadRecord(const File& file, std::uint64_t offset, std::string* text, std::string* note) {
+bool ReadRecord(File& file, std::uint64_t offset, std::string* text, std::string* note) {
     std::uint8_t probe[kRecordProbe];
-    const std::size_t got = file.ReadSomeAt(offset, probe);
+    const std::size_t got = cardio::ReadSomeAt(file, offset, probe);
     auto get = [&](std::uint64_t at, std::size_t length, std::uint8_t* out) {
         if (at + length <= got) {
             std::copy_n(probe + at, length, out);
             return true;
         }
-        return file.ReadAt(offset + at, std::span(out, length));
+        return cardio::ReadAt(file, offset + at, std::span(out, length));
     };
     std::uint8_t length[2];
     if (!get(0, 2, length)) return false;
@@ -58,8 +60,14 @@ bool ReadRecord(const File& file, std::uint64_t offset, std::string* text, std::
                reinterpret_cast<std::uint8_t*>(note->data()));
 }
 
-const std::string& SourceOf(const CardStore& store, std::uint8_t flags) {
+const plat::OpenFileRecord& SourceOf(const CardStore& store, std::uint8_t flags) {
     return (flags & kCardInScratch) ? store.scratchRecord : store.cardfileRecord;
+}
+
+// Reopens a record; a record without a name opens nothing.
+File Reopen(const plat::OpenFileRecord& record, OpenMode mode) {
+    if (record.path.empty()) return File();
+    return File::Reopen(record, mode);
 }
 
 // Writes sequentially through a buffer; remembers the first failure.
@@ -71,7 +79,7 @@ public:
         if (buffer_.size() >= kOutputBuffer) Flush();
     }
     bool Flush() {
-        if (ok_ && !buffer_.empty()) ok_ = file_.WriteAt(flushed_, buffer_);
+        if (ok_ && !buffer_.empty()) ok_ = cardio::WriteAt(file_, flushed_, buffer_);
         flushed_ += buffer_.size();
         buffer_.clear();
         return ok_;
@@ -119,22 +127,19 @@ bool IsUntouchedEmpty(const CardStore& store) {
 }
 
 void DeleteScratchFile(CardStore& store) {
-    cardio::RemoveFile(store.scratchRecord);
-    store.scratchRecord.clear();
+    if (!store.scratchRecord.path.empty()) plat::DeleteFile(store.scratchRecord.path);
+    store.scratchRecord = {};
 }
 
 bool CreateScratchFile(CardStore& store) {
     DeleteScratchFile(store);
-    const std::string dir =
-        store.scratchDirectory.empty() ? cardio::TempDirectory() : store.scratchDirectory;
-    auto prefix = kCardfileExtension.substr(1);  // "CRD"
-    auto made = cardio::CreateTempFile(dir, prefix);
+    auto made = plat::MakeTempFile(kCardfileExtension.substr(1));  // prefix "CRD"
     if (!made) {
         store.noScratch = true;
         ShowWarning(kIdsCannotCreateTemp);
         return false;
     }
-    store.scratchRecord = *made;
+    store.scratchRecord.path = *made;
     store.noScratch = false;
     return true;
 }
@@ -144,8 +149,8 @@ bool ReadBody(const CardStore& store, const CardHeader& header, std::string& tex
     text.clear();
     note.clear();
     if (header.flags & kCardNoBody) return true;
-    File file;
-    if (!file.Open(SourceOf(store, header.flags), File::Mode::Read)) return false;
+    File file = Reopen(SourceOf(store, header.flags), OpenMode::Read);
+    if (!file) return false;
     if (ReadRecord(file, header.offset, &text, &note)) return true;
     text.clear();
     note.clear();
@@ -155,8 +160,8 @@ bool ReadBody(const CardStore& store, const CardHeader& header, std::string& tex
 bool ReadCardText(const CardStore& store, CardLocation location, std::string& text) {
     text.clear();
     if (location.flags & kCardNoBody) return true;
-    File file;
-    if (!file.Open(SourceOf(store, location.flags), File::Mode::Read)) return false;
+    File file = Reopen(SourceOf(store, location.flags), OpenMode::Read);
+    if (!file) return false;
     if (ReadRecord(file, location.offset, &text, nullptr)) return true;
     text.clear();
     return false;
@@ -168,12 +173,12 @@ bool ReadFormatText(const CardStore& store, std::string& text) {
 }
 
 bool AppendBodyTo(File& file, CardHeader& header, std::string_view text, std::string_view note) {
-    const std::uint64_t end = file.Size();
+    const std::uint64_t end = cardio::SizeOf(file);
     std::string record;
     AppendCardRecord(record, text, note);
     if (end + record.size() > std::numeric_limits<std::uint32_t>::max() ||
-        !file.WriteAt(end, record)) {
-        file.Truncate(end);
+        !cardio::WriteAt(file, end, record)) {
+        file.Truncate(static_cast<std::int64_t>(end));
         ShowError(kIdsDiskFullFile);
         return false;
     }
@@ -185,7 +190,8 @@ bool AppendBodyTo(File& file, CardHeader& header, std::string_view text, std::st
 bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
                 std::string_view note) {
     File file;
-    if (store.noScratch || !file.Open(store.scratchRecord, File::Mode::ReadWrite)) {
+    if (!store.noScratch) file = Reopen(store.scratchRecord, OpenMode::ReadWrite);
+    if (!file) {
         ShowWarning(kIdsCannotOpenTemp);
         return false;
     }
@@ -196,18 +202,19 @@ bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
 
 bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text) {
     File file;
-    if (store.noScratch || !file.Open(store.scratchRecord, File::Mode::ReadWrite)) {
+    if (!store.noScratch) file = Reopen(store.scratchRecord, OpenMode::ReadWrite);
+    if (!file) {
         ShowWarning(kIdsCannotOpenTemp);
         return false;
     }
-    const std::uint64_t end = file.Size();
+    const std::uint64_t end = cardio::SizeOf(file);
     text = text.substr(0, kCardFormatMax);
     std::string block(2, '\0');
     PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
     block.append(text);
     if (end + block.size() > std::numeric_limits<std::uint32_t>::max() ||
-        !file.WriteAt(end, block)) {
-        file.Truncate(end);
+        !cardio::WriteAt(file, end, block)) {
+        file.Truncate(static_cast<std::int64_t>(end));
         ShowError(kIdsDiskFullCard);
         return false;
     }
@@ -259,11 +266,11 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
         ShowWarning(kIdsNotValidFilename);
         return false;
     }
+    if (Shell().CurrentView != ViewCardfile && Shell().CurrentView != ViewIndexList) return false;
     const std::string full = cardio::CompleteName(*parsed);
-    const std::string host = cardio::HostPath(full);
 
-    File file;
-    if (!file.Open(host, File::Mode::ReadWrite)) return false;
+    File file = File::Open(full, OpenMode::ReadWrite);
+    if (!file) return false;
     CardfileImage image;
     try {
         if (ReadCardfileImage(cardio::FileSource(file), image) != CardfileFault::None) {
@@ -274,13 +281,14 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
         ShowError(kIdsMemoryToRead);
         return false;
     }
+    plat::OpenFileRecord record = file.Record();
     file.Close();
 
     store.headers = std::move(image.headers);
     store.format = image.format;
     store.cardfileDirty = false;
-    store.cardfileRecord = host;
-    store.cardfilePath = full;
+    store.cardfileRecord = record;
+    store.cardfilePath = record.path;
     store.indexEntry = LookUpCardIndex(index, full);
     store.cardfileOpen = true;
     CreateScratchFile(store);
@@ -290,54 +298,55 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
 }
 
 bool SaveCardfile(CardStore& store, std::string_view name) {
-    const std::string full = cardio::CompleteName(name);
+    auto parsed = cardio::ParseFileName(name);
+    if (!parsed) {
+        ShowWarning(kIdsNotValidFilename);
+        return false;
+    }
+    const std::string full = cardio::CompleteName(*parsed);
     const bool sameFile = !store.cardfilePath.empty() && full == store.cardfilePath;
-    const std::string target = sameFile ? store.cardfileRecord : cardio::HostPath(full);
-    const std::string directory = cardio::DirectoryOf(target);
 
     if (store.noScratch) {
         ShowError(kIdsDiskFullFile);
         return false;
     }
-    File scratch;
-    if (!scratch.Open(store.scratchRecord, File::Mode::Read)) {
+    File scratch = Reopen(store.scratchRecord, OpenMode::Read);
+    if (!scratch) {
         ShowError(kIdsDiskFullFile);
         return false;
     }
     // The output is always a temporary file beside the target, renamed over it
     // once complete, so that the last good file is never at risk.
-    auto tempName = cardio::CreateTempFile(directory, kCardfileExtension.substr(1));
-    File output;
-    if (!tempName || !output.Open(*tempName, File::Mode::ReadWrite)) {
-        if (tempName) cardio::RemoveFile(*tempName);
+    plat::SafeSave output(full);
+    if (!output.IsOpen()) {
         ShowError(sameFile ? kIdsDiskFullFile : kIdsCannotCreateTemp);
         return false;
     }
-    auto fail = [&](int id) {
-        output.Close();
-        cardio::RemoveFile(*tempName);
-        ShowError(id);
-        return false;
-    };
     File cardfile;
-    if (store.cardfileOpen && !store.cardfileRecord.empty() &&
-        !cardfile.Open(store.cardfileRecord, File::Mode::Read)) {
+    if (store.cardfileOpen && !store.cardfileRecord.path.empty()) {
+        cardfile = Reopen(store.cardfileRecord, OpenMode::Read);
         const bool needed =
             !(store.format.flags & (kFormatNone | kFormatInScratch)) ||
             std::any_of(store.headers.begin(), store.headers.end(), [](const CardHeader& h) {
                 return !(h.flags & (kCardNoBody | kCardInScratch));
             });
-        if (needed) return fail(kIdsCannotOpenFile);
+        if (!cardfile && needed) {
+            ShowError(kIdsCannotOpenFile);
+            return false;
+        }
     }
 
     const std::uint64_t count = store.headers.size();
-    const std::uint64_t needed = kCardHeaderSize * count + scratch.Size() + kSpaceMargin +
-                                 (cardfile.IsOpen() ? cardfile.Size() : 0);
-    auto free = cardio::FreeSpace(directory);
-    if (free && *free < needed) return fail(kIdsDiskFullFile);
+    const std::uint64_t needed = kCardHeaderSize * count + cardio::SizeOf(scratch) +
+                                 kSpaceMargin + (cardfile ? cardio::SizeOf(cardfile) : 0);
+    auto space = plat::DriveSpace(full[0]);
+    if (space && space->freeBytes < needed) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
 
     // The cardfile stays closed for an untitled store.
-    auto sourceFor = [&](std::uint8_t flags) -> const File& {
+    auto sourceFor = [&](std::uint8_t flags) -> File& {
         return (flags & kCardInScratch) ? scratch : cardfile;
     };
 
@@ -345,25 +354,26 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     try {
         headers = store.headers;
     } catch (const std::bad_alloc&) {
-        return fail(kIdsNotEnoughMemory);
+        ShowError(kIdsNotEnoughMemory);
+        return false;
     }
     const std::uint64_t formatAt = kCardfilePrefixSize + kCardHeaderSize * count;
-    Output out(output, formatAt);
+    Output out(output.Output(), formatAt);
 
     // Format block.
     std::string text, note;
     if (!(store.format.flags & kFormatNone)) {
-        const File& source = sourceFor(store.format.flags);
-        if (!source.IsOpen() || !ReadRecord(source, store.format.offset, &text, nullptr))
-            return fail(kIdsCannotOpenFile);
-    } else {
-        text.clear();
+        File& source = sourceFor(store.format.flags);
+        if (!source || !ReadRecord(source, store.format.offset, &text, nullptr)) {
+            ShowError(kIdsCannotOpenFile);
+            return false;
+        }
     }
     {
+        text.resize(std::min(text.size(), kCardFormatMax));
         std::string block(2, '\0');
-        PutU16(reinterpret_cast<std::uint8_t*>(block.data()),
-               static_cast<std::uint16_t>(std::min(text.size(), kCardFormatMax)));
-        block.append(text.substr(0, kCardFormatMax));
+        PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
+        block.append(text);
         out.Put(block);
     }
     const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
@@ -373,38 +383,43 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     const bool singleWithoutBody = headers.size() == 1 && (headers[0].flags & kCardNoBody);
     for (CardHeader& header : headers) {
         if (header.flags & kCardNoBody) {
+            // A card never committed has an empty record, whatever its offset says.
             text.clear();
             note.clear();
             if (singleWithoutBody) header.SetIndexText({});
         } else {
-            const File& source = sourceFor(header.flags);
-            if (!source.IsOpen() || !ReadRecord(source, header.offset, &text, &note))
-                return fail(kIdsCannotOpenFile);
+            File& source = sourceFor(header.flags);
+            if (!source || !ReadRecord(source, header.offset, &text, &note)) {
+                ShowError(kIdsCannotOpenFile);
+                return false;
+            }
         }
         record.clear();
         AppendCardRecord(record, text, note);
-        if (out.Position() + record.size() > std::numeric_limits<std::uint32_t>::max())
-            return fail(kIdsDiskFullFile);
+        if (out.Position() + record.size() > std::numeric_limits<std::uint32_t>::max()) {
+            ShowError(kIdsDiskFullFile);
+            return false;
+        }
         header.offset = static_cast<std::uint32_t>(out.Position());
         header.flags = 0;
         out.Put(record);
     }
-    if (!out.Flush()) return fail(kIdsDiskFullFile);
-
+    if (!out.Flush()) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
     for (std::size_t first = 0; first < headers.size(); first += kHeaderChunk) {
         std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
         std::string bytes = EncodePrefixAndHeaders(headers, format, first, n);
         std::uint64_t at = first == 0 ? 0 : kCardfilePrefixSize + first * kCardHeaderSize;
-        if (!output.WriteAt(at, bytes)) return fail(kIdsDiskFullFile);
+        if (!cardio::WriteAt(output.Output(), at, bytes)) {
+            ShowError(kIdsDiskFullFile);
+            return false;
+        }
     }
-    if (!output.Sync()) return fail(kIdsDiskFullFile);
-    output.Close();
     cardfile.Close();
     scratch.Close();
-
-    cardio::SetModeLike(*tempName, target);
-    if (!cardio::ReplaceFile(*tempName, target)) {
-        cardio::RemoveFile(*tempName);
+    if (!output.Commit()) {
         ShowError(kIdsDiskFullFile);
         return false;
     }
@@ -412,12 +427,11 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     // The new file is in place: only now does the store follow it.
     store.headers = std::move(headers);
     store.format = format;
-    store.cardfileRecord = target;
+    store.cardfileRecord = plat::OpenFileRecord{full, plat::FileError::None};
     store.cardfilePath = full;
     store.cardfileDirty = false;
     store.cardfileOpen = true;
-    File emptied;
-    if (emptied.Open(store.scratchRecord, File::Mode::ReadWrite)) emptied.Truncate(0);
+    if (File emptied = Reopen(store.scratchRecord, OpenMode::ReadWrite)) emptied.Truncate(0);
     return true;
 }
 
@@ -451,7 +465,7 @@ std::optional<std::string> AskForSaveAsName(CardStore& store) {
             ShowWarning(kIdsNotValidFilename);
             return std::nullopt;
         }
-        if (cardio::FileExists(cardio::HostPath(*parsed)) &&
+        if (plat::FileExists(*parsed) &&
             ShowMessage(kIdsReplaceExisting, UpperText(*parsed),
                         plat::MbYesNo | plat::MbIconQuestion | plat::MbDefButton2) != plat::IdYes)
             return std::nullopt;
@@ -479,7 +493,7 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
     if (store.noScratch) return false;
     if (!AskToSaveChanges(store, index)) return false;
     store.cardfilePath.clear();
-    store.cardfileRecord.clear();
+    store.cardfileRecord = {};
     CreateScratchFile(store);
     store.headers.assign(1, EmptyHeader());
     store.cardfileOpen = false;
@@ -501,7 +515,7 @@ std::string SaveChangesName(const CardStore& store) {
 bool AskToSaveChanges(CardStore& store, CardIndexList& index) {
     auto& hooks = store.hooks;
     if (hooks.closeNote) hooks.closeNote();
-    const bool cardfileView = hooks.inCardfileView && hooks.inCardfileView();
+    const bool cardfileView = Shell().CurrentView == ViewCardfile;
     if (!store.cardfileDirty && !(store.current.flags & kCardChanged) &&
         !(cardfileView && hooks.cardEditModified && hooks.cardEditModified()))
         return true;

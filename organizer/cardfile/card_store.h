@@ -22,7 +22,6 @@ namespace qln {
 struct CardStoreHooks {
     std::function<void()> closeNote;            // close the note window, storing it
     std::function<bool()> commitFrontCard;      // commit CardEdit into the front card
-    std::function<bool()> inCardfileView;       // the cardfile view is the current view
     std::function<bool()> cardEditModified;     // CardEdit reports a modification
     // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
     std::function<std::optional<std::string>()> saveAsDialog;
@@ -40,22 +39,21 @@ struct CardStore {
     int frontCard = 0;                // FrontCard
     CardHeader current;               // copy of the front card's header and its state
     CardLocation format{0xFFFFFFFF, kFormatNone};
-    std::string cardfilePath;    // CardfilePath: full upper-case name, empty when untitled
-    std::string cardfileRecord;  // open-file record: the host file of the open cardfile
-    bool cardfileOpen = false;   // opened or saved in this run, cleared by New
-    bool cardfileDirty = false;  // CardfileDirty
-    std::string scratchRecord;   // the host file of the scratch file
-    bool noScratch = true;       // no usable scratch file: changes and saving refused
-    int indexEntry = -1;         // this cardfile's entry in the card index list
-    std::string scratchDirectory;  // where scratch files are made; empty: TempDirectory()
+    std::string cardfilePath;              // CardfilePath: full upper-case name, empty when untitled
+    plat::OpenFileRecord cardfileRecord;   // reopens the open cardfile for every read
+    bool cardfileOpen = false;             // opened or saved in this run, cleared by New
+    bool cardfileDirty = false;            // CardfileDirty
+    plat::OpenFileRecord scratchRecord;    // the scratch file
+    bool noScratch = true;  // no usable scratch file (start-up creates one): changes and saving refused
+    int indexEntry = -1;    // this cardfile's entry in the card index list
     CardStoreHooks hooks;
 };
 
 // One header with "no body", no format, no cardfile open.
 bool IsUntouchedEmpty(const CardStore& store);
 
-// Creates a fresh scratch file (the old one deleted); message 66 and the
-// no-scratch flag when it cannot be made.
+// Creates a fresh scratch file in the temporary directory (the old one
+// deleted); message 66 and the no-scratch flag when it cannot be made.
 bool CreateScratchFile(CardStore& store);
 void DeleteScratchFile(CardStore& store);
 
@@ -72,7 +70,7 @@ bool ReadFormatText(const CardStore& store, std::string& text);
 bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
                 std::string_view note);
 // The same into a file the caller holds open for many cards.
-bool AppendBodyTo(cardio::File& file, CardHeader& header, std::string_view text,
+bool AppendBodyTo(plat::File& file, CardHeader& header, std::string_view text,
                   std::string_view note);
 // Appends a format block and points the locator there (flags 4).
 bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text);
@@ -85,7 +83,8 @@ int InsertHeader(CardStore& store);
 int AddCardSlot(CardStore& store);
 void RemoveHeader(CardStore& store, int index);
 
-// Opens a cardfile; on any fault the store keeps what it had.
+// Opens a cardfile (only from the cardfile and index list views); on any
+// fault the store keeps what it had.
 bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name);
 // Writes the store to the named cardfile (completed with ".CRD"). A failure
 // leaves the old file, the headers, the locator and the scratch file as they were.

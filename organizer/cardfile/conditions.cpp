@@ -151,7 +151,7 @@ ConditionsDialogEnd AcceptConditions(const std::array<std::string, 4>& edits,
                 }
                 if (k == 0) break;  // the row's second condition is not read
             } else {
-                query.slots[row * 2 + k] = parsed.condition;
+                query.conditions[row * 2 + k] = parsed.condition;
             }
         }
     }
@@ -193,8 +193,8 @@ bool CardMatches(const QuerySet& query, std::string_view card) {
     std::string upper = UpperText(card);
     auto rowHolds = [&](int row) {
         if (query.rowAlwaysTrue[row]) return true;
-        const auto& first = query.slots[row * 2];
-        const auto& second = query.slots[row * 2 + 1];
+        const auto& first = query.conditions[row * 2];
+        const auto& second = query.conditions[row * 2 + 1];
         return (first && ConditionHolds(*first, upper)) || (second && ConditionHolds(*second, upper));
     };
     return rowHolds(0) && rowHolds(1);

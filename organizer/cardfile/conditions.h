@@ -33,10 +33,10 @@ struct ParsedCondition {
 // shown its message where it has one.
 ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_view> format);
 
-// The accepted conditions: slots 1-1, 1-2, 2-1, 2-2, and the rows made always
+// The accepted conditions: conditions 1-1, 1-2, 2-1, 2-2, and the rows made always
 // true by the wild condition "**".
 struct QuerySet {
-    std::array<std::optional<QueryCondition>, 4> slots;
+    std::array<std::optional<QueryCondition>, 4> conditions;
     std::array<bool, 2> rowAlwaysTrue{};
 };
 

@@ -63,8 +63,24 @@ std::tm LocalTimeOf(TimeValue t) {
 }
 
 TimeValue TimeOfLocal(std::tm tm) {
-    tm.tm_isdst = -1;
-    return static_cast<TimeValue>(std::mktime(&tm));
+    // The calendar day the fields name, months and days normalised.
+    int mon = tm.tm_mon % 12, year = tm.tm_year + tm.tm_mon / 12;
+    if (mon < 0) mon += 12, --year;
+    std::int64_t wanted = DayNumberOf(year, mon, 1) + tm.tm_mday - 1;
+    std::tm in = tm;
+    in.tm_isdst = -1;
+    TimeValue t = static_cast<TimeValue>(std::mktime(&in));
+    std::tm out = LocalTimeOf(t);
+    if (DayNumberOf(out.tm_year, out.tm_mon, out.tm_mday) == wanted) return t;
+    // A time of day that a clock change skips was moved onto another day:
+    // keep the day and take its noon instead.
+    std::tm noon{};
+    noon.tm_year = year;
+    noon.tm_mon = mon;
+    noon.tm_mday = tm.tm_mday;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return static_cast<TimeValue>(std::mktime(&noon));
 }
 
 TimeValue MakeTime(int yearCode, int mon, int day, int hour, int minute, int second) {

@@ -102,6 +102,8 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          std::string_view yearText, std::string_view countText,
                                          CreationProgressView* progress,
                                          const std::function<void(int yearCode)>& created) {
+    if (kind != YearFileKind::Calendar && kind != YearFileKind::Calls)
+        return CreateYearsOutcome::KeepOpen;  // task year files have their own creation
     const auto typed = NumberOf(yearText);
     if (!typed || *typed == 0) return CreateYearsOutcome::KeepOpen;
     const int code = YearCodeOfTypedYear(std::to_string(*typed));

@@ -109,10 +109,12 @@ inline constexpr int kIdsNotEnoughDiskSpace = 950;  // "Not enough hard disk spa
 
 // Schedule views
 inline constexpr int kIdsMustDefineActivity = 805;  // "Must define the activity."
+inline constexpr int kIdsFontTmsRmn = 1030;         // "Tms Rmn"
 inline constexpr int kIdsConferenceFile = 1172;     // "conferen.qln"
 inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
 inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
 inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
+inline constexpr int kIdsEveryMonth = 4602;         // "Every Month"
 
 }  // namespace qln
 
@@ -166,6 +168,12 @@ inline constexpr int kIdsYearFileMissingOnSave = 3109;  // "%% is missing, so wh
 }  // namespace qln
 
 namespace qln {
+
+// Card stack
+inline constexpr int kIdsCopiesNotNumerical = 128;  // "# of copies must be numerical and at least one."
+inline constexpr int kIdsCannotPaste = 1016;        // "Cannot paste from Clipboard."
+inline constexpr int kIdsTooManyCopies = 1064;      // "You cannot duplicate so many cards at one time."
+inline constexpr int kIdsUntagAllQuestion = 1382;   // "Do you want to untag all the cards?"
 
 // Card entry
 inline constexpr int kIdsCalledHeading = 256;       // "CALLED" (strings/search.txt)

@@ -37,6 +37,7 @@ struct DaySelectShared {
     DaySelectState other;
     bool multiDayMode = false;
     MultiDayList multiDays;
+    bool taskView = false;  // set by the shell while the task view is current
 
     DaySelectState& StateFor(int controlId, bool taskView) {
         return controlId == 901 && !taskView ? eventForward : other;

@@ -1,12 +1,11 @@
 #include "organizer/views/list_file.h"
 
-#include "common/file_adapter.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace qln {
 namespace {
@@ -23,15 +22,29 @@ bool HasTag(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// A name beside `path` that no file holds yet: the extension replaced by
-// ".bad", then ".ba1" ... ".ba9"; ".bad" again when all are taken.
-std::filesystem::path SetAsideName(const std::filesystem::path& path) {
-    std::filesystem::path candidate = path;
-    candidate.replace_extension(".bad");
-    for (int i = 1; i <= 9 && std::filesystem::exists(candidate); ++i)
-        candidate.replace_extension(".ba" + std::to_string(i));
-    if (std::filesystem::exists(candidate)) candidate.replace_extension(".bad");
-    return candidate;
+// The file name part of a DOS name or host path.
+std::string_view FileNameOf(std::string_view path) {
+    std::size_t slash = path.find_last_of("\\/:");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// `path` with its extension replaced (or one added).
+std::string WithExtension(std::string_view path, std::string_view extension) {
+    std::size_t nameStart = path.size() - FileNameOf(path).size();
+    std::size_t dot = path.rfind('.');
+    std::string result(dot == std::string_view::npos || dot < nameStart ? path : path.substr(0, dot));
+    return result + "." + std::string(extension);
+}
+
+// Renames a damaged file to a name no file holds yet: ".bad", then ".ba1" ...
+// ".ba9" (a rename never replaces a file). The new name, or nothing.
+std::optional<std::string> SetAside(std::string_view path) {
+    for (int i = 0; i <= 9; ++i) {
+        std::string aside = WithExtension(path, i == 0 ? "bad" : "ba" + std::to_string(i));
+        if (plat::RenameFile(path, aside) == plat::FileError::None) return aside;
+        if (!plat::FileExists(aside)) break;  // failed for another reason than the name
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -57,29 +70,25 @@ std::vector<std::uint8_t> ListFileHeader(std::size_t count) {
 
 ListFileView ReadListFile(const std::string& path, std::size_t recordSize, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    if (!files::Exists(path)) return {};
+    if (!plat::FileExists(path)) return {};
     // Trailing bytes after the records are allowed, so the limit leaves room for some.
     std::size_t limit = kListFileHeaderSize + kListFileMaxCount * recordSize + 65536;
-    auto read = files::ReadWhole(path, limit);
     ListFileView view;
-    if (read) {
-        bytes = std::move(*read);
+    if (auto read = plat::ReadWholeFile(path, limit)) {
+        bytes.assign(read->begin(), read->end());
         view = ParseListFile(bytes, recordSize);
         if (view.status != ListFileStatus::Damaged) return view;
     }
     // Unreadable or damaged: keep it where no save reaches it, start empty.
     bytes.clear();
-    view = ListFileView{ListFileStatus::Damaged, 0, {}};
-    std::filesystem::path aside = SetAsideName(path);
-    std::error_code failed;
-    std::filesystem::rename(path, aside, failed);
-    std::string name = std::filesystem::path(path).filename().string();
-    if (failed) {
+    view = ListFileView{ListFileStatus::Damaged, 0, {}, false};
+    std::string name(FileNameOf(path));
+    if (auto aside = SetAside(path)) {
+        ShowMessageList(kIdsListFileDamaged, name + "\t" + std::string(FileNameOf(*aside)),
+                        plat::MbOk | plat::MbIconWarning);
+    } else {
         view.stuck = true;
         ShowMessage(kIdsListFileDamagedStuck, name, plat::MbOk | plat::MbIconWarning);
-    } else {
-        ShowMessageList(kIdsListFileDamaged, name + "\t" + aside.filename().string(),
-                        plat::MbOk | plat::MbIconWarning);
     }
     return view;
 }
@@ -88,7 +97,8 @@ bool WriteListFile(const std::string& path, std::span<const std::uint8_t> record
     if (count > kListFileMaxCount) return false;
     std::vector<std::uint8_t> bytes = ListFileHeader(count);
     bytes.insert(bytes.end(), records.begin(), records.end());
-    return files::SaveWhole(path, bytes);
+    return plat::SaveFileSafely(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace qln

@@ -160,6 +160,13 @@ Conference DecodeConference(std::span<const std::uint8_t, kConferenceSize> in) {
     return record;
 }
 
+// ---- The program's lists ------------------------------------------------
+
+SpecialDayLists& ProgramSpecialDayLists() {
+    static SpecialDayLists lists;
+    return lists;
+}
+
 // ---- Files --------------------------------------------------------------
 
 namespace {

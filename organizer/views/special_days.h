@@ -101,6 +101,15 @@ std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeV
 void EncodeConference(const Conference& record, std::span<std::uint8_t, kConferenceSize> out);
 Conference DecodeConference(std::span<const std::uint8_t, kConferenceSize> in);
 
+// ---- The program's lists ------------------------------------------------
+
+// Both lists as the program holds them from start-up (loaded) to its end (saved).
+struct SpecialDayLists {
+    SpecialDayList specialDays;
+    ConferenceList conferences;
+};
+SpecialDayLists& ProgramSpecialDayLists();
+
 // ---- Files --------------------------------------------------------------
 
 // Whole file contents; nothing when the file is damaged (a count that does

@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -54,19 +55,6 @@ Rgb FromQ(QRgb c) {
 QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// Dark pixels become `ink`, light ones `paper` (monochrome bitmaps as
-// colour sources and patterns).
-QImage Colourize(const QImage& mono, Rgb ink, Rgb paper) {
-    QImage out = mono.convertToFormat(QImage::Format_RGB32);
-    const QRgb i = ToQ(ink).rgb();
-    const QRgb p = ToQ(paper).rgb();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
-    }
-    return out;
-}
 
 // Pixels of the background colour become white, all others black (colour
 // sources drawn into monochrome bitmaps).
@@ -161,7 +149,26 @@ QList<qreal> DashesOf(PenStyle style) {
     }
 }
 
-Qt::BrushStyle HatchOf(HatchStyle h) {
+// One laid-out line of DrawText.
+struct TextLine {
+    QString text;
+    int underline = -1;  // index of the prefixed character, or -1
+};
+
+}  // namespace
+
+QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
+    QImage out = mono.convertToFormat(QImage::Format_RGB32);
+    const QRgb i = ToQ(ink).rgb();
+    const QRgb p = ToQ(paper).rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
+    }
+    return out;
+}
+
+Qt::BrushStyle HatchStyleToQt(HatchStyle h) {
     switch (h) {
     case HatchStyle::Horizontal: return Qt::HorPattern;
     case HatchStyle::Vertical: return Qt::VerPattern;
@@ -172,14 +179,6 @@ Qt::BrushStyle HatchOf(HatchStyle h) {
     }
     return Qt::HorPattern;
 }
-
-// One laid-out line of DrawText.
-struct TextLine {
-    QString text;
-    int underline = -1;  // index of the prefixed character, or -1
-};
-
-}  // namespace
 
 struct DC::Impl {
     QPaintDevice* device = nullptr;  // the external device, if any
@@ -253,12 +252,31 @@ struct DC::Impl {
     }
 
     // ---- painter set-up ----
+    // A clip the owner set on the painter before any of ours (the window
+    // layer limits a paint to its update region) stays under every clip here.
+    std::optional<QRegion> base_clip;
+    bool base_clip_taken = false;
+
     void ApplyClip() {
         if (!painter->isActive()) return;
-        if (st.clip)
+        if (!base_clip_taken) {
+            base_clip_taken = true;
+            if (painter->hasClipping()) base_clip = painter->clipRegion();
+        }
+        if (base_clip) {
+            painter->setClipRegion(*base_clip);
+            if (st.clip) painter->setClipRect(ToQRect(*st.clip), Qt::IntersectClip);
+        } else if (st.clip) {
             painter->setClipRect(ToQRect(*st.clip));
-        else
+        } else {
             painter->setClipping(false);
+        }
+    }
+
+    // Limits the painter to a further rectangle until the matching restore.
+    void PushClip(const QRect& r) {
+        painter->save();
+        painter->setClipRect(r, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
     void PrepareBackground() {
@@ -289,9 +307,9 @@ struct DC::Impl {
         if (!b) return QBrush(Qt::NoBrush);
         switch (b->kind) {
         case BrushKind::Solid: return QBrush(ToQ(b->color));
-        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchOf(b->hatch));
+        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchStyleToQt(b->hatch));
         case BrushKind::Pattern:
-            return QBrush(b->monochrome ? Colourize(b->pattern, st.text_color, st.bk_color)
+            return QBrush(b->monochrome ? ColourizeMono(b->pattern, st.text_color, st.bk_color)
                                         : b->pattern);
         case BrushKind::Null: return QBrush(Qt::NoBrush);
         }
@@ -408,6 +426,7 @@ std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = reference ? reference->d_->info : InfoOf(nullptr);
     impl->memory = true;
+    impl->base_clip_taken = true;  // its painter is its own
     impl->bitmap = GetStockBitmap();
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->scratch.fill(0xff000000u);
@@ -419,6 +438,7 @@ std::unique_ptr<DC> DC::CreateInformation(const QPaintDevice* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = InfoOf(reference);
     impl->information = true;
+    impl->base_clip_taken = true;
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->painter = std::make_unique<QPainter>(&impl->scratch);
     return std::unique_ptr<DC>(new DC(std::move(impl)));
@@ -708,10 +728,13 @@ void DC::FillRect(const Rect& r, const Brush& brush) { d_->Fill(ToQRect(d_->ToD(
 void DC::FrameRect(const Rect& r, const Brush& brush) {
     const QRect q = ToQRect(d_->ToD(r));
     if (q.isEmpty()) return;
-    d_->Fill(QRect(q.left(), q.top(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.bottom(), q.width(), 1), brush);
-    d_->Fill(QRect(q.left(), q.top(), 1, q.height()), brush);
-    d_->Fill(QRect(q.right(), q.top(), 1, q.height()), brush);
+    // One logical unit wide, at least one pixel.
+    const int w = std::min(q.width(), std::max(1, d_->WidthToD(1)));
+    const int h = std::min(q.height(), std::max(1, d_->HeightToD(1)));
+    d_->Fill(QRect(q.left(), q.top(), q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.bottom() - h + 1, q.width(), h), brush);
+    d_->Fill(QRect(q.left(), q.top(), w, q.height()), brush);
+    d_->Fill(QRect(q.right() - w + 1, q.top(), w, q.height()), brush);
 }
 
 void DC::InvertRect(const Rect& r) {
@@ -770,7 +793,7 @@ bool DC::StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterO
     QImage piece = image->copy(ToQRect(sd));
     const bool src_mono = source.d_->Monochrome();
     if (src_mono && !d_->Monochrome())
-        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
     else if (!src_mono && d_->Monochrome())
         piece = ToMono(piece, source.d_->st.bk_color);
     if (piece.size() != QSize(dd.Width(), dd.Height()))
@@ -794,7 +817,7 @@ bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x
     QImage piece = image->copy(ToQRect(sd));
     const bool src_mono = source.d_->Monochrome();
     if (src_mono && !d_->Monochrome())
-        piece = Colourize(piece, d_->st.text_color, d_->st.bk_color);
+        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
     else if (!src_mono && d_->Monochrome())
         piece = ToMono(piece, source.d_->st.bk_color);
     ModeScope mode(*d_->painter, ModeOf(op));
@@ -830,8 +853,7 @@ void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std:
         top -= f.height;
     const bool clipped = rect && Has(options, TextOutOptions::Clipped);
     if (clipped) {
-        p.save();
-        p.setClipRect(ToQRect(d_->ToD(*rect)), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        d_->PushClip(ToQRect(d_->ToD(*rect)));
     }
     const BkMode mode = d_->st.bk_mode;
     if (rect && Has(options, TextOutOptions::Opaque)) d_->st.bk_mode = BkMode::Transparent;
@@ -923,8 +945,7 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
     QPainter& p = *d_->painter;
     const bool clip = !Has(format, DrawTextFormat::NoClip);
     if (clip) {
-        p.save();
-        p.setClipRect(ToQRect(box), d_->st.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        d_->PushClip(ToQRect(box));
     }
     for (const TextLine& l : lines) {
         const int w = d_->TabbedExtentD(l.text, tabs);
@@ -965,6 +986,36 @@ TextMetrics DC::GetTextMetrics() const {
         static_cast<std::uint8_t>((lf.pitch_and_family & 0xf0) | (fixed ? 0 : 1) | 0x04);
     m.char_set = lf.char_set;
     return m;
+}
+
+std::vector<FontFace> EnumFontFaces(const DC& dc) {
+    using namespace pitch_family;
+    static const struct {
+        const char* face;
+        std::uint8_t pitch_family;
+    } kFaces[] = {{"Liberation Mono", kFixedPitch | kModern},
+                  {"Liberation Sans", kVariablePitch | kSwiss},
+                  {"Liberation Serif", kVariablePitch | kRoman}};
+    auto probe = DC::CreateInformation(nullptr);
+    probe->d_->info = dc.d_->info;
+    probe->SetState(dc.State());
+    const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    // 12 points of character height in device pixels, then in logical units.
+    const int device_height = MulDiv(12, lpy, 72);
+    const Point a = dc.DPtoLP(Point{0, 0});
+    const Point b = dc.DPtoLP(Point{0, device_height});
+    const int logical_height = std::max(1, std::abs(b.y - a.y));
+    std::vector<FontFace> faces;
+    for (const auto& f : kFaces) {
+        FontFace face;
+        face.description.face = f.face;
+        face.description.height = -logical_height;
+        face.description.pitch_and_family = f.pitch_family;
+        probe->SelectObject(Font::Create(face.description));
+        face.metrics = probe->GetTextMetrics();
+        faces.push_back(std::move(face));
+    }
+    return faces;
 }
 
 std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }

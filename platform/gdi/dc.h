@@ -58,6 +58,8 @@ struct DCState {
     std::optional<Rect> clip;      // device pixels; none = the whole device
 };
 
+struct FontFace;
+
 class DC {
 public:
     // Paints on the device for the DC's lifetime (a widget inside its paint
@@ -152,7 +154,7 @@ public:
     void RoundRect(const Rect& r, int corner_width, int corner_height);
     void Ellipse(const Rect& r);
     void FillRect(const Rect& r, const Brush& brush);
-    void FrameRect(const Rect& r, const Brush& brush);  // one device pixel wide
+    void FrameRect(const Rect& r, const Brush& brush);  // one logical unit wide
     void InvertRect(const Rect& r);
     // Fills with the current brush combined by the operation (PatCopy,
     // PatInvert, DstInvert, Blackness, Whiteness).
@@ -187,10 +189,22 @@ public:
     std::string GetTextFace() const;
 
 private:
+    friend std::vector<FontFace> EnumFontFaces(const DC& dc);
     struct Impl;
     explicit DC(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };
+
+// A face the DC can draw with, described at 12 points on its device.
+struct FontFace {
+    LogFont description;  // height in the DC's logical units, weight 400
+    TextMetrics metrics;
+    bool scalable = true;  // any size may be asked for
+};
+
+// The faces there are to choose from, in alphabetical order: the Liberation
+// faces (sans, serif and mono); every one of them scales.
+std::vector<FontFace> EnumFontFaces(const DC& dc);
 
 // A bitmap that can be selected into a memory DC made compatible with dc:
 // monochrome when dc is a monochrome memory DC (as a new one is), else colour.

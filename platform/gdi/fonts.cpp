@@ -72,8 +72,8 @@ struct FaceMetrics {
     double units_per_em = 2048;
     double win_ascent = 0;
     double win_descent = 0;
-    double typo_ascent = 0;
-    double typo_descent = 0;
+    double hhea_ascent = 0;
+    double hhea_descent = 0;
     double line_gap = 0;
     double max_advance = 0;
     double weighted_avg = 0;
@@ -94,8 +94,8 @@ FaceMetrics ReadFaceMetrics(const QFont& font) {
     const QByteArray hhea = raw.fontTable("hhea");
     if (os2.size() < 78 || hhea.size() < 12 || raw.unitsPerEm() <= 0) return m;
     m.units_per_em = raw.unitsPerEm();
-    m.typo_ascent = Get16(os2, 68, true);
-    m.typo_descent = Get16(os2, 70, true);
+    m.hhea_ascent = Get16(hhea, 4, true);
+    m.hhea_descent = Get16(hhea, 6, true);
     m.win_ascent = Get16(os2, 74, false);
     m.win_descent = Get16(os2, 76, false);
     m.line_gap = Get16(hhea, 8, true);
@@ -195,8 +195,9 @@ RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_
             r.ascent = Round(m.win_ascent * cell / cell_units);
             r.descent = cell - r.ascent;
         }
-        const double gap =
-            m.line_gap - (cell_units - (m.typo_ascent - m.typo_descent));
+        // The line gap less what the Windows cell already adds over the
+        // face's own ascent and descent.
+        const double gap = m.line_gap - (cell_units - (m.hhea_ascent - m.hhea_descent));
         r.external_leading = std::max(0, Round(gap * scale));
         r.ave_char_width = Round(m.weighted_avg * scale);
         r.max_char_width = Round(m.max_advance * scale);

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/objects.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -65,5 +66,9 @@ QString ResolveFontFamily(const LogFont& description);
 // kept); default_cell is the cell height used when the height is 0.
 RealizedFont RealizeFont(const LogFont& description, int requested_height, int requested_width,
                          int default_cell);
+
+// Dark pixels of a monochrome image become `ink`, light ones `paper`.
+QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper);
+Qt::BrushStyle HatchStyleToQt(HatchStyle hatch);
 
 }  // namespace plat

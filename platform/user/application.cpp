@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 
 namespace plat {
 namespace {
@@ -54,6 +55,18 @@ int QtMessageBox(const MessageBoxRequest& r) {
 
 void InitWindowing() {
     RegisterControlClasses();
+    static bool sessionConnected = false;
+    if (!sessionConnected && qApp) {
+        sessionConnected = true;
+        // the desktop asks whether the session may end: every top-level window answers
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
+            for (HWnd w : LiveTopLevels())
+                if (IsWindow(w) && !SendMessage(w, Msg::QueryEndSession)) {
+                    manager.cancel();
+                    return;
+                }
+        });
+    }
     // A backend already there (a test's recorder) stays.
     MessageBoxBackend previous = SetMessageBoxBackend(QtMessageBox);
     if (previous) SetMessageBoxBackend(std::move(previous));

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <type_traits>
 
 namespace plat {
 namespace {
@@ -427,6 +428,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
         t->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setHorizontalScrollBarPolicy((w->style & WsHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setTabChangesFocus(false);
+        t->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the program's
         t->setReadOnly(w->style & EsReadOnly);
         if (!framed) t->setFrameShape(QFrame::NoFrame);
         t->setPlainText(ToQtLines(w->text));
@@ -439,6 +441,7 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
     } else {
         auto* l = new LineEdit(w, parent);
         l->setFrame(framed);
+        l->setContextMenuPolicy(Qt::NoContextMenu);
         l->setReadOnly(w->style & EsReadOnly);
         if (w->style & EsPassword) l->setEchoMode(QLineEdit::Password);
         l->setMaxLength(30000);
@@ -473,6 +476,14 @@ protected:
         if (kind == BsAutoRadio) {
             CheckAutoRadio(window_);
             return;
+        }
+        if constexpr (std::is_same_v<Base, QCheckBox>) {
+            if (kind == BsAuto3State) {
+                // unchecked -> checked -> indeterminate -> unchecked
+                Qt::CheckState s = this->checkState();
+                this->setCheckState(s == Qt::Unchecked ? Qt::Checked : s == Qt::Checked ? Qt::PartiallyChecked : Qt::Unchecked);
+                return;
+            }
         }
         Base::nextCheckState();
     }
@@ -791,8 +802,17 @@ struct ListWidgetItems : ItemList {
     QListWidget* list;
     int Count() const override { return list->count(); }
     QString Text(int i) const override { return list->item(i)->text(); }
-    void Insert(int i, const QString& t) override { list->insertItem(i, t); }
-    void Remove(int i) override { delete list->takeItem(i); }
+    // Changes the program makes send no selection notification, as on the
+    // original platform (a handler that deletes the selected item would
+    // otherwise be called again from inside its own delete).
+    void Insert(int i, const QString& t) override {
+        QSignalBlocker b(list);
+        list->insertItem(i, t);
+    }
+    void Remove(int i) override {
+        QSignalBlocker b(list);
+        delete list->takeItem(i);
+    }
     void Clear() override {
         QSignalBlocker b(list);
         list->clear();
@@ -970,6 +990,13 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         Notify(w, CbnKillFocus);
         return 0;
     case Msg::GetDialogCode: return DlgcWantArrows | DlgcWantChars;
+    case Msg::Command:
+        // the edit part's focus changes are the combo box's
+        if (HWndFrom(static_cast<std::uintptr_t>(lp)) == ComboEdit(w)) {
+            if (HighWord(wp) == EnSetFocus) Notify(w, CbnSetFocus);
+            if (HighWord(wp) == EnKillFocus) Notify(w, CbnKillFocus);
+        }
+        return 0;
     default: return ControlDefault(w, msg, wp, lp);
     }
 }

@@ -29,4 +29,8 @@ enum Key : unsigned {
     KeyF1 = 0x70,  // F1 + n - 1 up to F24
 };
 
+// Whether a modifier key (KeyShift, KeyControl, KeyAlt) is held down now, as
+// the last key or mouse event reported it.
+bool IsKeyHeld(unsigned key);
+
 }  // namespace plat

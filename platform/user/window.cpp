@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -288,7 +289,8 @@ public:
     ClientWidget(HWnd w, QWidget* parent) : QWidget(parent), window_(w) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
-        setFocusPolicy(Qt::ClickFocus);
+        // a click does not move the focus; the procedures call SetFocus
+        setFocusPolicy(Qt::NoFocus);
         if (w->cls && !(w->cls->style & (CsHRedraw | CsVRedraw))) setAttribute(Qt::WA_StaticContents);
     }
 
@@ -310,6 +312,19 @@ private:
     HWnd window_;
 };
 
+// The program may raise the smallest size a top-level window can be given.
+void ApplyMinMaxInfo(HWnd w) {
+    if (!IsLive(w) || !w->frame || w->minimized) return;
+    Rect screen = ScreenRect();
+    MinMaxInfo info;
+    info.maxWidth = info.maxTrackWidth = screen.Width();
+    info.maxHeight = info.maxTrackHeight = screen.Height();
+    SendMessage(w, Msg::GetMinMaxInfo, 0, reinterpret_cast<LParam>(&info));
+    if (!IsLive(w) || !w->frame) return;
+    QSize min(std::max(0, info.minTrackWidth), std::max(0, info.minTrackHeight));
+    if (w->frame->minimumSize() != min) w->frame->setMinimumSize(min);
+}
+
 class TopFrame : public QWidget {
 public:
     TopFrame(HWnd w, QWidget* owner) : QWidget(owner, owner ? Qt::Window | Qt::Dialog : Qt::Window), window_(w) {}
@@ -328,6 +343,7 @@ protected:
             case QEvent::WindowDeactivate:
                 SendMessage(window_, Msg::Activate, MakeWParam(Inactive, window_->minimized), 0);
                 break;
+            case QEvent::Resize: ApplyMinMaxInfo(window_); break;
             case QEvent::WindowStateChange: {
                 bool minimized = windowState() & Qt::WindowMinimized;
                 if (minimized != window_->minimized) {
@@ -361,14 +377,29 @@ Bridge& TheBridge() {
     return *bridge;
 }
 
+// Keys and focus of an editable combo box belong to its edit part.
+HWnd KeyWindow(HWnd w) {
+    if (w->control == ControlType::ComboBox)
+        if (HWnd edit = GetDlgItem(w, 1001)) return edit;
+    return w;
+}
+
 bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: w = KeyWindow(w); break;
+    default: break;
+    }
     bool custom = w->control == ControlType::None;
     auto* source = qobject_cast<QWidget*>(obj);
     switch (e->type()) {
     case QEvent::ShortcutOverride: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        g_pendingKey.reset();
         if (source != QApplication::focusWidget()) return false;
+        g_pendingKey.reset();
         bool eat = DispatchKeyPress(w, ke);
         g_pendingKey = PendingKey{obj, ke->key(), ke->modifiers(), eat};
         if (eat) {
@@ -446,6 +477,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     case QEvent::FocusOut: {
         QWidget* next = QApplication::focusWidget();
         HWnd to = next ? WindowOf(next) : nullptr;
+        if (to) to = KeyWindow(to);
         if (to == w) return false;
         SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
         return false;
@@ -477,8 +509,16 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         // a control: its procedures see the paint; the default one lets Qt paint
         if (!w->overlay.isNull()) w->overlay.fill(Qt::transparent);
         return !SendForQt(w, Msg::Paint, 0, 0);
-    case QEvent::Wheel:
-        return false;
+    case QEvent::Wheel: {
+        if (!custom || !w->bars[SbVert].shown) return false;
+        int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if (delta == 0) return true;
+        unsigned code = delta > 0 ? SbLineUp : SbLineDown;
+        for (int i = 0; i < 3 && IsLive(w); ++i)
+            SendMessage(w, Msg::VScroll, MakeWParam(code, 0), 0);
+        if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
+        return true;
+    }
     default: return false;
     }
 }
@@ -537,6 +577,13 @@ const WindowClass* FindClass(std::string_view name) {
 
 bool IsLive(HWnd w) { return w && Live().count(w) && w->alive; }
 bool IsWindow(HWnd w) { return IsLive(w); }
+
+std::vector<HWnd> LiveTopLevels() {
+    std::vector<HWnd> out;
+    for (HWnd w : Live())
+        if (!(w->style & WsChild)) out.push_back(w);
+    return out;
+}
 
 QWidget* OuterWidget(HWnd w) {
     if (!IsLive(w)) return nullptr;
@@ -822,6 +869,12 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             w->widget->setCursor(CursorOf(w->cursor ? w->cursor : LoadCursor(StandardCursor::Arrow)));
         return 0;
     }
+    case Msg::Activate:
+        if (LowWord(wp) != Inactive && !HighWord(wp) && !(w->style & WsChild)) {
+            HWnd f = GetFocus();
+            if (!f || GetTopLevel(f) != w) SetFocus(w);
+        }
+        return 0;
     case Msg::QueryEndSession: return 1;
     case Msg::SetRedraw:
         if (QWidget* o = OuterWidget(w)) {
@@ -932,7 +985,7 @@ bool ShowWindow(HWnd w, int command) {
     }
     if (w->frame && command != SwHide && command != SwShowNoActivate && command != SwShowNA &&
         command != SwShowMinNoActive) {
-        o->raise();
+        if (QGuiApplication::platformName() != "offscreen") o->raise();
         o->activateWindow();
     }
     return was;
@@ -988,7 +1041,7 @@ Point ScreenToClient(HWnd w, Point p) {
 }
 
 void BringWindowToTop(HWnd w) {
-    if (QWidget* o = OuterWidget(w)) o->raise();
+    if (QWidget* o = OuterWidget(w); o && (!w->frame || QGuiApplication::platformName() != "offscreen")) o->raise();
 }
 
 bool EnableWindow(HWnd w, bool enable) {
@@ -1143,7 +1196,7 @@ void ReleaseDC(HWnd w, HDC dc) {
 
 HWnd GetFocus() {
     if (QWidget* f = QApplication::focusWidget()) {
-        if (HWnd w = WindowOf(f)) return w;
+        if (HWnd w = WindowOf(f)) return KeyWindow(w);
     }
     return IsLive(g_fallbackFocus) ? g_fallbackFocus : nullptr;
 }
@@ -1158,7 +1211,6 @@ HWnd SetFocus(HWnd w) {
     if (!IsLive(w) || !w->widget) return previous;
     QWidget* target = w->widget;
     if (target->focusProxy()) target = target->focusProxy();
-    if (target->focusPolicy() == Qt::NoFocus) target->setFocusPolicy(Qt::ClickFocus);
     QWidget* top = target->window();
     if (top && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
     g_fallbackFocus = w;
@@ -1197,7 +1249,7 @@ HWnd SetActiveWindow(HWnd w) {
     HWnd previous = GetActiveWindow();
     HWnd top = GetTopLevel(w);
     if (top && top->frame) {
-        top->frame->raise();
+        if (QGuiApplication::platformName() != "offscreen") top->frame->raise();
         top->frame->activateWindow();
     }
     return previous;

@@ -75,6 +75,8 @@ public:
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
 bool IsLive(HWnd w);
+// Live top-level windows (for the testing part's clean-up).
+std::vector<HWnd> LiveTopLevels();
 // The widget that shows the client area of a window, and the one that is
 // moved and shown (the frame of a top-level window).
 QWidget* OuterWidget(HWnd w);

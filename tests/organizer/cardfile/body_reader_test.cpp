@@ -1,5 +1,6 @@
 #include "organizer/cardfile/body_reader.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,10 @@ using namespace qln;
 // Records across more than one read window, read forwards, backwards and
 // from both files, give what a single body read gives.
 TEST(CardBodyReader, ReadsWhatReadBodyReadsAcrossWindows) {
+    plat::testing::TempPrefix prefix;
     qln::testing::TempDir dir;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
-    store.scratchDirectory = dir.Dir();
     ASSERT_TRUE(CreateScratchFile(store));
     for (int i = 0; i < 300; ++i) {
         store.current = CardHeader{};

@@ -1,6 +1,7 @@
 #include "organizer/cardfile/card_index.h"
 
 #include "cardfile_test_support.h"
+#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 #include "organizer/cardfile/cardfile_layout.h"
 
@@ -65,16 +66,18 @@ TEST(CardIndexFile, DamagedCountsLoadNothingAndFieldsAreTerminated) {
 }
 
 TEST(CardIndexFile, EntriesOfVanishedCardfilesAreDroppedOnLoadAndSave) {
+    plat::testing::TempPrefix prefix;
     TempDir dir;
     WriteAll(dir.File("HERE.CRD"), "QLN");
-    const std::string here = UpperText(dir.File("here.crd"));
-    const std::string gone = UpperText(dir.File("gone.crd"));
+    const std::string here = cardtest::Dos(dir.File("here.crd"));
+    const std::string gone = cardtest::Dos(dir.File("gone.crd"));
     WriteAll(dir.File("crdindex.qln"),
              Bytes().u16(2).s + Entry(gone, "Name", "", 0) + Entry(here, "Company", "", 0));
     CardIndexList list = LoadCardIndex(dir.File("crdindex.qln"));
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].Path(), here);
-    EXPECT_EQ(LookUpCardIndex(list, dir.File("HERE.crd")), 0);  // in any case
+    EXPECT_EQ(LookUpCardIndex(list, cardtest::Dos(dir.File("here.crd"))), 0);
+    EXPECT_EQ(LookUpCardIndex(list, "z:" + here.substr(2)), 0);  // in any case
     EXPECT_EQ(LookUpCardIndex(list, gone), -1);
 
     CardIndexEntry extra;

@@ -2,8 +2,10 @@
 
 #include "cardfile_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "organizer/shell/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
 
 #include "organizer/shell/text.h"
 
@@ -19,6 +21,9 @@ using cardtest::Bytes;
 using cardtest::ReadAll;
 using qln::testing::TempDir;
 using cardtest::WriteAll;
+using cardtest::Dos;
+using cardtest::Host;
+using cardtest::ReadNamed;
 using namespace qln;
 
 // Everything a failed operation must leave as it was.
@@ -32,8 +37,8 @@ struct Snapshot {
 };
 
 Snapshot Take(const CardStore& s) {
-    return {s.headers,   s.format,        s.cardfilePath, s.cardfileRecord,
-            s.scratchRecord, ReadAll(s.scratchRecord), s.cardfileDirty, s.cardfileOpen,
+    return {s.headers,   s.format,        s.cardfilePath, s.cardfileRecord.path,
+            s.scratchRecord.path, ReadAll(Host(s.scratchRecord.path)), s.cardfileDirty, s.cardfileOpen,
             s.indexEntry, s.frontCard};
 }
 
@@ -77,8 +82,6 @@ private:
 class CardStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directory(scratchDir.File("s"));
-        store.scratchDirectory = scratchDir.File("s");
         ASSERT_TRUE(CreateScratchFile(store));
     }
 
@@ -106,8 +109,8 @@ protected:
         return out;
     }
 
+    plat::testing::TempPrefix prefix;
     TempDir dir;
-    TempDir scratchDir;
     plat::testing::MessageBoxRecorder boxes;
     CardIndexList index;
     CardStore store;
@@ -128,13 +131,13 @@ TEST_F(CardStoreTest, SavesThreeCardsInIndexOrderByteForByte) {
         .record("Index: Jones\r\nName: Jones\r\nPhone: 555", "Called")
         .record("Index: smith\r\nName: smith", "")
         .s;
-    EXPECT_EQ(ReadAll(dir.File("THREE.CRD")), want);
-    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("three.crd")));
+    EXPECT_EQ(ReadNamed(dir.File("THREE.CRD")), want);
+    EXPECT_EQ(store.cardfilePath, Dos(dir.File("three.crd")));
     EXPECT_EQ(store.format, (CardLocation{202, 0}));
     EXPECT_EQ(store.headers[1].offset, 237u);
     for (const auto& h : store.headers) EXPECT_EQ(h.flags, 0);
     EXPECT_FALSE(store.cardfileDirty);
-    EXPECT_EQ(ReadAll(store.scratchRecord), "");
+    EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)), "");
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -158,11 +161,11 @@ TEST_F(CardStoreTest, OpenThenSaveWritesTheSameBytes) {
         WriteAll(dir.File("ONE.CRD"), c.input);
         ASSERT_TRUE(OpenCardfile(store, index, dir.File("one.crd")));
         ASSERT_TRUE(SaveCardfileAndUpdate(store, index, store.cardfilePath));
-        EXPECT_EQ(ReadAll(dir.File("ONE.CRD")), c.output);
+        EXPECT_EQ(ReadNamed(dir.File("ONE.CRD")), c.output);
         ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("copy.crd")));
-        EXPECT_EQ(ReadAll(dir.File("COPY.CRD")), c.output);
+        EXPECT_EQ(ReadNamed(dir.File("COPY.CRD")), c.output);
     }
-    EXPECT_EQ(ReadAll(dir.File("ONE.CRD")).size(), 80u);
+    EXPECT_EQ(ReadNamed(dir.File("ONE.CRD")).size(), 80u);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -177,9 +180,9 @@ TEST_F(CardStoreTest, SaveAsCompactsRecordsThatLieOutOfOrderWithGaps) {
     WriteAll(dir.File("SCATTER.CRD"), scattered);
     ASSERT_TRUE(OpenCardfile(store, index, dir.File("scatter")));
     ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("compact")));
-    EXPECT_EQ(ReadAll(dir.File("COMPACT.CRD")), TwoCardFile());
-    EXPECT_EQ(ReadAll(dir.File("SCATTER.CRD")), scattered);
-    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("compact.crd")));
+    EXPECT_EQ(ReadNamed(dir.File("COMPACT.CRD")), TwoCardFile());
+    EXPECT_EQ(ReadNamed(dir.File("SCATTER.CRD")), scattered);
+    EXPECT_EQ(store.cardfilePath, Dos(dir.File("compact.crd")));
 }
 
 TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
@@ -246,14 +249,19 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
 
     boxes.Clear();
     EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
+    WriteAll(dir.File("Mixed.crd"), TwoCardFile());
+    Shell().CurrentView = ViewCalendar;  // only the cardfile and index list views open cardfiles
+    EXPECT_FALSE(OpenCardfile(store, index, dir.File("mixed")));
+    Shell().CurrentView = ViewCardfile;
+    EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_TRUE(boxes.Shown().empty());
 
     WriteAll(dir.File("Mixed.crd"), TwoCardFile());
     index.entries.resize(1);
-    index.entries[0].SetPath(UpperText(dir.File("mixed.crd")));
+    index.entries[0].SetPath(Dos(dir.File("mixed.crd")));
     ASSERT_TRUE(OpenCardfile(store, index, dir.File("mixed")));
-    EXPECT_EQ(store.cardfilePath, UpperText(dir.File("MIXED.CRD")));
-    EXPECT_EQ(store.cardfileRecord, dir.File("Mixed.crd"));
+    EXPECT_EQ(store.cardfilePath, Dos(dir.File("MIXED.CRD")));
+    EXPECT_EQ(store.cardfileRecord.path, store.cardfilePath);
     EXPECT_EQ(store.indexEntry, 0);
     std::string text, note;
     ASSERT_TRUE(ReadBody(store, store.headers[1], text, note));
@@ -283,7 +291,7 @@ TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].stringId, 65);
         EXPECT_EQ(boxes.Shown()[0].text, "Not enough disk space to save file.");
-        EXPECT_EQ(ReadAll(dir.File("KEEP.CRD")), original);
+        EXPECT_EQ(ReadNamed(dir.File("KEEP.CRD")), original);
         EXPECT_TRUE(Take(store) == before);
         EXPECT_EQ(Files(), std::vector<std::string>{"KEEP.CRD"});
     }
@@ -291,7 +299,7 @@ TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
     boxes.Clear();
     ASSERT_TRUE(SaveCardfile(store, store.cardfilePath));
     EXPECT_TRUE(boxes.Shown().empty());
-    const std::string saved = ReadAll(dir.File("KEEP.CRD"));
+    const std::string saved = ReadNamed(dir.File("KEEP.CRD"));
     EXPECT_EQ(saved.size(), newSize);
     EXPECT_EQ(saved.substr(159), Bytes().record("Index: B\r\nName: new", "note").s);
 }
@@ -320,12 +328,11 @@ TEST_F(CardStoreTest, ASaveKilledPartWayLeavesTheOldFileAndTheStoreCanSaveAgain)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(ReadAll(dir.File("KILL.CRD")), original);
+        EXPECT_EQ(ReadNamed(dir.File("KILL.CRD")), original);
     }
 
     ASSERT_TRUE(SaveCardfileAndUpdate(store, index, store.cardfilePath));
     CardStore reopened;
-    reopened.scratchDirectory = store.scratchDirectory;
     ASSERT_TRUE(OpenCardfile(reopened, index, dir.File("kill")));
     std::string text, note;
     ASSERT_TRUE(ReadBody(reopened, reopened.headers[0], text, note));
@@ -335,7 +342,7 @@ TEST_F(CardStoreTest, ASaveKilledPartWayLeavesTheOldFileAndTheStoreCanSaveAgain)
 TEST_F(CardStoreTest, ThousandCommitsGrowTheScratchFileAndTheSaveWritesTheLast) {
     AddCard("X", "Index: X\r\nName: v0000", "");
     const std::uint64_t recordSize = 2 + 21 + 2;
-    const std::uint64_t start = ReadAll(store.scratchRecord).size();
+    const std::uint64_t start = ReadAll(Host(store.scratchRecord.path)).size();
     for (int i = 1; i <= 1000; ++i) {
         char text[32];
         std::snprintf(text, sizeof text, "Index: X\r\nName: v%04d", i);
@@ -343,12 +350,12 @@ TEST_F(CardStoreTest, ThousandCommitsGrowTheScratchFileAndTheSaveWritesTheLast) 
         ASSERT_TRUE(AppendBody(store, store.current, text, ""));
         store.headers[0] = store.current;
     }
-    EXPECT_EQ(ReadAll(store.scratchRecord).size(), start + 1000 * recordSize);
+    EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)).size(), start + 1000 * recordSize);
     EXPECT_EQ(store.headers[0].offset, start + 999 * recordSize);
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
 
     ASSERT_TRUE(SaveCardfile(store, dir.File("many")));
-    EXPECT_EQ(ReadAll(dir.File("MANY.CRD")),
+    EXPECT_EQ(ReadNamed(dir.File("MANY.CRD")),
               Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "X").u16(0)
                   .record("Index: X\r\nName: v1000", "").s);
 }
@@ -381,7 +388,7 @@ TEST_F(CardStoreTest, TheStoreHoldsAtMost5000Cards) {
 TEST_F(CardStoreTest, AppendWithoutAScratchFileIsRefusedAndTheHeaderStays) {
     AddCard("A", "text", "");
     const CardHeader before = store.headers[0];
-    std::filesystem::remove(store.scratchRecord);
+    std::filesystem::remove(Host(store.scratchRecord.path));
     EXPECT_FALSE(AppendBody(store, store.headers[0], "new", ""));
     EXPECT_FALSE(AppendFormatBlock(store, store.format, "Name:\r\n"));
     ASSERT_EQ(boxes.Shown().size(), 2u);
@@ -402,7 +409,7 @@ TEST_F(CardStoreTest, AppendWithoutAScratchFileIsRefusedAndTheHeaderStays) {
     EXPECT_EQ(boxes.Shown()[0].stringId, 65);
     EXPECT_EQ(boxes.Shown()[1].stringId, 80);
     EXPECT_EQ(store.headers[0], before);
-    EXPECT_EQ(ReadAll(store.scratchRecord), "");
+    EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)), "");
 }
 
 TEST_F(CardStoreTest, ReadAndSaveClampARecordThatGrewBehindTheStoresBack) {
@@ -419,7 +426,7 @@ TEST_F(CardStoreTest, ReadAndSaveClampARecordThatGrewBehindTheStoresBack) {
 
     store.headers.resize(1);
     ASSERT_TRUE(SaveCardfile(store, dir.File("clamped")));
-    EXPECT_EQ(ReadAll(dir.File("CLAMPED.CRD")),
+    EXPECT_EQ(ReadNamed(dir.File("CLAMPED.CRD")),
               Bytes().text("QLN").u16(1).u32(74).u8(0).header(83, "A").u16(7).text("Name:\r\n")
                   .record(std::string(kCardTextMax, 't'), "tail").s);
 }
@@ -447,12 +454,12 @@ TEST_F(CardStoreTest, SaveAsNameIsCheckedForExtensionAndReplacement) {
     EXPECT_EQ(boxes.Shown()[0].stringId, 641);
     EXPECT_EQ(boxes.Shown()[0].text, "Wrong file extension");
     EXPECT_EQ(boxes.Shown()[1].stringId, 50);
-    EXPECT_EQ(boxes.Shown()[1].text, "Replace existing " + UpperText(dir.File("taken.crd")));
+    EXPECT_EQ(boxes.Shown()[1].text, "Replace existing " + Dos(dir.File("taken.crd")));
     EXPECT_EQ(boxes.Shown()[1].style, plat::MbYesNo | plat::MbIconQuestion | plat::MbDefButton2);
 
     next = 1;
     boxes.Answer({plat::IdYes});
-    EXPECT_EQ(AskForSaveAsName(store), dir.File("taken.crd"));
+    EXPECT_EQ(AskForSaveAsName(store), Dos(dir.File("taken.crd")));
 }
 
 TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) {
@@ -472,11 +479,11 @@ TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) 
     EXPECT_EQ(boxes.Shown()[0].text, "Save current changes: ASK.CRD");
     EXPECT_EQ(boxes.Shown()[0].style,
               plat::MbYesNoCancel | plat::MbIconQuestion | plat::MbSystemModal);
-    EXPECT_EQ(ReadAll(dir.File("ASK.CRD")), TwoCardFile());
+    EXPECT_EQ(ReadNamed(dir.File("ASK.CRD")), TwoCardFile());
 
     boxes.Answer({plat::IdYes});
     EXPECT_TRUE(AskToSaveChanges(store, index));
-    EXPECT_NE(ReadAll(dir.File("ASK.CRD")), TwoCardFile());
+    EXPECT_NE(ReadNamed(dir.File("ASK.CRD")), TwoCardFile());
     EXPECT_EQ(index.entries[0].Definition(), "Name");  // kept by the save
     EXPECT_EQ(index.entries[0].flags, 0);
 
@@ -485,6 +492,33 @@ TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) 
     boxes.Answer({plat::IdNo});
     EXPECT_TRUE(AskToSaveChanges(store, index));
     EXPECT_EQ(index.entries[0].Definition(), "Name");  // dropped by No
+}
+
+TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardfileView) {
+    WriteAll(dir.File("EDIT.CRD"), TwoCardFile());
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("edit")));
+    bool commitSucceeds = false;
+    int commits = 0;
+    store.hooks.cardEditModified = [] { return true; };
+    store.hooks.commitFrontCard = [&] {
+        ++commits;
+        return commitSucceeds;
+    };
+    EXPECT_FALSE(AskToSaveChanges(store, index));  // the commit failed: stop without asking
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    Shell().CurrentView = ViewCalendar;  // CardEdit counts only in the cardfile view
+    EXPECT_TRUE(AskToSaveChanges(store, index));
+    Shell().CurrentView = ViewCardfile;
+    EXPECT_EQ(commits, 1);
+
+    commitSucceeds = true;
+    boxes.Answer({plat::IdNo});
+    EXPECT_TRUE(AskToSaveChanges(store, index));
+    EXPECT_EQ(commits, 2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 1);
 }
 
 TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
@@ -496,7 +530,7 @@ TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, "Name");
     ASSERT_EQ(index.entries.size(), 1u);
 
-    const std::string oldScratch = store.scratchRecord;
+    const std::string oldScratch = Host(store.scratchRecord.path);
     boxes.Answer({plat::IdNo});
     ASSERT_TRUE(NewCardfile(store, index));
     EXPECT_TRUE(IsUntouchedEmpty(store));
@@ -505,7 +539,7 @@ TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
     EXPECT_TRUE(index.entries.empty());  // the untitled entry is dropped with the store
     EXPECT_FALSE(store.cardfileDirty);
     EXPECT_FALSE(std::filesystem::exists(oldScratch));
-    EXPECT_EQ(ReadAll(store.scratchRecord), "");
+    EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)), "");
     EXPECT_EQ(AboutCardCountText(store), "0 Cards");
 }
 
@@ -514,7 +548,7 @@ TEST_F(CardStoreTest, FirstSaveOfAnUntitledStoreKeepsItsIndexEntryUnderTheSavedN
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, "Name,First");
     ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("first")));
     ASSERT_EQ(index.entries.size(), 1u);
-    EXPECT_EQ(index.entries[0].Path(), UpperText(dir.File("first.crd")));
+    EXPECT_EQ(index.entries[0].Path(), Dos(dir.File("first.crd")));
     EXPECT_EQ(index.entries[0].Definition(), "Name,First");
     EXPECT_EQ(index.entries[0].flags, 0);
     EXPECT_EQ(store.indexEntry, 0);

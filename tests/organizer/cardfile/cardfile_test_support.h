@@ -1,6 +1,9 @@
 #pragma once
-// What the cardfile tests share: whole-file reads and writes as strings, and a
-// little-endian byte builder for hand-made files.
+// What the cardfile tests share: whole-file reads and writes as strings, DOS
+// names and host paths of test files, and a little-endian byte builder for
+// hand-made files.
+
+#include "platform/kernel/dos_path.h"
 
 #include <cstdint>
 #include <fstream>
@@ -19,6 +22,15 @@ inline void WriteAll(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The DOS name of a host path or a typed name, as the store holds names.
+inline std::string Dos(const std::string& name) { return plat::QualifyDosName(name).value_or(""); }
+// The host file a DOS name stands for.
+inline std::string Host(const std::string& dosName) {
+    return plat::ResolveDosName(dosName).host.string();
+}
+// The bytes of a file by DOS name or host path, whatever case the disk gave it.
+inline std::string ReadNamed(const std::string& name) { return ReadAll(Host(Dos(name))); }
 
 // Appends little-endian fields and raw text.
 struct Bytes {

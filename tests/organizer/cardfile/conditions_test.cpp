@@ -15,7 +15,7 @@ qln::QuerySet Query(std::string_view text) {
     auto parsed = qln::ParseCondition(text, kFormat);
     EXPECT_EQ(parsed.outcome, qln::ConditionParse::Accepted) << text;
     qln::QuerySet q;
-    q.slots[0] = parsed.condition;
+    q.conditions[0] = parsed.condition;
     q.rowAlwaysTrue[1] = true;
     return q;
 }
@@ -103,7 +103,7 @@ TEST(Conditions, DialogOkFillsTheSlotsOrSaysWhy) {
         EXPECT_EQ(qln::AcceptConditions(c.edits, kFormat, q), c.end) << c.edits[0];
         if (c.message < 0) {
             EXPECT_TRUE(boxes.Shown().empty());
-            EXPECT_TRUE(q.slots[0] && q.slots[1]);
+            EXPECT_TRUE(q.conditions[0] && q.conditions[1]);
             EXPECT_TRUE(q.rowAlwaysTrue[1]);
         } else {
             ASSERT_EQ(boxes.Shown().size(), 1u);

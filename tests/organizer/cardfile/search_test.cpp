@@ -1,6 +1,7 @@
 #include "organizer/cardfile/search.h"
 #include "platform/testing/message_box_recorder.h"
-#include "tests/support/temp_dir.h"
+#include "platform/testing/temp_prefix.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ using namespace qln;
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         AddCard("BA", "Index:BA\r\nName: Ba\r\n", "");
         AddCard("BAKER", "Index:BAKER\r\nName: Baker\r\nAmount: 1,250.00\r\n",
@@ -47,7 +47,7 @@ protected:
         return -1;
     }
 
-    qln::testing::TempDir scratch;
+    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
 };
@@ -160,13 +160,14 @@ TEST_F(SearchTest, CommitExtractLeavesTheStoreUntitledWithItsBodiesInTheScratchF
 TEST_F(SearchTest, AFailedCommitStillLeavesTheStoreUntitled) {
     SearchState state;
     ASSERT_TRUE(ExtractCards(store, KeepByCardText("Name"), false));
-    std::filesystem::remove(store.scratchRecord);
-    std::filesystem::create_directory(store.scratchRecord);  // the scratch file cannot be opened
+    const std::string scratch = cardtest::Host(store.scratchRecord.path);
+    std::filesystem::remove(scratch);
+    std::filesystem::create_directory(scratch);  // the scratch file cannot be opened
     EXPECT_FALSE(CommitExtract(store, state));
     EXPECT_EQ(store.cardfilePath, "") << "a later Save must not overwrite the cardfile with the extract";
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back().stringId, 98);
-    std::filesystem::remove(store.scratchRecord);
+    std::filesystem::remove(scratch);
 }
 
 }  // namespace

@@ -167,6 +167,18 @@ TEST(Dates, TypedDayOfAClockChangeKeepsItsDate) {
     EXPECT_EQ(qln::YearFileName("C:\\Q\\", "QLNCAL", t), "C:\\Q\\QLNCAL126.QLN");
 }
 
+TEST(Dates, ATimeOfDaySkippedAtTheEndOfADayKeepsTheDay) {
+    // Clocks go from 23:00 to 24:00 on the last Sunday of March (29 March 2026).
+    qln::testing::TimeZone zone("XST-1XDT,M3.5.0/23,M10.5.0/3");
+    qln::TimeValue late = qln::MakeTime(126, 2, 29, 23, 30);
+    EXPECT_EQ(Local(late).tm_mday, 29);
+    qln::TimeValue before = qln::MakeTime(126, 2, 28, 23, 30);
+    EXPECT_EQ(Local(before).tm_hour, 23);
+    EXPECT_EQ(Local(qln::AddDays(before, 1)).tm_mday, 29);
+    EXPECT_EQ(Local(qln::AddDays(before, 2)).tm_mday, 30);
+    EXPECT_EQ(qln::DayIndex(qln::AddDays(before, 1)), 87);
+}
+
 TEST(Dates, FileTimesReachTheLastServedYear) {
     qln::TimeValue last = MakeTime(YearCodeOf(2105), 11, 31, 23, 59);
     ASSERT_GT(last, 0x7FFFFFFFLL);

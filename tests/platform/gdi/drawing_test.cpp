@@ -100,11 +100,18 @@ TEST(Drawing, LineToLeavesOutTheEndPoint) {
         dc.SetBkMode(plat::BkMode::Transparent);
         dc.MoveTo({0, 20});
         dc.LineTo({12, 20});
+        // Opaque mode fills the gaps with the background colour.
+        dc.SetBkMode(plat::BkMode::Opaque);
+        dc.SetBkColor(kRed);
+        dc.MoveTo({0, 25});
+        dc.LineTo({12, 25});
     }
     EXPECT_EQ(Row(img, 5, 0, 10), "..#######.");
     EXPECT_EQ(At(img, 8, 8), plat::colors::kBlack);
     EXPECT_EQ(At(img, 8, 9), plat::colors::kWhite);
     EXPECT_EQ(Row(img, 20, 0, 12), "###...###...");
+    EXPECT_EQ(Row(img, 25, 0, 12), "###...###...");
+    EXPECT_EQ(Row(img, 25, 0, 12, kRed), "...###...###");
 }
 
 TEST(Drawing, PatternBrushFollowsTheBrushOrigin) {
@@ -191,4 +198,31 @@ TEST(Drawing, MonochromeSourceTakesTextAndBackgroundColours) {
     }
     EXPECT_EQ(Row(img, 0, 0, 8, kRed), "####....");
     EXPECT_EQ(Row(img, 0, 0, 8, kBlue), "....####");
+}
+
+TEST(Drawing, PatBltAndStretchBlt) {
+    QImage img = White(20, 10);
+    {
+        plat::DC dc(&img);
+        dc.FillRect({0, 0, 20, 10}, plat::Brush::Solid(kRed));
+        dc.SelectObject(plat::Brush::Solid(plat::colors::kWhite));
+        EXPECT_TRUE(dc.PatBlt({0, 0, 4, 4}, plat::RasterOp::PatInvert));  // red xor white
+        EXPECT_TRUE(dc.PatBlt({4, 0, 8, 4}, plat::RasterOp::Blackness));
+        EXPECT_TRUE(dc.PatBlt({8, 0, 12, 4}, plat::RasterOp::PatCopy));
+        EXPECT_FALSE(dc.PatBlt({0, 0, 1, 1}, plat::RasterOp::SrcCopy));  // needs a source
+
+        // A 2 x 1 source doubled onto 4 x 2.
+        const std::array<std::uint8_t, 2> bits = {0x40, 0};  // black, white
+        auto mem = plat::DC::CreateCompatible(&dc);
+        mem->SelectObject(plat::Bitmap::FromMonoBits(2, 1, bits));
+        EXPECT_TRUE(dc.StretchBlt({12, 4, 16, 6}, *mem, {0, 0, 2, 1}, plat::RasterOp::SrcCopy));
+    }
+    EXPECT_EQ(At(img, 1, 1), (Rgb{0, 255, 255}));
+    EXPECT_EQ(At(img, 5, 1), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 9, 1), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 13, 1), kRed);
+    EXPECT_EQ(Row(img, 4, 12, 16), "##..");
+    EXPECT_EQ(Row(img, 5, 12, 16), "##..");
+    EXPECT_EQ(At(img, 14, 5), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 12, 6), kRed);
 }

@@ -115,6 +115,8 @@ TEST(Mapping, DrawingAndTextInLogicalUnits) {
         // "Hello, World" = 11153 / 2048 em = 490 pixels = 163 logical units.
         EXPECT_EQ(dc.GetTextExtent("Hello, World"), (plat::Size{163, 33}));
 
+        // A frame is one logical unit wide: three pixels.
+        dc.FrameRect({0, -150, 30, -200}, plat::GetStockBrush(plat::StockBrush::Black));
         // A pen one logical unit wide is three pixels.
         dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 1, plat::colors::kBlack));
         dc.MoveTo({0, -210});
@@ -124,6 +126,8 @@ TEST(Mapping, DrawingAndTextInLogicalUnits) {
     EXPECT_EQ(img.pixel(599, 599), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(299, 300), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(600, 599), qRgb(255, 255, 255));
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(img.pixel(x, 500), x < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << x;
     int dark_rows = 0;
     for (int y = 620; y < 640; ++y) dark_rows += img.pixel(100, y) == qRgb(0, 0, 0);
     EXPECT_EQ(dark_rows, 3);

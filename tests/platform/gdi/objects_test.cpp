@@ -3,6 +3,8 @@
 #include "platform/gdi/dc.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
@@ -192,6 +194,10 @@ TEST(Objects, HatchesShapesAndClipping) {
         // Horizontal hatch in red over a transparent background.
         dc.SetBkMode(plat::BkMode::Transparent);
         dc.FillRect({0, 0, 20, 20}, plat::Brush::Hatched(plat::HatchStyle::Horizontal, {255, 0, 0}));
+        // Opaque: the gaps between the hatch lines take the background colour.
+        dc.SetBkMode(plat::BkMode::Opaque);
+        dc.SetBkColor({0, 0, 255});
+        dc.FillRect({0, 20, 20, 30}, plat::Brush::Hatched(plat::HatchStyle::Vertical, {255, 0, 0}));
         // Ellipse and round rectangle: outline black, inside the brush.
         dc.SelectObject(plat::GetStockBrush(plat::StockBrush::Gray));
         dc.Ellipse({20, 0, 40, 20});
@@ -208,6 +214,13 @@ TEST(Objects, HatchesShapesAndClipping) {
     for (int y = 0; y < 20; ++y) red_rows += At(img, 10, y) == Rgb{255, 0, 0};
     EXPECT_GT(red_rows, 1);
     EXPECT_LT(red_rows, 20);
+    int red = 0, blue = 0;
+    for (int x = 0; x < 20; ++x) {
+        red += At(img, x, 25) == Rgb{255, 0, 0};
+        blue += At(img, x, 25) == Rgb{0, 0, 255};
+    }
+    EXPECT_GT(red, 1);
+    EXPECT_EQ(red + blue, 20);
     EXPECT_EQ(At(img, 30, 10), plat::colors::kGray);    // ellipse centre
     EXPECT_EQ(At(img, 20, 0), plat::colors::kWhite);    // ellipse leaves its corners
     EXPECT_EQ(At(img, 50, 10), plat::colors::kGray);    // round rectangle inside
@@ -219,4 +232,31 @@ TEST(Objects, HatchesShapesAndClipping) {
     EXPECT_EQ(At(img, 39, 39), plat::colors::kBlack);
     EXPECT_EQ(At(img, 29, 30), plat::colors::kWhite);
     EXPECT_EQ(At(img, 40, 39), plat::colors::kWhite);
+}
+
+TEST(Objects, ClipsStayInsideTheOwnersPaintRegion) {
+    // The window layer limits a paint to the update region on the painter;
+    // clip rectangles, saved states and clipped text stay inside it.
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        plat::DC dc(&img);
+        dc.Painter().setClipRegion(QRegion(0, 0, 20, 20));
+        const int level = dc.SaveDC();
+        dc.IntersectClipRect({5, 0, 40, 20});
+        dc.FillRect({0, 0, 40, 5}, plat::GetStockBrush(plat::StockBrush::Black));
+        dc.RestoreDC(level);
+        dc.RemoveClip();
+        dc.FillRect({0, 5, 40, 10}, plat::GetStockBrush(plat::StockBrush::Black));
+        plat::Rect r{0, 10, 40, 20};
+        dc.DrawText("WWWWWWWWWW", r, plat::DrawTextFormat::SingleLine);
+    }
+    EXPECT_EQ(At(img, 4, 2), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 5, 2), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 19, 2), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 20, 2), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 0, 7), plat::colors::kBlack);
+    EXPECT_EQ(At(img, 25, 7), plat::colors::kWhite);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) ASSERT_EQ(At(img, x, y), plat::colors::kWhite) << x << "," << y;
 }

@@ -56,19 +56,21 @@ QImage Filled(int w, int h, QColor c = Qt::white) {
 }  // namespace
 
 // Liberation Sans has the Windows ascent 1854 and descent 434 in 2048 units
-// and the advance widths of the classic Helvetica-style sans face: "Hello,
-// World" is 11153 units wide and the weighted average character 904.
+// (the same as its hhea ascender and descender), a line gap of 67, and the
+// advance widths of the classic Helvetica-style sans face: "Hello, World" is
+// 11153 units wide and the weighted average character 904.
 TEST(Text, HelvIsLiberationSansWithItsMetrics) {
     struct Case {
         int height;  // logical font height
-        int cell, ascent, descent, internal, average, extent;
+        int cell, ascent, descent, internal, external, average, extent;
     };
+    // The line gap of 67 units shows from 16 pixels of character height on.
     const Case cases[] = {
-        {-13, 15, 12, 3, 2, 6, 71},   // character height 13
-        {-16, 17, 14, 3, 1, 7, 87},   // character height 16
-        {13, 13, 11, 2, 1, 5, 65},    // cell height 13: character height 12
-        {16, 16, 13, 3, 2, 6, 76},    // cell height 16: character height 14
-        {-40, 44, 36, 8, 4, 18, 218},
+        {-13, 15, 12, 3, 2, 0, 6, 71},   // character height 13
+        {-16, 17, 14, 3, 1, 1, 7, 87},   // character height 16
+        {13, 13, 11, 2, 1, 0, 5, 65},    // cell height 13: character height 12
+        {16, 16, 13, 3, 2, 0, 6, 76},    // cell height 16: character height 14
+        {-40, 44, 36, 8, 4, 1, 18, 218},
     };
     QImage img = Filled(10, 10);
     plat::DC dc(&img);
@@ -81,7 +83,7 @@ TEST(Text, HelvIsLiberationSansWithItsMetrics) {
             EXPECT_EQ(m.ascent, c.ascent) << c.height;
             EXPECT_EQ(m.descent, c.descent) << c.height;
             EXPECT_EQ(m.internal_leading, c.internal) << c.height;
-            EXPECT_EQ(m.external_leading, 0) << c.height;
+            EXPECT_EQ(m.external_leading, c.external) << c.height;
             EXPECT_EQ(m.ave_char_width, c.average) << c.height;
             EXPECT_EQ(dc.GetTextExtent("Hello, World"), (plat::Size{c.extent, c.cell})) << c.height;
             dc.SelectObject(MakeFont("helv", c.height));  // a fresh font, any letter case
@@ -352,4 +354,26 @@ TEST(Text, AlignmentOfTextOut) {
     EXPECT_EQ(cell.top, 40 - ascent);
     EXPECT_LE(cell.Width(), extent.cx);
     EXPECT_GE(cell.Width(), extent.cx - 2);
+}
+
+TEST(Text, FacesToChooseFrom) {
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.setDotsPerMeterX(11811);  // 300 dpi
+    img.setDotsPerMeterY(11811);
+    plat::DC dc(&img);
+    dc.SetMapMode(plat::MapMode::Twips);
+    const std::vector<plat::FontFace> faces = plat::EnumFontFaces(dc);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[0].description.face, "Liberation Mono");
+    EXPECT_EQ(faces[1].description.face, "Liberation Sans");
+    EXPECT_EQ(faces[2].description.face, "Liberation Serif");
+    for (const plat::FontFace& f : faces) {
+        EXPECT_TRUE(f.scalable);
+        // 12 points = 240 twips of character height (50 pixels at 300 dpi).
+        EXPECT_EQ(f.description.height, -240);
+        EXPECT_NEAR(f.metrics.height - f.metrics.internal_leading, 240, 5);
+        dc.SelectObject(plat::Font::Create(f.description));
+        EXPECT_EQ(dc.GetTextFace(), f.description.face);
+        EXPECT_EQ(dc.GetTextMetrics().height, f.metrics.height);
+    }
 }

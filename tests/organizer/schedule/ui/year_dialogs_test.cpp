@@ -1,8 +1,17 @@
+#include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/string_table.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/user/dialog.h"
+#include "platform/user/message_loop.h"
 #include "platform/user/resource_formats.h"
+#include "../schedule_test_support.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +47,128 @@ TEST(YearDialogs, ProgressTemplateHasTheTextAndTheCompletionBar) {
     ASSERT_TRUE(ControlOf(t, 120));
     ASSERT_TRUE(ControlOf(t, 130));
     EXPECT_EQ(ControlOf(t, 130)->className, plat::LoadString(qln::kIdsClassCompletion));
+}
+
+void SetUpWindowingOnce() {
+    static const bool done = [] {
+        plat::InitWindowing();
+        return qln::RegisterCompletionClass();
+    }();
+    ASSERT_TRUE(done);
+}
+
+// Runs dialog 44 with `press` done to it once it is up; what was seen of it
+// and of the progress box is kept.
+class CreateYearsDialogTest : public ::testing::Test, public qln::testing::ScheduleFixture {
+protected:
+    void SetUp() override { SetUpWindowingOnce(); }
+    void TearDown() override { plat::SetDialogOpenHook({}); }
+
+    int Run(qln::YearFileKind kind, std::function<void(plat::HWnd)> press) {
+        plat::SetDialogOpenHook([this, press](int templateId, plat::HWnd dlg) {
+            if (templateId == 44) {
+                caption = plat::GetWindowText(dlg);
+                year = plat::GetDlgItemText(dlg, 100);
+                count = plat::GetDlgItemText(dlg, 101);
+                press(dlg);
+            } else if (templateId == 1023) {
+                progressCaptions.push_back(plat::GetWindowText(dlg));
+            }
+        });
+        context.days = &days;
+        context.kind = kind;
+        context.pauseMs = 0;
+        context.created = [this](int code) { created.push_back(code); };
+        return qln::CreateYearFiles(nullptr, context);
+    }
+    static void Post(plat::HWnd dlg, int id) {
+        plat::PostMessage(dlg, plat::Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), 0));
+    }
+
+    plat::testing::FakeClock clock{qln::testing::DayValue(2026, 12, 22)};
+    plat::testing::MessageBoxRecorder boxes;
+    qln::CreateYearsContext context;
+    std::string caption, year, count;
+    std::vector<std::string> progressCaptions;
+    std::vector<int> created;
+};
+
+TEST_F(CreateYearsDialogTest, OkCreatesTheYearsAndClosesTheDialog) {
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) {
+                  plat::SetDlgItemText(dlg, 101, "2");
+                  Post(dlg, plat::IdOk);
+              }),
+              1);
+    EXPECT_EQ(caption, "Create Calendar");
+    EXPECT_EQ(year, "2026");
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(progressCaptions, (std::vector<std::string>{"Creating Calendar", "Creating Calendar"}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("QLNCAL126.QLN")).size(), 549000u);
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("QLNCAL127.QLN")).size(), 549000u);
+    EXPECT_EQ(created, (std::vector<int>{126, 127}));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CreateYearsDialogTest, TheCallsDialogIsCaptionedCreateCall) {
+    EXPECT_EQ(Run(qln::YearFileKind::Calls, [](plat::HWnd dlg) { Post(dlg, plat::IdOk); }), 1);
+    EXPECT_EQ(caption, "Create Call");
+    EXPECT_EQ(progressCaptions, (std::vector<std::string>{"Creating Call"}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("CALL126.QLN")).size(), 366000u);
+}
+
+TEST_F(CreateYearsDialogTest, AYearOutsideTheRangeIsToldAndTheDialogStays) {
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) {
+                  plat::SetDlgItemText(dlg, 100, "2106");
+                  Post(dlg, plat::IdOk);
+                  Post(dlg, plat::IdCancel);
+              }),
+              0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 3102);
+    EXPECT_TRUE(progressCaptions.empty());
+    EXPECT_EQ(dir.FileCount(), 0u);
+}
+
+TEST_F(CreateYearsDialogTest, CancelCreatesNothing) {
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) { Post(dlg, plat::IdCancel); }), 0);
+    EXPECT_EQ(dir.FileCount(), 0u);
+    EXPECT_TRUE(created.empty());
+}
+
+TEST(CreatingDialog, ShowsTheTextAndTheBarThenGoesAfterItsPause) {
+    SetUpWindowingOnce();
+    qln::CreatingDialog progress(nullptr, 20);
+    progress.Open(" Call");
+    plat::HWnd dlg = progress.Window();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(plat::GetWindowText(dlg), "Creating Call");
+    progress.Report(39, "39% Completed");
+    EXPECT_EQ(plat::GetDlgItemText(dlg, 120), "39% Completed");
+    EXPECT_EQ(plat::GetWindowData(plat::GetDlgItem(dlg, 130)), 39);
+    progress.Close();
+    EXPECT_FALSE(plat::IsWindow(dlg));
+    EXPECT_FALSE(progress.Window());
+}
+
+TEST(CompletionBar, FillsThePercentageInsideARaisedFrame) {
+    SetUpWindowingOnce();
+    plat::HWnd bar = plat::CreateWindow(plat::LoadString(qln::kIdsClassCompletion), "",
+                                        plat::WsPopup | plat::WsVisible, 0, 0, 104, 20, nullptr, 0);
+    ASSERT_TRUE(bar);
+    plat::SetWindowData(bar, 50);
+    const plat::Rect client = plat::GetClientRect(bar);
+    ASSERT_EQ(client.Width(), 104);
+    const QImage img = plat::WidgetOf(bar)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 10), 0xFFFFFFu);   // light edge, left
+    EXPECT_EQ(at(50, 1), 0xFFFFFFu);   // light edge, top
+    EXPECT_EQ(at(103, 10), 0x808080u); // dark edge, right
+    EXPECT_EQ(at(50, 18), 0x808080u);  // dark edge, bottom
+    EXPECT_EQ(at(10, 10), 0x000080u);  // filled: 50 of the 100 inner pixels
+    EXPECT_EQ(at(51, 10), 0x000080u);
+    EXPECT_EQ(at(52, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(90, 10), 0xFFFFFFu);
+    plat::DestroyWindow(bar);
 }
 
 }  // namespace

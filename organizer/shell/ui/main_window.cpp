@@ -1,0 +1,526 @@
+#include "organizer/shell/ui/main_window.h"
+
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/schedule/schedule_state.h"
+#include "organizer/schedule/ui/year_dialogs.h"
+#include "organizer/shell/data_directory.h"
+
+#include "organizer/shell/commands.h"
+#include "organizer/shell/menu_state.h"
+#include "organizer/shell/messages.h"
+#include "organizer/shell/profile_access.h"
+#include "organizer/shell/quick_menu.h"
+#include "organizer/shell/settings.h"
+#include "organizer/shell/shell_state.h"
+#include "organizer/shell/startup.h"
+#include "organizer/shell/string_ids.h"
+#include "organizer/shell/text.h"
+#include "organizer/shell/data_directory.h"
+#include "organizer/shell/ui/window_procs.h"
+#include "organizer/shell/views.h"
+#include "platform/kernel/char_case.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/message_box.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/string_table.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/cursor.h"
+#include "platform/user/dialog.h"
+#include "platform/user/menu.h"
+
+#include <QWidget>
+
+namespace qln {
+namespace {
+
+using plat::HMenu;
+
+constexpr unsigned kMenuFileItems = 16;  // the recent cardfiles start at this position
+
+HWnd Main() { return Shell().MainWindow; }
+
+HWnd HandleOf(Child child) {
+    MainWindowState& ui = MainUi();
+    switch (child) {
+    case Child::CardEdit: return ui.cardEdit;
+    case Child::Pin: return ui.pin;
+    case Child::Calendar: return ui.calendar;
+    case Child::Task: return ui.task;
+    case Child::Report: return ui.report;
+    case Child::ButtonBar: return ui.bar;
+    case Child::IconStrip: return ui.iconStrip;
+    }
+    return nullptr;
+}
+
+// The view machine's view of the main window.
+class MainViewHost : public ViewHost {
+public:
+    void ShowChild(Child child, bool show) override {
+        if (HWnd w = HandleOf(child)) plat::ShowWindow(w, show ? plat::SwShow : plat::SwHide);
+    }
+    void FocusChild(Child child) override {
+        if (HWnd w = HandleOf(child)) plat::SetFocus(w);
+    }
+    void FocusMainWindow() override { plat::SetFocus(Main()); }
+    void SetCaption(const std::string& caption) override { plat::SetWindowText(Main(), caption); }
+    void SetMenuResource(int id) override {
+        HMenu old = plat::GetMenu(Main());
+        plat::SetMenu(Main(), plat::LoadMenu(id));
+        if (old) plat::DestroyMenu(old);
+        MainUi().recent.changed = true;
+        plat::DrawMenuBar(Main());
+    }
+    void RepaintAll() override { plat::InvalidateRect(Main(), nullptr, true); }
+    std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
+    bool CommitFrontCard() override {
+        auto& commit = Cardfile().store.hooks.commitFrontCard;
+        return commit ? commit() : true;
+    }
+    void CloseNoteWindow() override {
+        if (auto& close = Cardfile().store.hooks.closeNote) close();
+    }
+    void EnterCardfile() override {
+        plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
+        plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
+        plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
+    }
+    void EnterIndexList() override {
+        MainWindowState& ui = MainUi();
+        int rows = IndexListRows(ui.clientHeight, ui.metrics);
+        int first = IndexListFirstVisible(Cardfile().store.frontCard, Cardfile().store.CardCount(), rows);
+        plat::SetScrollRange(Main(), plat::SbHorz, 0, 0);
+        plat::SetScrollRange(Main(), plat::SbVert, 0, std::max(Cardfile().store.CardCount() - rows, 0));
+        plat::SetScrollPos(Main(), plat::SbVert, first);
+    }
+    void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
+};
+
+void Layout() {
+    MainWindowState& ui = MainUi();
+    const int view = Shell().CurrentView;
+    if (!ui.minimized) ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
+    if (ui.minimized) return;
+    MainLayout l = ComputeLayout(ui.clientWidth, ui.clientHeight, ui.card, ui.metrics);
+    auto move = [](HWnd w, const Rect& r, bool repaint) {
+        if (w) plat::MoveWindow(w, r.x, r.y, r.width, r.height, repaint);
+    };
+    move(ui.calendar, l.viewWindow, view == ViewCalendar);
+    move(ui.task, l.viewWindow, view == ViewTask);
+    move(ui.report, l.reportWindow, view == ViewReport);
+    move(ui.bar, l.buttonBar, view == ViewCardfile || view == ViewCalendar || view == ViewTask);
+    move(ui.pin, l.pin, view == ViewCardfile);
+    if (view == ViewCardfile) {
+        move(ui.cardEdit, l.cardEdit, true);
+    } else {
+        move(ui.cardEdit, l.cardEdit, false);
+        if (ui.cardEdit) plat::ShowWindow(ui.cardEdit, plat::SwHide);
+    }
+    if (view == ViewIndexList) MainViewHost().EnterIndexList();
+    move(ui.iconStrip, l.iconStrip, true);
+    if (view == ViewIndexList || IsGlanceView(view)) plat::InvalidateRect(Main(), nullptr, true);
+}
+
+bool FocusHasSelection() {
+    HWnd focus = plat::GetFocus();
+    if (!focus || !plat::EqualNoCase(plat::GetClassName(focus), "edit")) return false;
+    unsigned start = 0, end = 0;
+    plat::SendMessage(focus, Msg::EditGetSel, reinterpret_cast<WParam>(&start),
+                      reinterpret_cast<LParam>(&end));
+    return end > start;
+}
+
+MenuContext CurrentMenuContext() {
+    MainWindowState& ui = MainUi();
+    MenuContext c;
+    c.view = Shell().CurrentView;
+    c.printingAvailable = ui.printingAvailable;
+    c.fileNamed = !Cardfile().store.cardfilePath.empty();
+    c.cardfileOpen = Cardfile().store.cardfileOpen;
+    c.cardfileDirty = Cardfile().store.cardfileDirty;
+    bool editModified = ui.cardEdit && plat::SendMessage(ui.cardEdit, Msg::EditGetModify) != 0;
+    c.storeChanged = Cardfile().store.cardfileDirty || (Cardfile().store.current.flags & 0x02) || editModified;
+    c.cardCount = Cardfile().store.CardCount();
+    c.clipboardHasText = plat::IsClipboardFormatAvailable(plat::CfText);
+    c.focusEditHasSelection = FocusHasSelection();
+    c.quickMenuInstalled = FindQuickMenuEntry().has_value();
+    c.musicOn = ReadSettingInt(keys::Music) != 0;
+    return c;
+}
+
+// The popup of `menu` (at any depth) that holds `command`, with its parent
+// and position there.
+bool FindSubmenu(HMenu menu, unsigned command, HMenu& parent, int& position) {
+    int n = plat::GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        HMenu sub = plat::GetSubMenu(menu, i);
+        if (!sub) continue;
+        if (plat::GetMenuState(sub, command, plat::MfByCommand) != plat::kMenuItemMissing) {
+            // The innermost popup that holds it directly.
+            HMenu innerParent = nullptr;
+            int innerPosition = 0;
+            if (FindSubmenu(sub, command, innerParent, innerPosition)) {
+                parent = innerParent;
+                position = innerPosition;
+            } else {
+                parent = menu;
+                position = i;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void RebuildRecentItems(HMenu file) {
+    MainWindowState& ui = MainUi();
+    if (!file || !ui.recent.changed || Shell().CurrentView != ViewCardfile) return;
+    ui.recent.changed = false;
+    if (ui.recent.entries.empty()) return;
+    if (plat::GetMenuItemCount(file) < static_cast<int>(kMenuFileItems))
+        plat::AppendMenu(file, plat::MfSeparator, 0, {});
+    for (std::size_t i = 0; i < ui.recent.entries.size(); ++i) {
+        std::string text = RecentMenuText(ui.recent, i);
+        bool open = CompareNoCaseN(ui.recent.entries[i], Cardfile().store.cardfilePath,
+                                   ui.recent.entries[i].size() + 1) == 0;
+        unsigned flags = open ? plat::MfGrayed : plat::MfEnabled;
+        unsigned position = kMenuFileItems + static_cast<unsigned>(i);
+        if (plat::GetMenuItemCount(file) > static_cast<int>(position))
+            plat::ModifyMenu(file, position, plat::MfByPosition | flags, static_cast<unsigned>(i), text);
+        else
+            plat::AppendMenu(file, flags, static_cast<unsigned>(i), text);
+    }
+}
+
+void OpenRecent(unsigned id) {
+    MainWindowState& ui = MainUi();
+    HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
+    std::string text = plat::GetMenuString(file, kMenuFileItems + id, plat::MfByPosition);
+    std::string path = PathOfRecentMenuText(text);
+    if (path.empty() || !AskToSaveChanges(Cardfile().store, Cardfile().index)) return;
+    if (!OpenCardfile(Cardfile().store, Cardfile().index, path)) {
+        ShowMessage(kIdsCannotOpenFile, {}, plat::MbOk | plat::MbIconWarning);
+    } else {
+        ui.recent.changed = true;
+        plat::SetWindowText(Main(), CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
+    }
+    plat::InvalidateRect(Main(), nullptr, true);
+}
+
+void EditCommand(unsigned command) {
+    HWnd focus = plat::GetFocus();
+    if (!focus) return;
+    switch (command) {
+    case CmdCut: plat::SendMessage(focus, Msg::Cut); break;
+    case CmdCopy: plat::SendMessage(focus, Msg::Copy); break;
+    case CmdPaste:
+        if (!plat::SendMessage(focus, Msg::Paste))
+            ShowMessage(kIdsNoClipboardText, {}, plat::MbOk | plat::MbIconWarning);
+        break;
+    default: break;
+    }
+}
+
+QuickMenuServices QuickMenuOfThisProgram() {
+    QuickMenuServices s;
+    s.findWindow = [](std::string_view className) { return plat::FindWindow(className); };
+    s.postCommand = [](HWnd w, int command) {
+        plat::PostMessage(w, Msg::Command, plat::MakeWParam(static_cast<unsigned>(command), 0));
+    };
+    s.startHidden = [](std::string_view path) {
+        return plat::StartProgram(path, {}, true).Started();
+    };
+    s.refreshMenu = [] { PrepareMenuBar(); };
+    return s;
+}
+
+plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
+    if (msg == Msg::InitDialog) {
+        plat::SetDlgItemText(dlg, 11, AboutCardCountText(Cardfile().store));
+        return 1;
+    }
+    if (msg == Msg::Command && (plat::LowWord(wp) == 1 || plat::LowWord(wp) == 2)) {
+        plat::EndDialog(dlg, 1);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+MainWindowState& MainUi() {
+    static MainWindowState state;
+    return state;
+}
+
+HMenu CreateCardPopup() {
+    HMenu popup = plat::CreatePopupMenu();
+    if (!popup) return nullptr;
+    const std::pair<int, unsigned> items[] = {{kIdsPopupCutCard, CmdItemCut},
+                                              {kIdsPopupCopyCard, CmdItemCopy},
+                                              {kIdsPopupPasteCard, CmdItemPaste},
+                                              {kIdsPopupDelete, CmdItemDelete},
+                                              {kIdsPopupClearBuffer, CmdClearBuffer}};
+    for (const auto& [text, command] : items)
+        plat::AppendMenu(popup, plat::MfString, command, plat::LoadString(text));
+    return popup;
+}
+
+bool ShowView(int view) {
+    MainViewHost host;
+    bool switched = SwitchView(Shell(), view, host);
+    if (switched) Layout();
+    return switched;
+}
+
+void CheckPrinter() {
+    std::string device = profile::ReadWinIni(plat::LoadString(kIdsWinIniWindows),
+                                             plat::LoadString(kIdsWinIniDevice), "", 256);
+    MainUi().printingAvailable = PrinterAvailable(device);
+    if (HMenu bar = Main() ? plat::GetMenu(Main()) : nullptr) {
+        unsigned state = MainUi().printingAvailable ? plat::MfEnabled : plat::MfGrayed;
+        plat::EnableMenuItem(bar, CmdCardfileLabels, plat::MfByCommand | state);
+        plat::EnableMenuItem(bar, CmdPrint, plat::MfByCommand | state);
+    }
+}
+
+void PrepareMenuBar() {
+    HMenu bar = Main() ? plat::GetMenu(Main()) : nullptr;
+    if (!bar) return;
+    MenuPreparation p = PrepareMenu(CurrentMenuContext(), [bar](unsigned command) {
+        return plat::GetMenuString(bar, command, plat::MfByCommand);
+    });
+    for (const auto& item : p.items) {
+        if (plat::GetMenuState(bar, item.command, plat::MfByCommand) == plat::kMenuItemMissing)
+            continue;
+        unsigned state = item.enabled ? plat::MfEnabled : plat::MfGrayed;
+        if (item.label)
+            plat::ModifyMenu(bar, item.command, plat::MfByCommand | state, item.command, *item.label);
+        plat::EnableMenuItem(bar, item.command, plat::MfByCommand | state);
+    }
+    for (const auto& sub : p.submenus) {
+        HMenu parent = nullptr;
+        int position = 0;
+        if (FindSubmenu(bar, sub.holding, parent, position))
+            plat::EnableMenuItem(parent, static_cast<unsigned>(position),
+                                 plat::MfByPosition | (sub.enabled ? plat::MfEnabled : plat::MfGrayed));
+    }
+}
+
+void DispatchCommand(unsigned command) {
+    MainWindowState& ui = MainUi();
+    const int view = Shell().CurrentView;
+    if (command <= CmdRecentLast) {
+        if (view == ViewCardfile) OpenRecent(command);
+        return;
+    }
+    if (IsViewCommand(command)) {
+        ShowView(static_cast<int>(command));
+        return;
+    }
+    if (int context = HelpContextOf(command); context >= 0) {
+        ShowHelp(context);
+        return;
+    }
+    switch (command) {
+    case CmdNew:
+        if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
+        }
+        break;
+    case CmdDefineCardfile:
+        if (view == ViewCardfile) DefineCardfileCommand(Main());
+        break;
+    case CmdReorderFields:
+        if (view == ViewCardfile) RearrangeFieldsCommand(Main());
+        break;
+    case CmdCreateCalendar:
+    case CmdCreateCall: {
+        Schedule().days.dataDirectory = DataDirectory();
+        CreateYearsContext context;
+        context.days = &Schedule().days;
+        context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar : YearFileKind::Calls;
+        CreateYearFiles(Main(), context);
+        break;
+    }
+    case CmdSave:
+    case CmdSaveAs:
+        if (view != ViewCardfile) break;
+        if (SaveCommand(Cardfile().store, Cardfile().index, command == CmdSaveAs)) {
+            AddRecentCardfile(ui.recent, Cardfile().store.cardfilePath);
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+        }
+        break;
+    case CmdCut:
+    case CmdCopy:
+    case CmdPaste:
+        if (view == ViewCalendar || view == ViewTask) EditCommand(command);
+        break;
+    case CmdQuickMenu: ToggleQuickMenu(QuickMenuOfThisProgram()); break;
+    case CmdHolidayMusic:
+        WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
+        break;
+    case CmdAbout: plat::DialogBox(8, Main(), AboutProc); break;
+    case CmdExit: plat::SendMessage(Main(), Msg::Close); break;
+    default: break;  // the subsystems that carry these out fill them in
+    }
+}
+
+LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
+    MainWindowState& ui = MainUi();
+    switch (msg) {
+    case Msg::Create: {
+        Shell().MainWindow = w;
+        CheckPrinter();
+        HMenu system = plat::GetSystemMenu(w);
+        plat::AppendMenu(system, plat::MfSeparator, 0, {});
+        plat::AppendMenu(system, plat::MfString, CmdControlPanel, plat::LoadString(kIdsControlPanel));
+        plat::SetWindowText(w, CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
+        plat::SetScrollRange(w, plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0), false);
+        plat::SetScrollRange(w, plat::SbVert, 0, 0, false);
+        return 0;
+    }
+    case Msg::Size:
+        ui.clientWidth = plat::LowSigned(static_cast<std::uintmax_t>(lp));
+        ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
+        ui.minimized = wp == plat::SizeMinimized;
+        Layout();
+        return 0;
+    case Msg::Activate:
+        if (plat::LowWord(wp) != plat::Inactive && !plat::HighWord(wp)) {
+            switch (Shell().CurrentView) {
+            case ViewCardfile: if (ui.cardEdit) plat::SetFocus(ui.cardEdit); break;
+            case ViewCalendar: if (ui.calendar) plat::SetFocus(ui.calendar); break;
+            case ViewTask: if (ui.task) plat::SetFocus(ui.task); break;
+            case ViewReport: if (ui.report) plat::SetFocus(ui.report); break;
+            default: plat::SetFocus(w); break;
+            }
+        }
+        return 0;
+    case Msg::EraseBackground: {
+        auto dc = reinterpret_cast<plat::HDC>(wp);
+        const QBrush& brush = Shell().CurrentView == ViewIndexList ? QBrush(Qt::white)
+                                                                   : ui.display.mainBackground;
+        plat::FillWithBrush(dc, plat::GetClientRect(w), brush);
+        return 1;
+    }
+    case Msg::ControlColor: {
+        auto* colors = reinterpret_cast<plat::ControlColors*>(lp);
+        if (colors && colors->control == ui.cardEdit) {
+            colors->text = 0x000000;
+            colors->background = 0xFFFFFF;
+            return 1;
+        }
+        return plat::DefWindowProc(w, msg, wp, lp);
+    }
+    case Msg::WinIniChange: CheckPrinter(); return 0;
+    case Msg::GetMinMaxInfo: {
+        auto* info = reinterpret_cast<plat::MinMaxInfo*>(lp);
+        if (info && !plat::IsIconic(w)) {
+            plat::Rect screen = plat::ScreenRect();
+            info->minTrackWidth = std::max(info->minTrackWidth, screen.Width() / 2);
+            info->minTrackHeight = std::max(info->minTrackHeight, screen.Height() / 2);
+        }
+        return 0;
+    }
+    case Msg::SysChar:
+        if (wp == 'A' || wp == 'a') {
+            DispatchCommand(CmdAnswerCall);
+            return 0;
+        }
+        return plat::DefWindowProc(w, msg, wp, lp);
+    case Msg::Command: {
+        unsigned id = plat::LowWord(wp);
+        unsigned code = plat::HighWord(wp);
+        HWnd from = plat::HWndFrom(static_cast<std::uintmax_t>(lp));
+        if (from && from == ui.cardEdit) {
+            if (code == plat::EnErrSpace)
+                ShowMessage(kIdsNotEnoughMemory, {}, plat::MbOk | plat::MbIconWarning);
+            return 0;
+        }
+        if (!from && id == 500) return 0;
+        DispatchCommand(id);
+        return 0;
+    }
+    case Msg::SysCommand: {
+        unsigned id = static_cast<unsigned>(wp) & 0xFFF0u;
+        if (wp == CmdControlPanel) return 0;  // the launcher starts CONTROL.EXE
+        if (wp == CmdAbout) {
+            DispatchCommand(CmdAbout);
+            return 0;
+        }
+        if (id == plat::ScMinimize) ui.minimized = true;
+        if (id == plat::ScMaximize || id == plat::ScRestore) ui.minimized = false;
+        return plat::DefWindowProc(w, msg, wp, lp);
+    }
+    case Msg::RButtonDown: {
+        if (Shell().CurrentView != ViewCardfile || !ui.cardPopup) return 0;
+        auto& commit = Cardfile().store.hooks.commitFrontCard;
+        if (commit && !commit()) return 0;
+        // The card clipboard buffer belongs to the data exchange; empty until it exists.
+        const bool bufferHoldsCard = false;
+        auto state = [](bool enabled) { return enabled ? plat::MfEnabled : plat::MfGrayed; };
+        plat::EnableMenuItem(ui.cardPopup, CmdItemCut, state(!bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemCopy, state(!bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemPaste, state(bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdClearBuffer, state(bufferHoldsCard));
+        plat::EnableMenuItem(ui.cardPopup, CmdItemDelete, plat::MfEnabled);
+        plat::Point at = plat::ClientToScreen(
+            w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                plat::HighSigned(static_cast<std::uintmax_t>(lp))});
+        plat::TrackPopupMenu(ui.cardPopup, 0, at.x, at.y, w);
+        return 0;
+    }
+    case Msg::InitMenu: PrepareMenuBar(); return 0;
+    case Msg::InitMenuPopup:
+        if (plat::LowWord(static_cast<std::uintmax_t>(lp)) == 0 &&
+            !plat::HighWord(static_cast<std::uintmax_t>(lp)))
+            RebuildRecentItems(reinterpret_cast<HMenu>(wp));
+        return 0;
+    case Msg::Close:
+        if (RunShutdown(true)) plat::DestroyWindow(w);
+        return 0;
+    case Msg::QueryEndSession: return RunShutdown(false) ? 1 : 0;
+    case Msg::Destroy:
+        Shell().MainWindow = nullptr;
+        plat::PostQuitMessage(0);
+        return 0;
+    default: return plat::DefWindowProc(w, msg, wp, lp);
+    }
+}
+
+namespace {
+
+class MainShutdownHost : public ShutdownHost {
+public:
+    void ShowHourglass(bool on) override {
+        plat::SetCursor(plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
+    }
+    std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
+    CardSize CurrentCardSize() override { return MainUi().card; }
+    bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
+    void WriteBackLists() override { SaveCardIndex(Cardfile().index, CardIndexDirectory()); }
+    void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
+    void Close() override { DeleteScratchFile(Cardfile().store); }
+
+};
+
+}  // namespace
+
+std::string CardIndexDirectory() {
+    // The card index keeps its file by host directory.
+    const std::string& data = DataDirectory();
+    auto resolved = plat::ResolveDosName(data.empty() ? plat::CurrentDirectory() : data);
+    std::string host = resolved.host.string();
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    return host;
+}
+
+bool RunShutdown(bool closing) {
+    MainShutdownHost host;
+    return ShutDown(host, closing);
+}
+
+}  // namespace qln

@@ -1,0 +1,74 @@
+#pragma once
+// The main window: its permanent children, the display resources they share,
+// the layout, the view switching, the menu preparation and the one command
+// dispatcher.
+
+#include "organizer/cardfile/card_index.h"
+#include "organizer/cardfile/card_store.h"
+#include "organizer/shell/layout.h"
+#include "organizer/shell/recent_cardfiles.h"
+#include "platform/user/menu.h"
+#include "platform/user/message_loop.h"
+#include "platform/user/window.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace qln {
+
+struct DisplayResources {
+    QBrush mainBackground, calendarBackground, fillA, calendarFill, lightYellow, lightCyan,
+        taskBackground, taskFill;
+    bool colour = true;
+    QFont normalFont, strikeFont, boldFont;
+    int normalFontHeight = 0;
+    plat::HCursor arrow = nullptr, hourglass = nullptr;
+    plat::HCursor cursors[8] = {};  // the program's cursors 1-4, 17, 18, 19
+    plat::HIcon icon = nullptr;
+    plat::HAccel accel = nullptr;
+};
+
+struct MainWindowState {
+    plat::HWnd cardEdit = nullptr, pin = nullptr, calendar = nullptr, task = nullptr,
+               report = nullptr, bar = nullptr, iconStrip = nullptr;
+    DisplayResources display;
+    DisplayMetrics metrics;
+    CardSize card;
+    int clientWidth = 0, clientHeight = 0;
+    int dayCellWidth = 0, dayCellHeight = 0;  // of the month grids, set when the window shows
+    bool minimized = false;
+    int showCommand = plat::SwShowNormal;
+    bool printingAvailable = false;
+    RecentCardfiles recent;
+    plat::HWnd help = nullptr;
+    plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
+};
+
+MainWindowState& MainUi();
+
+// The card pop-up menu: cut, copy, paste, delete, clear buffer.
+plat::HMenu CreateCardPopup();
+
+// Everything a menu command does goes through here.
+void DispatchCommand(unsigned command);
+
+// Switches views as the menu commands of the views do.
+bool ShowView(int view);
+
+// Enables, grays and relabels the items of the current menu bar.
+void PrepareMenuBar();
+
+// Reads WIN.INI "windows" "device" and enables or grays the print items.
+void CheckPrinter();
+
+// The host directory of the data directory, where the card index lives.
+std::string CardIndexDirectory();
+
+// The shutdown sequence; false when the user cancelled it.
+bool RunShutdown(bool closing);
+
+// Opens the help window at a context (0: the index); false when the help
+// text cannot be had (message 1288 then).
+bool ShowHelp(int context);
+
+}  // namespace qln

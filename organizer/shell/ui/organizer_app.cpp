@@ -1,0 +1,306 @@
+#include "organizer/shell/ui/organizer_app.h"
+
+#include "organizer/shell/data_directory.h"
+#include "organizer/shell/settings.h"
+#include "organizer/shell/shell_state.h"
+#include "organizer/shell/string_ids.h"
+#include "organizer/shell/text.h"
+#include "organizer/shell/views.h"
+#include "organizer/shell/ui/data_directory_dialog.h"
+#include "organizer/shell/ui/main_window.h"
+
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/shell/ui/window_procs.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/string_table.h"
+#include "platform/user/cursor.h"
+#include "platform/user/menu.h"
+#include "platform/user/message_loop.h"
+
+#include <QBitmap>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+namespace qln {
+namespace {
+
+using plat::HWnd;
+
+// Our own 8 x 8 patterns for the pattern brushes (bit 7 of a row is its
+// leftmost pixel; a set bit takes the foreground colour).
+QBrush PatternBrush(const std::uint8_t (&rows)[8], QColor foreground, QColor background) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixelColor(x, y, (rows[y] >> (7 - x)) & 1 ? foreground : background);
+    return QBrush(image);
+}
+
+constexpr std::uint8_t kWeave[8] = {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00};
+constexpr std::uint8_t kDots[8] = {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00};
+constexpr std::uint8_t kLines[8] = {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
+
+void CreateBrushes(DisplayResources& d) {
+    if (d.colour) {
+        d.mainBackground = PatternBrush(kWeave, QColor(0, 128, 128), QColor(192, 192, 192));   // 65
+        d.calendarBackground = PatternBrush(kDots, QColor(0, 0, 128), QColor(160, 160, 224)); // 67
+        d.fillA = PatternBrush(kLines, QColor(128, 128, 128), QColor(255, 255, 255));          // 99
+        d.calendarFill = PatternBrush(kDots, QColor(0, 0, 0), QColor(224, 224, 255));          // 69
+        d.lightYellow = QBrush(QColor(255, 255, 128));
+        d.lightCyan = QBrush(QColor(128, 255, 255));
+        d.taskBackground = PatternBrush(kWeave, QColor(128, 0, 0), QColor(224, 208, 192));    // 83
+        d.taskFill = PatternBrush(kLines, QColor(128, 0, 0), QColor(255, 255, 255));           // 84
+    } else {
+        d.mainBackground = QBrush(QColor(192, 192, 192));
+        d.calendarBackground = d.fillA = d.calendarFill = d.taskFill = QBrush(Qt::black);
+        d.lightYellow = QBrush(Qt::white);
+        d.lightCyan = QBrush(QColor(128, 128, 128));
+        d.taskBackground = QBrush(QColor(192, 192, 192));
+    }
+}
+
+bool CreateDisplay(MainWindowState& ui) {
+    auto info = plat::DC::CreateInformation(nullptr);
+    if (!info) return false;
+    ui.display.colour = !info->IsMonochrome();
+    CreateBrushes(ui.display);
+    plat::TextMetrics tm = info->GetTextMetrics();
+    ui.metrics.lineHeight = std::max(tm.height + tm.external_leading, 1);
+    ui.metrics.averageChar = std::max(tm.ave_char_width, 1);
+    ui.metrics.frameWidth = 4;
+    ui.metrics.iconStripWidth = 32;
+
+    // Helv through the font substitutes, 13/96 inch high, 5/96 inch wide.
+    std::string face = plat::LoadString(kIdsFontHelv, 6);
+    int dpiY = std::max(info->GetDeviceCaps(plat::DeviceCap::LogPixelsY), 1);
+    QFont normal(QString::fromStdString(plat::FontSubstitute(face)));
+    normal.setPixelSize(std::max(dpiY * 13 / 96, 1));
+    normal.setWeight(QFont::Normal);
+    ui.display.normalFont = normal;
+    ui.display.strikeFont = normal;
+    ui.display.strikeFont.setStrikeOut(true);
+    ui.display.boldFont = normal;
+    ui.display.boldFont.setWeight(QFont::Bold);
+    ui.display.normalFontHeight = normal.pixelSize();
+    return true;
+}
+
+bool LoadProgramResources(MainWindowState& ui) {
+    DisplayResources& d = ui.display;
+    d.arrow = plat::LoadCursor(plat::StandardCursor::Arrow);
+    d.hourglass = plat::LoadCursor(plat::StandardCursor::Wait);
+    d.accel = plat::LoadAccelerators(1);
+    d.icon = plat::LoadIcon(1);
+    if (!d.arrow || !d.hourglass || !d.accel) return false;
+    const int ids[] = {1, 2, 3, 4, 17, 18, 19};
+    const plat::StandardCursor fallbacks[] = {
+        plat::StandardCursor::Arrow, plat::StandardCursor::Arrow, plat::StandardCursor::Arrow,
+        plat::StandardCursor::Arrow, plat::StandardCursor::SizeWE, plat::StandardCursor::Cross,
+        plat::StandardCursor::Cross};
+    for (int i = 0; i < 7; ++i) d.cursors[i] = plat::LoadCursorOr(ids[i], fallbacks[i]);
+    return true;
+}
+
+struct ClassSpec {
+    int nameId;
+    plat::WndProc proc;
+    unsigned style;
+    plat::StandardCursor cursor;
+};
+
+bool RegisterOne(int nameId, MainWindowState& ui) {
+    using namespace plat;
+    const DisplayResources& d = ui.display;
+    const unsigned redraw = CsVRedraw | CsHRedraw;
+    WindowClass cls;
+    cls.name = LoadString(nameId);
+    cls.cursor = LoadCursor(StandardCursor::Arrow);
+    cls.background = QBrush(QColor(192, 192, 192));
+    switch (nameId) {
+    case kIdsProductCaption:
+        cls.proc = CARDFILEWNDPROC;
+        cls.style = redraw | CsDblClks | CsClassDC;
+        cls.background = d.mainBackground;
+        cls.menu = 2;
+        cls.icon = d.icon;
+        break;
+    case kIdsClassPin:
+        cls.proc = PINWNDPROC;
+        cls.style = CsDblClks | CsClassDC;
+        cls.cursor = LoadCursor(StandardCursor::Cross);
+        cls.background = QBrush(Qt::white);
+        break;
+    case kIdsClassCalendar:
+        cls.proc = CALENDARWNDPROC;
+        cls.style = redraw | CsDblClks | CsClassDC;
+        cls.background = d.calendarBackground;
+        break;
+    case kIdsClassIcon:
+        cls.proc = ICONWNDPROC;
+        cls.style = redraw | CsParentDC;
+        cls.cursor = LoadCursor(StandardCursor::Cross);
+        cls.background = QBrush(Qt::white);
+        break;
+    case kIdsClassTodo:
+        cls.proc = TODOWNDPROC;
+        cls.style = redraw | CsDblClks | CsClassDC;
+        cls.background = d.taskBackground;
+        break;
+    case kIdsClassReport:
+        cls.proc = REPORTWNDPROC;
+        cls.style = redraw | CsDblClks | CsClassDC;
+        cls.background = QBrush(Qt::white);
+        break;
+    case kIdsClassDaySelect: cls.proc = DAYSELECTWNDPROC; cls.style = redraw; break;
+    case kIdsClassBar1: cls.proc = BAR1WNDPROC; cls.style = redraw | CsClassDC; break;
+    case kIdsClassFontSample: cls.proc = FONTSAMPLEWNDPROC; cls.style = redraw | CsClassDC; break;
+    case kIdsClassFontSelect: cls.proc = FONTSELECTWNDPROC; cls.style = redraw | CsClassDC; break;
+    case kIdsClassCompletion:
+        cls.proc = COMPLETEWNDPROC;
+        cls.style = redraw;
+        cls.background = QBrush(Qt::white);
+        break;
+    case kIdsClassAlarmPaint:
+        cls.proc = ALARMPAINTWNDPROC;
+        cls.style = redraw;
+        cls.background = QBrush(Qt::white);
+        break;
+    default: return false;
+    }
+    return RegisterClass(cls);
+}
+
+class RealStartup : public StartupHost {
+public:
+    explicit RealStartup(int showCommand) : showCommand_(showCommand) {}
+
+    bool AnotherInstanceRuns() override {
+        lock_ = std::make_unique<plat::InstanceLock>(plat::LoadString(kIdsProductCaption, 13));
+        return !lock_->Held();
+    }
+    bool CreateDisplayResources() override { return CreateDisplay(MainUi()); }
+    bool LoadResources() override { return LoadProgramResources(MainUi()); }
+    bool RegisterWindowClass(int id) override {
+        // A class left registered by an earlier start in this process stays usable.
+        if (plat::FindClass(plat::LoadString(id))) return true;
+        return RegisterOne(id, MainUi());
+    }
+    bool AllocateBlocks() override {
+        MainUi().cardPopup = CreateCardPopup();
+        return MainUi().cardPopup != nullptr;
+    }
+    std::optional<std::string> AskDataDirectory() override { return RunDataDirectoryDialog(nullptr); }
+    DisplayMetrics Metrics() override { return MainUi().metrics; }
+    bool CreateMainWindow(const StartupSettings& settings) override {
+        MainUi().card = settings.card;
+        MainUi().showCommand = showCommand_;
+        std::string caption = plat::LoadString(kIdsProductCaption, 13);
+        return plat::CreateWindow(caption, caption, plat::WsOverlapped, plat::UseDefault,
+                                  plat::UseDefault, plat::UseDefault, plat::UseDefault, nullptr,
+                                  0) != nullptr;
+    }
+    bool CreateChild(const ChildSpec& child) override {
+        using namespace plat;
+        MainWindowState& ui = MainUi();
+        HWnd main = Shell().MainWindow;
+        std::uint32_t style = WsChild | WsClipSiblings;
+        HWnd* slot = nullptr;
+        switch (child.controlId) {
+        case 500:
+            style |= WsVisible | WsThickFrame | EsMultiline | EsAutoVScroll;
+            slot = &ui.cardEdit;
+            break;
+        case 410: style |= WsVisible; slot = &ui.pin; break;
+        case 400: slot = &ui.calendar; break;
+        case 145: slot = &ui.task; break;
+        case 200: style |= WsBorder | WsVScroll | WsHScroll; slot = &ui.report; break;
+        case 941: style = WsChild | WsVisible | WsBorder; slot = &ui.bar; break;
+        case 341: style = WsChild | WsVisible; slot = &ui.iconStrip; break;
+        default: return false;
+        }
+        *slot = CreateWindow(LoadString(child.classId), "", style, 0, 0, 0, 0, main, child.controlId);
+        if (*slot && child.controlId == 400 && ui.cardEdit) {
+            if (QWidget* edit = WidgetOf(ui.cardEdit)) edit->setFont(ui.display.boldFont);
+        }
+        return *slot != nullptr;
+    }
+    bool LoadLists() override {
+        MainWindowState& ui = MainUi();
+        Cardfile().index = LoadCardIndex(CardIndexDirectory());
+        ui.recent = LoadRecentCardfiles();
+        // CardEdit: 5120 characters, subclassed.
+        plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
+        SetCardEditPrevious(plat::SetWindowProc(ui.cardEdit, CARDWNDPROC));
+        return true;
+    }
+    void ShowMainWindow() override {
+        HWnd main = Shell().MainWindow;
+        plat::ShowWindow(main, showCommand_);
+        plat::UpdateWindow(main);
+        MainWindowState& ui = MainUi();
+        ui.dayCellWidth = (plat::GetClientRect(main).Width() - 36) / 42 + 1;
+        ui.dayCellHeight = ui.metrics.lineHeight + 2;
+    }
+    void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
+    bool OpenCardfile(const StartRequest& request) override {
+        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath)) return false;
+        std::size_t front = StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
+                                      static_cast<std::size_t>(Cardfile().store.CardCount()),
+                                      [&](std::size_t n) {
+                                          return std::string(Cardfile().store.headers[n].IndexText());
+                                      });
+        Cardfile().store.frontCard = static_cast<int>(front);
+        plat::SetWindowText(Shell().MainWindow,
+                            CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
+        return true;
+    }
+
+    std::unique_ptr<plat::InstanceLock> lock_;
+
+private:
+    int showCommand_;
+};
+
+std::unique_ptr<plat::InstanceLock>& HeldLock() {
+    static std::unique_ptr<plat::InstanceLock> lock;
+    return lock;
+}
+
+}  // namespace
+
+StartOutcome StartOrganizer(std::string_view commandLine, int showCommand) {
+    plat::InitWindowing();
+    RealStartup host(showCommand);
+    StartOutcome outcome = StartUp(host, commandLine);
+    HeldLock() = std::move(host.lock_);
+    if (outcome != StartOutcome::Running) TearDownOrganizer();
+    return outcome;
+}
+
+int RunOrganizer(std::string_view commandLine, int showCommand) {
+    if (StartOrganizer(commandLine, showCommand) != StartOutcome::Running) return 0;
+    int code = plat::RunMessageLoop(Shell().MainWindow, MainUi().display.accel);
+    HeldLock().reset();
+    return code;
+}
+
+void TearDownOrganizer() {
+    if (HWnd main = Shell().MainWindow) plat::DestroyWindow(main);
+    Shell() = ShellState{};
+    MainWindowState& ui = MainUi();
+    ui.cardEdit = ui.pin = ui.calendar = ui.task = ui.report = ui.bar = ui.iconStrip = nullptr;
+    if (ui.cardPopup) plat::DestroyMenu(std::exchange(ui.cardPopup, nullptr));
+    plat::ProcessPendingMessages();
+    plat::ClearQuit();
+    HeldLock().reset();
+}
+
+}  // namespace qln

@@ -1,0 +1,34 @@
+#pragma once
+// The window procedures of the organizer's window classes. The shell owns
+// the main window's; each view's procedure belongs to the subsystem that
+// draws the view (placeholder_procs.cpp holds the ones still to come).
+
+#include "platform/user/window.h"
+
+namespace qln {
+
+using plat::HWnd;
+using plat::LParam;
+using plat::LResult;
+using plat::Msg;
+using plat::WParam;
+
+LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult PINWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult ICONWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult TODOWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult REPORTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult DAYSELECTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult FONTSAMPLEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult FONTSELECTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult COMPLETEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+LResult ALARMPAINTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+
+// The subclass procedure of CardEdit; it forwards to the edit control's own
+// procedure, saved when the subclass is installed.
+LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
+void SetCardEditPrevious(plat::WndProc previous);
+
+}  // namespace qln

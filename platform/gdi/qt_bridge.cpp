@@ -1,0 +1,39 @@
+#include "platform/gdi/qt_bridge.h"
+
+#include "platform/gdi/objects_impl.h"
+
+#include <algorithm>
+
+namespace plat {
+
+QColor ToQColor(Rgb color) { return QColor(color.r, color.g, color.b); }
+
+Rgb FromQColor(const QColor& color) {
+    return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+            static_cast<std::uint8_t>(color.blue())};
+}
+
+QBrush ToQBrush(const Brush& brush, Rgb text, Rgb background) {
+    const BrushData* b = brush.Data();
+    if (!b) return QBrush(Qt::NoBrush);
+    switch (b->kind) {
+    case BrushKind::Solid: return QBrush(ToQColor(b->color));
+    case BrushKind::Hatched: return QBrush(ToQColor(b->color), HatchStyleToQt(b->hatch));
+    case BrushKind::Pattern:
+        return QBrush(b->monochrome ? ColourizeMono(b->pattern, text, background) : b->pattern);
+    case BrushKind::Null: return QBrush(Qt::NoBrush);
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+QFont ToQFont(const Font& font, int dpi_y) {
+    const Font f = font ? font : GetStockFont(StockFont::System);
+    const FontData* d = f.Data();
+    const int dpi = std::max(1, dpi_y);
+    const int cell = (std::max(1, d->default_cell96 > 0 ? d->default_cell96 : 16) * dpi + 48) / 96;
+    return RealizeFont(d->description, d->description.height, std::max(0, d->description.width),
+                       cell)
+        .qfont;
+}
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts quillon under Xvfb on a fresh prefix, presses F4 and expects the
+# title to change to the calendar's; then a second copy must refuse to start.
+set -euo pipefail
+quillon=$1
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
+work=$(mktemp -d)
+trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+
+run() {
+    "$quillon" &
+    pid=$!
+    local id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --name '^Quillon - ' 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "no Quillon window"; exit 1; }
+    title=$(xdotool getwindowname "$id")
+    [ "$title" = "Quillon - (untitled)" ] || { echo "first title: $title"; exit 1; }
+    xdotool windowfocus --sync "$id"
+    xdotool key --window "$id" F4
+    for _ in $(seq 1 50); do
+        title=$(xdotool getwindowname "$id")
+        [ "$title" = "Quillon - Calendar" ] && break
+        sleep 0.1
+    done
+    [ "$title" = "Quillon - Calendar" ] || { echo "after F4: $title"; exit 1; }
+
+    # A second copy refuses and ends; the first keeps running.
+    timeout 20 "$quillon" </dev/null >/dev/null 2>&1 &
+    second=$!
+    # Its message box (titled with the product caption) is answered with Enter.
+    box=""
+    for _ in $(seq 1 100); do
+        box=$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -1 || true)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || { echo "the second copy showed no box"; exit 1; }
+    sleep 0.5
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    rc=0
+    wait "$second" || rc=$?
+    [ "$rc" -ne 124 ] || { echo "the second copy did not end"; exit 1; }
+    kill -0 "$pid" || { echo "first copy ended"; exit 1; }
+    echo ok
+}
+
+run

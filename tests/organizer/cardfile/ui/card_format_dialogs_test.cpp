@@ -1,0 +1,124 @@
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/user/dialog.h"
+#include "platform/testing/temp_prefix.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qln;
+using plat::Msg;
+
+void Press(plat::HWnd dlg, int id, unsigned code = plat::BnClicked) {
+    plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), code),
+                      plat::ToLParam(plat::GetDlgItem(dlg, id)));
+}
+
+void Select(plat::HWnd dlg, int list, int index, unsigned code = plat::LbnSelChange) {
+    plat::SendDlgItemMessage(dlg, list, Msg::ListSetCurSel, static_cast<plat::WParam>(index));
+    Press(dlg, list, code);
+}
+
+std::vector<std::string> Items(plat::HWnd dlg, int list) {
+    std::vector<std::string> out;
+    auto count = plat::SendDlgItemMessage(dlg, list, Msg::ListGetCount);
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        plat::SendDlgItemMessage(dlg, list, Msg::ListGetText, static_cast<plat::WParam>(i),
+                                 reinterpret_cast<plat::LParam>(&text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+// Runs `act` on the dialog of `templateId` once it is open.
+class OnDialog {
+public:
+    OnDialog(int templateId, std::function<void(plat::HWnd)> act) {
+        previous_ = plat::SetDialogOpenHook([templateId, act](int id, plat::HWnd dlg) {
+            if (id == templateId) act(dlg);
+        });
+    }
+    ~OnDialog() { plat::SetDialogOpenHook(previous_); }
+
+private:
+    plat::DialogOpenHook previous_;
+};
+
+class CardFormatDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCardfileState();
+        CardStore& store = Cardfile().store;
+        ASSERT_TRUE(CreateScratchFile(store));
+        store.current = CardHeader{};
+        store.current.SetIndexText("Smith");
+        int slot = AddCardSlot(store);
+        ASSERT_TRUE(AppendBody(store, store.current, "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n", ""));
+        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nPhone:\r\n"));
+    }
+
+    std::string FrontText() {
+        std::string text, note;
+        EXPECT_TRUE(ReadBody(Cardfile().store, Cardfile().store.headers[0], text, note));
+        return text;
+    }
+
+    // The store's scratch file goes while the prefix that holds it is still there.
+    void TearDown() override { ResetCardfileState(); }
+
+    plat::testing::TempPrefix prefix;
+    plat::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(CardFormatDialogs, DefineCardfileAddsAFieldAndTheIndexThroughTheDialog) {
+    OnDialog on(26, [](plat::HWnd dlg) {
+        EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "Phone"}));
+        plat::SetDlgItemText(dlg, 11, "Home Phone:");
+        Select(dlg, 12, 1);   // insert before Phone... after the click filled the name edit
+        plat::SetDlgItemText(dlg, 11, "Home Phone:");
+        Press(dlg, 110);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "HomePhone");
+        EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "HomePhone", "Phone"}));
+        // A click with the index box last focused goes to the index.
+        Press(dlg, 43, plat::EnKillFocus);
+        Select(dlg, 12, 0);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 43), "Name");
+        Press(dlg, 1);
+    });
+    ASSERT_TRUE(DefineCardfileCommand(nullptr));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(FrontText(), "Index: Smith\r\nName: Smith\r\nHomePhone:\r\nPhone: 555\r\n");
+    std::string format;
+    ASSERT_TRUE(ReadFormatText(Cardfile().store, format));
+    EXPECT_EQ(format, "Name:\r\nHomePhone:\r\nPhone:\r\n");
+    EXPECT_EQ(IndexDefinitionOf(Cardfile().index, Cardfile().store.indexEntry), "Name");
+}
+
+TEST_F(CardFormatDialogs, CancelChangesNothing) {
+    OnDialog on(26, [](plat::HWnd dlg) {
+        plat::SetDlgItemText(dlg, 11, "Fax");
+        Press(dlg, 110);
+        Press(dlg, 2);
+    });
+    EXPECT_FALSE(DefineCardfileCommand(nullptr));
+    EXPECT_EQ(FrontText(), "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n");
+}
+
+TEST_F(CardFormatDialogs, RearrangeMovesFieldsBetweenTheListsAndRebuildsTheCards) {
+    Cardfile().store.cardfileDirty = false;
+    OnDialog on(1031, [](plat::HWnd dlg) {
+        Select(dlg, 12, 1);  // Phone to the end of To
+        EXPECT_EQ(Items(dlg, 15), std::vector<std::string>{"Phone"});
+        EXPECT_EQ(Items(dlg, 12), std::vector<std::string>{"Name"});
+        Press(dlg, 1);       // what is left in From follows
+    });
+    ASSERT_TRUE(RearrangeFieldsCommand(nullptr));
+    EXPECT_EQ(FrontText(), "Index:Smith\r\nPhone: 555\r\nName: Smith\r\n");
+}
+
+}  // namespace

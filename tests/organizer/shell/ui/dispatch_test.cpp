@@ -1,0 +1,55 @@
+// Commands that the dispatcher hands to other subsystems reach their dialogs.
+#include "organizer/shell/commands.h"
+#include "organizer/shell/data_directory.h"
+#include "organizer/shell/settings.h"
+#include "organizer/shell/shell_state.h"
+#include "organizer/shell/ui/main_window.h"
+#include "organizer/shell/ui/organizer_app.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
+#include "platform/user/dialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::HWnd;
+using plat::Msg;
+
+class Dispatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qln::WriteSetting("DATA", "C:\\");
+        ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running);
+    }
+    void TearDown() override {
+        qln::TearDownOrganizer();
+        qln::SetDataDirectory("");
+    }
+
+    plat::testing::TempPrefix prefix;
+    plat::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
+    struct Case { unsigned command; int templateId; const char* caption; } cases[] = {
+        {qln::CmdCreateCalendar, 44, "Create Calendar"},
+        {qln::CmdCreateCall, 44, "Create Call"},
+        {qln::CmdDefineCardfile, 26, "Define Cardfile"},
+    };
+    for (const auto& c : cases) {
+        int opened = 0;
+        std::string caption;
+        auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
+            opened = templateId;
+            caption = plat::GetWindowText(dlg);
+            plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(2, plat::BnClicked));
+        });
+        qln::DispatchCommand(c.command);
+        plat::SetDialogOpenHook(previous);
+        EXPECT_EQ(opened, c.templateId) << c.command;
+        EXPECT_EQ(caption, c.caption) << c.command;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "organizer/shell/commands.h"
+#include "organizer/shell/data_directory.h"
+#include "organizer/shell/profile_access.h"
+#include "organizer/shell/settings.h"
+#include "organizer/shell/shell_state.h"
+#include "organizer/shell/ui/main_window.h"
+#include "organizer/shell/ui/organizer_app.h"
+#include "platform/kernel/process.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
+#include "platform/user/dialog.h"
+#include "platform/user/keys.h"
+#include "platform/user/menu.h"
+#include "platform/user/message_loop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::HWnd;
+using plat::Msg;
+
+class Organizer : public ::testing::Test {
+protected:
+    void SetUp() override { qln::WriteSetting("DATA", "C:\\"); }
+    void TearDown() override {
+        qln::TearDownOrganizer();
+        qln::SetDataDirectory("");
+    }
+    void Start() { ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running); }
+    HWnd Main() { return qln::Shell().MainWindow; }
+    // A function key as the message loop turns it into a command.
+    void Press(int f) {
+        auto command = plat::FindAccelerator(qln::MainUi().display.accel, plat::KeyF1 + f - 1, 0);
+        ASSERT_TRUE(command) << "F" << f;
+        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(*command, plat::FromAccelerator));
+    }
+    bool MenuHas(unsigned command) {
+        return plat::GetMenuState(plat::GetMenu(Main()), command, plat::MfByCommand) !=
+               plat::kMenuItemMissing;
+    }
+
+    plat::testing::TempPrefix prefix;
+    plat::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(Organizer, StartsInTheCardfileViewWithItsChildren) {
+    Start();
+    EXPECT_EQ(qln::Shell().CurrentView, 141);
+    EXPECT_EQ(plat::GetWindowText(Main()), "Quillon - (untitled)");
+    EXPECT_TRUE(MenuHas(qln::CmdSave));
+    const int ids[] = {500, 410, 400, 145, 200, 941, 341};
+    const bool visible[] = {true, true, false, false, false, true, true};
+    for (int i = 0; i < 7; ++i) {
+        HWnd child = plat::GetDlgItem(Main(), ids[i]);
+        ASSERT_NE(child, nullptr) << ids[i];
+        EXPECT_EQ(plat::IsWindowVisible(child), visible[i]) << ids[i];
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(Organizer, F2InTheCardfileViewChangesNothing) {
+    Start();
+    Press(2);
+    EXPECT_EQ(qln::Shell().CurrentView, 141);
+    EXPECT_EQ(plat::GetWindowText(Main()), "Quillon - (untitled)");
+    EXPECT_TRUE(plat::IsWindowVisible(qln::MainUi().cardEdit));
+}
+
+TEST_F(Organizer, FunctionKeysReachTheViewsWithTheirCaptionsAndMenus) {
+    Start();
+    struct Case {
+        int key, view;
+        const char* caption;
+        unsigned menuItem;  // an item only that view's menu has
+    } cases[] = {
+        {4, 400, "Quillon - Calendar", qln::CmdCreateCalendar},
+        {5, 145, "Quillon - Task", qln::CmdCreateTask},
+        {6, 200, "Quillon - (untitled)", qln::CmdCardReport},
+        {2, 141, "Quillon - (untitled)", qln::CmdSave},
+    };
+    for (const auto& c : cases) {
+        Press(c.key);
+        EXPECT_EQ(qln::Shell().CurrentView, c.view) << "F" << c.key;
+        EXPECT_EQ(plat::GetWindowText(Main()), c.caption);
+        EXPECT_TRUE(MenuHas(c.menuItem)) << "F" << c.key;
+        EXPECT_EQ(plat::IsWindowVisible(plat::GetDlgItem(Main(), 500)), c.view == 141);
+        if (c.view != 141) {
+            EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(Main(), c.view)));
+        }
+    }
+}
+
+TEST_F(Organizer, AVerySmallWindowKeepsTheCardFiveCharactersByThreeLines) {
+    Start();
+    plat::MoveWindow(Main(), 0, 0, 40, 40);
+    plat::Rect client = plat::GetClientRect(Main());
+    plat::SendMessage(Main(), Msg::Size, plat::SizeRestored,
+                      plat::MakeLParam(client.Width(), client.Height()));
+    const auto& ui = qln::MainUi();
+    EXPECT_GE(ui.card.width, 5 * ui.metrics.averageChar);
+    EXPECT_GE(ui.card.height, 3 * ui.metrics.lineHeight);
+}
+
+TEST_F(Organizer, ASecondInstanceIsRefusedWithMessage1284) {
+    plat::InstanceLock first("Quillon");
+    ASSERT_TRUE(first.Held());
+    EXPECT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Refused);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 1284);
+    EXPECT_EQ(Main(), nullptr);
+    EXPECT_TRUE(first.Held());
+}
+
+TEST_F(Organizer, AnEmptyDataSettingOpensTheDataDirectoryDialog) {
+    qln::WriteSetting("DATA", "");
+    int opened = 0;
+    auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
+        ++opened;
+        EXPECT_EQ(templateId, 59);
+        plat::SetWindowText(plat::GetDlgItem(dlg, 11), "C:\\ORG");
+        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(1, plat::BnClicked));
+    });
+    Start();
+    plat::SetDialogOpenHook(previous);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(qln::DataDirectory(), "C:\\ORG\\");
+    EXPECT_EQ(qln::DataPath("speciday.qln"), "C:\\ORG\\speciday.qln");
+    EXPECT_EQ(qln::ReadSetting("DATA", 129), "C:\\ORG");
+}
+
+TEST_F(Organizer, QuickMenuItemFollowsWinIni) {
+    Start();
+    plat::SendMessage(Main(), Msg::InitMenu, reinterpret_cast<plat::WParam>(plat::GetMenu(Main())));
+    HWnd main = Main();
+    auto label = [main] {
+        return plat::GetMenuString(plat::GetMenu(main), qln::CmdQuickMenu, plat::MfByCommand);
+    };
+    EXPECT_EQ(label(), "Install &Quick Menu");
+    qln::DispatchCommand(qln::CmdQuickMenu);
+    EXPECT_EQ(qln::profile::ReadWinIni("windows", "load", "", 256), "C:\\qlnqm.exe");
+    plat::SendMessage(Main(), Msg::InitMenu, reinterpret_cast<plat::WParam>(plat::GetMenu(Main())));
+    EXPECT_EQ(label(), "Remove &Quick Menu");
+}
+
+TEST_F(Organizer, MenuPreparationGraysWhatNeedsCards) {
+    Start();
+    plat::SendMessage(Main(), Msg::InitMenu, reinterpret_cast<plat::WParam>(plat::GetMenu(Main())));
+    auto bar = plat::GetMenu(Main());
+    EXPECT_TRUE(plat::GetMenuState(bar, qln::CmdSaveAs, plat::MfByCommand) & plat::MfGrayed);
+    EXPECT_TRUE(plat::GetMenuState(bar, qln::CmdViewCardfile, plat::MfByCommand) & plat::MfGrayed);
+    EXPECT_FALSE(plat::GetMenuState(bar, qln::CmdViewCalendar, plat::MfByCommand) & plat::MfGrayed);
+}
+
+TEST_F(Organizer, SaveOfTheUntouchedEmptyCardfileShowsMessage820) {
+    Start();
+    qln::DispatchCommand(qln::CmdSave);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 820);
+}
+
+TEST_F(Organizer, HelpOpensAtItsContext) {
+    Start();
+    qln::DispatchCommand(qln::CmdHelpCalendar);
+    HWnd help = qln::MainUi().help;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(plat::IsWindowVisible(help));
+    EXPECT_EQ(plat::GetWindowText(plat::GetDlgItem(help, 100)).rfind("Calendar", 0), 0u);
+    EXPECT_TRUE(boxes.Shown().empty());
+    plat::DestroyWindow(help);
+}
+
+TEST_F(Organizer, ExitRunsTheShutdownAndWritesTheSettings) {
+    Start();
+    qln::DispatchCommand(qln::CmdExit);
+    EXPECT_EQ(Main(), nullptr);
+    EXPECT_EQ(qln::ReadSettingInt("CardWidth", -1), qln::MainUi().card.width);
+    EXPECT_EQ(qln::ReadSetting("default_cardfile", 129), "");
+    EXPECT_TRUE(plat::QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Organizer, AboutShowsTheCardCount) {
+    Start();
+    std::string count;
+    auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
+        EXPECT_EQ(templateId, 8);
+        count = plat::GetWindowText(plat::GetDlgItem(dlg, 11));
+        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(2, plat::BnClicked));
+    });
+    qln::DispatchCommand(qln::CmdAbout);
+    plat::SetDialogOpenHook(previous);
+    EXPECT_EQ(count, "0 Cards");  // the untouched empty cardfile
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Organizer, ThePrinterCheckFollowsWinIni) {
+    qln::profile::WriteWinIni("windows", "device", "Generic,TTY,None");
+    Start();
+    EXPECT_FALSE(qln::MainUi().printingAvailable);
+    EXPECT_TRUE(plat::GetMenuState(plat::GetMenu(Main()), qln::CmdPrint, plat::MfByCommand) &
+                plat::MfGrayed);
+    qln::profile::WriteWinIni("windows", "device", "PDF,PDF,LPT1:");
+    plat::SendMessage(Main(), Msg::WinIniChange);
+    EXPECT_TRUE(qln::MainUi().printingAvailable);
+}
+
+TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
+    Start();
+    auto popup = qln::MainUi().cardPopup;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(plat::GetMenuItemCount(popup), 5);
+    EXPECT_EQ(plat::GetMenuString(popup, 393, plat::MfByCommand), "C&ut front card");
+    EXPECT_EQ(plat::GetMenuString(popup, 385, plat::MfByCommand), "Clear &buffer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
+    Start();
+    auto& ui = qln::MainUi();
+    ui.recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
+    ui.recent.changed = true;
+    plat::HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
+    ASSERT_EQ(plat::GetMenuItemCount(file), 15);
+    plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
+                      plat::MakeLParam(0, 0));
+    ASSERT_EQ(plat::GetMenuItemCount(file), 18);
+    EXPECT_EQ(plat::GetMenuItemID(file, 15), 0u);  // the separator
+    EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\B.CRD");
+    EXPECT_EQ(plat::GetMenuItemID(file, 17), 1u);
+    EXPECT_EQ(plat::GetMenuString(file, 17, plat::MfByPosition), "2. A:\\A.CRD");
+
+    // A third entry: the items are changed in place and one is added.
+    qln::AddRecentCardfile(ui.recent, "C:\\C.CRD");
+    plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
+                      plat::MakeLParam(0, 0));
+    ASSERT_EQ(plat::GetMenuItemCount(file), 19);
+    EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\C.CRD");
+    EXPECT_EQ(plat::GetMenuString(file, 18, plat::MfByPosition), "3. A:\\A.CRD");
+}
+
+}  // namespace
