@@ -1,10 +1,8 @@
 #include "organizer/cardfile/ui/card_windows.h"
 
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "platform/kernel/message_box.h"
 
 namespace qln {
 
@@ -15,59 +13,40 @@ CardWindows& Cards() {
 
 bool InCardfileView() { return Shell().CurrentView == ViewCardfile; }
 
-namespace {
-
-bool DefaultCommit() {
+void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit, plat::HWnd pin) {
     CardWindows& c = Cards();
-    CardStore& store = *c.store;
+    c.store = &store;
+    c.index = &index;
+    c.cardEdit = cardEdit;
+    c.pin = pin;
+    c.intl = LoadIntlSettings();
+
+    CardStackHooks& h = Stack().hooks;
+    h.closeNote = [](bool storeIt) { CloseNoteWindow(true, storeIt); };
+    h.storeNote = [] { CloseNoteWindow(false); };
+    h.moveNoteToCard = [](int) { MoveNoteToFrontCard(); };
+    h.openNote = [] { OpenNoteWindow(); };
+    h.repaintPin = [] {
+        if (Cards().pin) plat::InvalidateRect(Cards().pin, nullptr, true);
+    };
+    h.noteWindow = [] { return NoteWindowOpen() ? Cards().note : nullptr; };
+
+    store.hooks.closeNote = [] { CloseNoteWindow(true); };
+    store.hooks.commitFrontCard = [] { return CommitFrontCard(); };
+    store.hooks.cardEditModified = [] {
+        return Cards().cardEdit && plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
+    };
+}
+
+void DisconnectCardWindows() {
     if (NoteWindowOpen()) CloseNoteWindow(true);
-    const bool edited = c.cardEdit && plat::SendMessage(c.cardEdit, plat::Msg::EditGetModify) != 0;
-    if (!(store.current.flags & kCardChanged) && !edited) return true;
-    if (!InCardfileView() || !c.cardEdit) return false;
-    std::string text, note;
-    if (!IsUntouchedEmpty(store) && !(store.current.flags & kCardNoBody) &&
-        !ReadBody(store, store.current, text, note)) {
-        ShowWarning(kIdsMemoryCardNotSaved);
-        return false;
+    if (CardStore* store = Cards().store) {
+        store->hooks.closeNote = {};
+        store->hooks.commitFrontCard = {};
+        store->hooks.cardEditModified = {};
     }
-    store.current.flags = kCardNoBody | kCardChanged;
-    text = plat::GetWindowText(c.cardEdit).substr(0, kCardTextMax);
-    if (!AppendBody(store, store.current, text, note)) return false;
-    store.cardfileDirty = true;
-    plat::SendMessage(c.cardEdit, plat::Msg::EditSetModify, 0);
-    store.headers[static_cast<std::size_t>(store.frontCard)] = store.current;
-    return true;
-}
-
-void DefaultShow(int card) {
-    CardWindows& c = Cards();
-    CardStore& store = *c.store;
-    store.current = store.headers[static_cast<std::size_t>(card)];
-    if (!InCardfileView() || !c.cardEdit) return;
-    std::string text, note;
-    if (!ReadBody(store, store.current, text, note)) {
-        ShowMessage(kIdsMemoryToRead, {}, plat::MbOk | plat::MbIconStop);
-        return;
-    }
-    if (!(store.current.flags & kCardNoBody)) plat::SetWindowText(c.cardEdit, text);
-}
-
-}  // namespace
-
-bool CommitFrontCard() {
-    CardWindows& c = Cards();
-    if (!c.store) return false;
-    return c.commitFrontCard ? c.commitFrontCard() : DefaultCommit();
-}
-
-void ShowFrontCard(int card) {
-    CardWindows& c = Cards();
-    if (!c.store || card < 0 || card >= c.store->CardCount()) return;
-    c.store->frontCard = card;
-    if (c.showFrontCard)
-        c.showFrontCard(card);
-    else
-        DefaultShow(card);
+    Stack().hooks = CardStackHooks{};
+    Cards() = CardWindows{};
 }
 
 bool MakeCardCurrent(int card) {
@@ -77,7 +56,10 @@ bool MakeCardCurrent(int card) {
     if (!CommitFrontCard()) return false;
     ShowFrontCard(card);
     if (InCardfileView()) {
-        if (c.redrawStack) c.redrawStack();
+        if (plat::HWnd main = Shell().MainWindow) {
+            plat::SetScrollPos(main, plat::SbHorz, card);
+            plat::InvalidateRect(main, nullptr, true);
+        }
         if (c.pin) plat::InvalidateRect(c.pin, nullptr, true);
         if (c.cardEdit) plat::InvalidateRect(c.cardEdit, nullptr, true);
     }

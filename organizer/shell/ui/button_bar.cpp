@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/card_note.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/messages.h"
@@ -591,7 +592,7 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Paint: {
         LResult r = plat::CallWindowProc(g_editBoxPrevious, w, msg, wp, lp);
         QWidget* widget = plat::WidgetOf(w);
-        DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : Cards().lineHeight);
+        DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : 16);
         return r;
     }
     default: break;

@@ -5,7 +5,6 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,6 @@ TEST(CardNoteText, EntriesOfOneHeadingStayTogetherAfterTheFirstOfThem) {
 class StampTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.scratchDirectory = scratch.Dir();
         ASSERT_TRUE(CreateScratchFile(store));
         Add("ADAMS", "Index: ADAMS\r\nName: Adams\r\n", "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 1/3/26, 9:00 AM\r\n");
         Add("BAKER", "Index: BAKER\r\nName: Baker\r\n", "");
@@ -81,7 +79,6 @@ protected:
     qln::testing::TimeZone zone{"UTC"};
     plat::testing::FakeClock clock{MakeTime(126, 2, 5, 10, 30)};  // 5 March 2026, 10:30
     plat::testing::TempPrefix prefix;
-    qln::testing::TempDir scratch;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
     IntlSettings intl;
