@@ -9,6 +9,7 @@
 #include "organizer/shell/settings.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
@@ -25,8 +26,8 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
-// The bar's colours in the calendar and task views, until those views lend
-// their background brushes.
+// The bar's colours in the calendar and task views where the display has no
+// background brush for them.
 constexpr plat::Rgb kCalendarBarColor{0, 96, 128};
 constexpr plat::Rgb kTaskBarColor{96, 64, 128};
 constexpr plat::Rgb kButtonShadow{128, 128, 128};
@@ -202,6 +203,10 @@ void Paint(HWnd w) {
                                : view == ViewTask   ? kTaskBarColor
                                                     : plat::colors::kLightGray;
         dc->FillRect(r, plat::Brush::Solid(face));
+        // the views' own background brushes, once the display has them
+        const QBrush& viewBrush = view == ViewCalendar ? MainUi().display.calendarBackground
+                                                       : MainUi().display.taskBackground;
+        if (schedule && viewBrush.style() != Qt::NoBrush) plat::FillWithBrush(dc, r, viewBrush);
         dc->SetBkMode(plat::BkMode::Transparent);
         dc->SetTextColor(schedule ? plat::colors::kWhite : plat::colors::kBlack);
         const BarLayout& l = Bar().layout;
@@ -295,8 +300,7 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::Destroy:
         if (b.cardNote) CloseCurrentCardNote();
-        b.bar = b.quickIndex = b.quickIndexEdit = b.quickDial = nullptr;
-        b.quickCards.clear();
+        b = ButtonBar{};
         return 0;
     case Msg::Size:
         Layout(w);

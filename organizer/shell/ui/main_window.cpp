@@ -337,6 +337,7 @@ void DispatchCommand(unsigned command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
             plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            if (Bar().quickIndex) plat::SetWindowText(Bar().quickIndex, "");
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
         break;

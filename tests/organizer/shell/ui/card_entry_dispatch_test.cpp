@@ -29,12 +29,14 @@ using namespace qln;
 class OrganizerEntry : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetCardfileState();
         WriteSetting("DATA", "C:\\");
         ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
     }
     void TearDown() override {
         plat::SetDialogOpenHook({});
         TearDownOrganizer();
+        ResetCardfileState();
         SetDataDirectory("");
     }
     HWnd Main() { return Shell().MainWindow; }
