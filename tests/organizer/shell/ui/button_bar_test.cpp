@@ -6,6 +6,7 @@
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -114,6 +115,19 @@ TEST_F(ButtonBarTest, EnterInTheCalendarViewListsAtMostTenMatchesAndMakesTheFirs
 
     ClearQuickIndexList();
     EXPECT_EQ(plat::SendMessage(Bar().quickIndex, plat::Msg::ComboGetCount), 0);
+}
+
+TEST_F(ButtonBarTest, TypedTextAndTheEnterKeyReachTheQuickSearch) {
+    AddCard("ADAMS", "Index:ADAMS\r\n", "");
+    AddCard("MILLER", "Index:MILLER\r\n", "");
+    Shell().CurrentView = ViewTask;
+    plat::SetFocus(Bar().quickIndexEdit);
+    QWidget* box = plat::WidgetOf(Bar().quickIndex);
+    QTest::keyClicks(box, "mil");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(store.current.IndexText(), "MILLER");
+    EXPECT_EQ(Bar().quickCards, std::vector<int>{1});
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(ButtonBarTest, EnterNeedsACardfileAndReportsASearchThatFindsNothing) {
