@@ -3,22 +3,18 @@
 #include "organizer/cardfile/card_text.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace qln {
 namespace {
 
 constexpr unsigned kErrorStyle = plat::MbOk | plat::MbIconStop | plat::MbSystemModal;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
+using plat::EqualNoCase;
 
 std::vector<std::string_view> SplitIndex(std::string_view index) {
     std::vector<std::string_view> items;

@@ -3,6 +3,7 @@
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/char_case.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/string_table.h"
 
 #include <algorithm>

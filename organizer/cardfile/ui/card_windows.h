@@ -6,6 +6,7 @@
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_note.h"
 #include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/schedule/intl.h"
 #include "platform/user/window.h"
 

@@ -6,6 +6,8 @@
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/schedule/schedule_state.h"
+#include "organizer/views/ui/special_day_dialogs.h"
+#include "platform/kernel/clock.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/data_directory.h"
 
@@ -347,6 +349,12 @@ void DispatchCommand(unsigned command) {
     case CmdReorderFields:
         if (view == ViewCardfile) RearrangeFieldsCommand(Main());
         break;
+    case CmdSpecialDay:
+        RunSpecialDayDialog(Main(), ProgramSpecialDayLists().specialDays, plat::Now());
+        break;
+    case CmdConference:
+        RunConferenceDialog(Main(), ProgramSpecialDayLists().conferences, plat::Now());
+        break;
     case CmdCreateCalendar:
     case CmdCreateCall: {
         Schedule().days.dataDirectory = DataDirectory();
@@ -524,7 +532,12 @@ public:
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
     bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
-    void WriteBackLists() override { SaveCardIndex(Cardfile().index, CardIndexDirectory()); }
+    void WriteBackLists() override {
+        const SpecialDayLists& lists = ProgramSpecialDayLists();
+        SaveSpecialDays(lists.specialDays);
+        SaveConferences(lists.conferences);
+        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+    }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
 

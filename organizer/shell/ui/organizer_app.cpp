@@ -13,6 +13,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/shell/ui/button_bar.h"
+#include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -239,6 +240,10 @@ public:
         MainWindowState& ui = MainUi();
         Cardfile().index = LoadCardIndex(CardIndexDirectory());
         ui.recent = LoadRecentCardfiles();
+        // A damaged list file has shown its message and been set aside; start-up goes on.
+        SpecialDayLists& lists = ProgramSpecialDayLists();
+        LoadSpecialDays(lists.specialDays);
+        LoadConferences(lists.conferences);
         // CardEdit: 5120 characters, subclassed by the card stack; the note
         // window, the pin and the bar work on the same store.
         AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);

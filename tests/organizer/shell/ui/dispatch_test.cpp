@@ -36,6 +36,8 @@ TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
         {qln::CmdCreateCalendar, 44, "Create Calendar"},
         {qln::CmdCreateCall, 44, "Create Call"},
         {qln::CmdDefineCardfile, 26, "Define Cardfile"},
+        {qln::CmdSpecialDay, 1010, "Special Day Entry Box"},
+        {qln::CmdConference, 1011, "Conferences, Business Trips, Vacations..."},
     };
     for (const auto& c : cases) {
         int opened = 0;
