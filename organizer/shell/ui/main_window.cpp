@@ -1,9 +1,12 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
@@ -21,6 +24,7 @@
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/data_directory.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/shell/views.h"
 #include "platform/kernel/char_case.h"
@@ -85,7 +89,13 @@ public:
     void CloseNoteWindow() override {
         if (auto& close = Cardfile().store.hooks.closeNote) close();
     }
+    void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
+    bool NoteSelectionGivesDate() override {
+        Cards().carriedDate = NoteSelectionAsDate();
+        return Cards().carriedDate.has_value();
+    }
     void EnterCardfile() override {
+        ClearQuickIndexList();
         plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
         plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
         plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
@@ -337,6 +347,7 @@ void DispatchCommand(unsigned command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
             plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            if (Bar().quickIndex) plat::SetWindowText(Bar().quickIndex, "");
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
         break;
@@ -385,6 +396,14 @@ void DispatchCommand(unsigned command) {
         WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
         break;
     case CmdAbout: plat::DialogBox(8, Main(), AboutProc); break;
+    case CmdAdd:
+        if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
+        break;
+    case CmdRun:
+        // a document selected in the open note opens in its program; the Run
+        // dialog comes with the launcher
+        if (view == ViewCardfile && NoteWindowOpen()) NoteSelectionAsDocument();
+        break;
     case CmdExit: plat::SendMessage(Main(), Msg::Close); break;
     default: break;  // the subsystems that carry these out fill them in
     }
@@ -452,6 +471,10 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SysChar:
         if (wp == 'A' || wp == 'a') {
             DispatchCommand(CmdAnswerCall);
+            return 0;
+        }
+        if (wp == 'N' || wp == 'n') {
+            ToggleCardNote();
             return 0;
         }
         return plat::DefWindowProc(w, msg, wp, lp);
