@@ -434,7 +434,12 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Activate:
         if (plat::LowWord(wp) != plat::Inactive && !plat::HighWord(wp)) {
             switch (Shell().CurrentView) {
-            case ViewCardfile: if (ui.cardEdit) plat::SetFocus(ui.cardEdit); break;
+            case ViewCardfile:
+                if (NoteWindowOpen())
+                    plat::SetFocus(Cards().note);
+                else if (ui.cardEdit)
+                    plat::SetFocus(ui.cardEdit);
+                break;
             case ViewCalendar: if (ui.calendar) plat::SetFocus(ui.calendar); break;
             case ViewTask: if (ui.task) plat::SetFocus(ui.task); break;
             case ViewReport: if (ui.report) plat::SetFocus(ui.report); break;

@@ -1,4 +1,6 @@
 // Commands that the dispatcher hands to other subsystems reach their dialogs.
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/commands.h"
 #include "organizer/views/special_days.h"
 #include "organizer/shell/data_directory.h"
@@ -55,6 +57,16 @@ TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
         EXPECT_EQ(opened, c.templateId) << c.command;
         EXPECT_EQ(caption, c.caption) << c.command;
     }
+}
+
+TEST_F(Dispatch, ActivationFocusesAnOpenNoteInTheCardfileView) {
+    ASSERT_TRUE(qln::OpenNoteWindow());
+    plat::SetFocus(nullptr);
+    plat::SendMessage(qln::Shell().MainWindow, Msg::Activate, plat::MakeWParam(plat::Active, 0));
+    EXPECT_EQ(plat::GetFocus(), qln::Cards().note);
+    qln::CloseNoteWindow(true);
+    plat::SendMessage(qln::Shell().MainWindow, Msg::Activate, plat::MakeWParam(plat::Active, 0));
+    EXPECT_EQ(plat::GetFocus(), qln::MainUi().cardEdit);
 }
 
 // The lists of other subsystems are read at start-up and written back at Exit.
