@@ -1216,7 +1216,12 @@ void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0);
 
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
     if (!dc) return;
-    dc->Painter().fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
+    QPainter& p = dc->Painter();
+    Point origin = dc->GetBrushOrg();
+    QPoint saved = p.brushOrigin();
+    p.setBrushOrigin(origin.x, origin.y);
+    p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
+    p.setBrushOrigin(saved);
 }
 
 namespace {
@@ -1554,6 +1559,11 @@ void SetScrollPage(HWnd w, int bar, int page) {
 bool HasScrollBar(HWnd w, int bar) {
     if (!IsLive(w) || (bar != SbHorz && bar != SbVert)) return false;
     return w->bars[bar].shown;
+}
+
+void BroadcastWinIniChange(const char* section) {
+    for (HWnd w : LiveTopLevels())
+        if (IsLive(w)) SendMessage(w, Msg::WinIniChange, 0, reinterpret_cast<LParam>(section));
 }
 
 // --- beep -----------------------------------------------------------------------------

@@ -174,7 +174,8 @@ void EndPaint(HWnd w, PaintStruct& ps);
 HDC GetDC(HWnd w);
 void ReleaseDC(HWnd w, HDC dc);
 
-// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does.
+// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does;
+// patterns start at the DC's brush origin.
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush);
 
 // --- focus, capture, activation ------------------------------------------
@@ -211,6 +212,10 @@ HMenu GetMenu(HWnd w);
 // --- the underlying widget -------------------------------------------------
 QWidget* WidgetOf(HWnd w);
 HWnd WindowOf(const QWidget* widget);
+
+// Tells every top-level window that WIN.INI changed (Msg::WinIniChange with
+// the section, nullptr: any).
+void BroadcastWinIniChange(const char* section = nullptr);
 
 // --- beep ----------------------------------------------------------------
 // The warning beep (the kernel's Beep, which InitWindowing makes audible).

@@ -587,3 +587,32 @@ TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ErasingPatternsStartAtTheBrushOriginAndWinIniChangesReachEveryWindow) {
+    QImage pattern(2, 1, QImage::Format_RGB32);
+    pattern.setPixelColor(0, 0, Qt::black);
+    pattern.setPixelColor(1, 0, Qt::white);
+    QBrush brush(pattern);
+    QImage target(4, 1, QImage::Format_RGB32);
+    {
+        plat::DC dc(&target);
+        dc.SetBrushOrg({1, 0});
+        plat::FillWithBrush(&dc, plat::Rect{0, 0, 4, 1}, brush);
+    }
+    EXPECT_EQ(target.pixelColor(1, 0), QColor(Qt::black)) << "the pattern starts at x = 1";
+    EXPECT_EQ(target.pixelColor(2, 0), QColor(Qt::white));
+
+    HWnd a = TopLevel();
+    HWnd b = TopLevel();
+    g_log.clear();
+    plat::BroadcastWinIniChange("windows");
+    auto changes = Only(Msg::WinIniChange);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(changes[0].lp), "windows");
+    (void)a;
+    (void)b;
+}
+
+}  // namespace
