@@ -22,12 +22,15 @@ AppFixture::~AppFixture() {
     UseResourceSet(previousSet_);
 }
 
-void AppFixture::Process() { ProcessPendingMessages(); }
+void AppFixture::Process() {
+    ProcessPendingMessages();
+}
 
 bool AppFixture::WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return done();
 }
 
@@ -42,4 +45,4 @@ void DestroyAllWindows() {
         if (IsWindow(w)) DestroyWindow(w);
 }
 
-}  // namespace plat::testing
+} // namespace plat::testing

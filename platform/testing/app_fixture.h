@@ -34,4 +34,4 @@ bool FireTimer(HWnd w, unsigned id);
 // Destroys every top-level window that is left.
 void DestroyAllWindows();
 
-}  // namespace plat::testing
+} // namespace plat::testing

@@ -23,4 +23,4 @@ private:
     int count_ = 0;
 };
 
-}  // namespace plat::testing
+} // namespace plat::testing

@@ -38,4 +38,4 @@ void TypeText(HWnd control, std::string_view text);
 // Picks a list or combo box line as the user does: selection and notification.
 void PickItem(HWnd dlg, int id, int index);
 
-}  // namespace plat::testing
+} // namespace plat::testing

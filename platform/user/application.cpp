@@ -18,23 +18,42 @@ int QtMessageBox(const MessageBoxRequest& r) {
     box.setWindowTitle(ToQt(r.caption));
     box.setText(ToQtLines(r.text));
     switch (r.style & MbIconMask) {
-    case MbIconStop: box.setIcon(QMessageBox::Critical); break;
-    case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case MbIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case MbIconInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MbIconStop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MbIconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MbIconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MbIconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     std::vector<std::pair<QPushButton*, int>> buttons;
-    auto add = [&](QMessageBox::StandardButton b, int id) { buttons.emplace_back(box.addButton(b), id); };
+    auto add = [&](QMessageBox::StandardButton b, int id) {
+        buttons.emplace_back(box.addButton(b), id);
+    };
     switch (r.style & MbButtonMask) {
-    case MbOkCancel: add(QMessageBox::Ok, IdOk); add(QMessageBox::Cancel, IdCancel); break;
+    case MbOkCancel:
+        add(QMessageBox::Ok, IdOk);
+        add(QMessageBox::Cancel, IdCancel);
+        break;
     case MbYesNoCancel:
         add(QMessageBox::Yes, IdYes);
         add(QMessageBox::No, IdNo);
         add(QMessageBox::Cancel, IdCancel);
         break;
-    case MbYesNo: add(QMessageBox::Yes, IdYes); add(QMessageBox::No, IdNo); break;
-    default: add(QMessageBox::Ok, IdOk); break;
+    case MbYesNo:
+        add(QMessageBox::Yes, IdYes);
+        add(QMessageBox::No, IdNo);
+        break;
+    default:
+        add(QMessageBox::Ok, IdOk);
+        break;
     }
     std::size_t preselected = (r.style & MbDefButton2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[preselected].first);
@@ -51,7 +70,7 @@ int QtMessageBox(const MessageBoxRequest& r) {
     return buttons.front().second;
 }
 
-}  // namespace
+} // namespace
 
 void InitWindowing() {
     RegisterControlClasses();
@@ -59,13 +78,14 @@ void InitWindowing() {
     if (!sessionConnected && qApp) {
         sessionConnected = true;
         // the desktop asks whether the session may end: every top-level window answers
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
-            for (HWnd w : LiveTopLevels())
-                if (IsWindow(w) && !SendMessage(w, Msg::QueryEndSession)) {
-                    manager.cancel();
-                    return;
-                }
-        });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                         [](QSessionManager& manager) {
+                             for (HWnd w : LiveTopLevels())
+                                 if (IsWindow(w) && !SendMessage(w, Msg::QueryEndSession)) {
+                                     manager.cancel();
+                                     return;
+                                 }
+                         });
     }
     // A backend already there (a test's recorder or counter) stays.
     MessageBoxBackend previous = SetMessageBoxBackend(QtMessageBox);
@@ -74,4 +94,4 @@ void InitWindowing() {
     if (beep) SetBeepBackend(std::move(beep));
 }
 
-}  // namespace plat
+} // namespace plat

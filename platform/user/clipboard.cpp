@@ -34,4 +34,4 @@ void EmptyClipboard() {
     if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
 }
 
-}  // namespace plat
+} // namespace plat

@@ -15,4 +15,4 @@ std::optional<std::string> GetClipboardText();
 bool IsClipboardFormatAvailable(unsigned format);
 void EmptyClipboard();
 
-}  // namespace plat
+} // namespace plat

@@ -1,8 +1,8 @@
 // The standard controls: Qt widgets behind the control messages.
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/dos_path.h"
-#include "platform/kernel/prefix.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/prefix.h"
 #include "platform/user/keys.h"
 #include "platform/user/window_impl.h"
 
@@ -35,15 +35,20 @@ constexpr int kEditCapacity = 65535;
 
 void Notify(HWnd w, unsigned code) {
     HWnd parent = GetParent(w);
-    if (parent) SendMessage(parent, Msg::Command, MakeWParam(static_cast<unsigned>(w->id), code), ToLParam(w));
+    if (parent)
+        SendMessage(parent, Msg::Command, MakeWParam(static_cast<unsigned>(w->id), code),
+                    ToLParam(w));
 }
 
 std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-const char* TextParam(LParam lp) { return lp ? reinterpret_cast<const char*>(lp) : ""; }
+const char* TextParam(LParam lp) {
+    return lp ? reinterpret_cast<const char*>(lp) : "";
+}
 
 void DrawOverlay(HWnd w, QWidget* on) {
     if (!IsWindow(w) || w->overlay.isNull()) return;
@@ -93,8 +98,12 @@ std::map<HWnd, EditState>& Edits() {
     return edits;
 }
 
-QLineEdit* LineOf(HWnd w) { return qobject_cast<QLineEdit*>(w->widget.data()); }
-QPlainTextEdit* TextOf(HWnd w) { return qobject_cast<QPlainTextEdit*>(w->widget.data()); }
+QLineEdit* LineOf(HWnd w) {
+    return qobject_cast<QLineEdit*>(w->widget.data());
+}
+QPlainTextEdit* TextOf(HWnd w) {
+    return qobject_cast<QPlainTextEdit*>(w->widget.data());
+}
 
 QString QtText(HWnd w) {
     if (auto* l = LineOf(w)) return l->text();
@@ -171,13 +180,14 @@ bool InsertText(HWnd w, QString text, bool user) {
             Notify(w, EnErrSpace);
             return false;
         }
-        while (!text.isEmpty() && ansiLen(text) > room) text.chop(1);
+        while (!text.isEmpty() && ansiLen(text) > room)
+            text.chop(1);
         Notify(w, EnMaxText);
         if (text.isEmpty()) return false;
     }
     st.programmatic = !user;
     if (auto* l = LineOf(w)) {
-        l->insert(text);  // replaces the selection
+        l->insert(text); // replaces the selection
     } else if (auto* t = TextOf(w)) {
         t->textCursor().insertText(text);
         t->ensureCursorVisible();
@@ -222,11 +232,13 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
         return static_cast<LResult>(out->size());
     }
-    case Msg::GetTextLength: return static_cast<LResult>(AnsiText(w).size());
+    case Msg::GetTextLength:
+        return static_cast<LResult>(AnsiText(w).size());
     case Msg::EditGetSel: {
         QString all = QtText(w);
         auto [s, e] = QtSelection(w);
-        unsigned as = static_cast<unsigned>(ToAnsiOffset(all, s)), ae = static_cast<unsigned>(ToAnsiOffset(all, e));
+        unsigned as = static_cast<unsigned>(ToAnsiOffset(all, s)),
+                 ae = static_cast<unsigned>(ToAnsiOffset(all, e));
         if (wp) *reinterpret_cast<unsigned*>(wp) = as;
         if (lp) *reinterpret_cast<unsigned*>(lp) = ae;
         return MakeLParam(static_cast<int>(as), static_cast<int>(ae));
@@ -251,13 +263,17 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (!InsertText(w, multi ? ToQtLines(text) : ToQt(text), false)) return 0;
         return 1;
     }
-    case Msg::EditGetModify: return IsModified(w) ? 1 : 0;
-    case Msg::EditSetModify: SetModified(w, wp != 0); return 0;
+    case Msg::EditGetModify:
+        return IsModified(w) ? 1 : 0;
+    case Msg::EditSetModify:
+        SetModified(w, wp != 0);
+        return 0;
     case Msg::EditLimitText:
         st.limit = wp ? static_cast<int>(std::min<WParam>(wp, kEditCapacity)) : kEditCapacity;
         if (auto* l = LineOf(w)) l->setMaxLength(st.limit);
         return 0;
-    case Msg::EditGetLimitText: return st.limit;
+    case Msg::EditGetLimitText:
+        return st.limit;
     case Msg::EditSetReadOnly:
         if (auto* l = LineOf(w)) l->setReadOnly(wp);
         if (auto* t = TextOf(w)) t->setReadOnly(wp);
@@ -278,7 +294,8 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         auto* t = TextOf(w);
         if (!t) return 0;
         auto a = static_cast<std::intptr_t>(wp);
-        int q = a < 0 ? t->textCursor().selectionStart() : ToQtOffset(t->toPlainText(), static_cast<int>(a));
+        int q = a < 0 ? t->textCursor().selectionStart()
+                      : ToQtOffset(t->toPlainText(), static_cast<int>(a));
         return t->document()->findBlock(q).blockNumber();
     }
     case Msg::EditLineLength: {
@@ -291,7 +308,8 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         auto* out = reinterpret_cast<std::string*>(lp);
         if (!out) return 0;
         if (auto* l = LineOf(w)) *out = FromQt(l->text());
-        if (auto* t = TextOf(w)) *out = FromQt(t->document()->findBlockByNumber(static_cast<int>(wp)).text());
+        if (auto* t = TextOf(w))
+            *out = FromQt(t->document()->findBlockByNumber(static_cast<int>(wp)).text());
         return static_cast<LResult>(out->size());
     }
     case Msg::EditGetFirstVisibleLine: {
@@ -329,8 +347,10 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Paste: {
         QClipboard* c = QGuiApplication::clipboard();
         QString text = c ? c->text() : QString();
-        if (!multi) text = text.section(QChar('\n'), 0, 0).remove(QChar('\r'));
-        else text.remove(QChar('\r'));
+        if (!multi)
+            text = text.section(QChar('\n'), 0, 0).remove(QChar('\r'));
+        else
+            text.remove(QChar('\r'));
         if (text.isEmpty()) return 0;
         std::string before = AnsiText(w);
         auto& state = Edits()[w];
@@ -403,11 +423,20 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
                 SetModified(w, true);
             }
             break;
-        case KeyLeft: SetQtSelection(w, std::max(0, s - 1), std::max(0, s - 1)); break;
-        case KeyRight: SetQtSelection(w, std::min(n, e + 1), std::min(n, e + 1)); break;
-        case KeyHome: SetQtSelection(w, 0, 0); break;
-        case KeyEnd: SetQtSelection(w, n, n); break;
-        default: break;
+        case KeyLeft:
+            SetQtSelection(w, std::max(0, s - 1), std::max(0, s - 1));
+            break;
+        case KeyRight:
+            SetQtSelection(w, std::min(n, e + 1), std::min(n, e + 1));
+            break;
+        case KeyHome:
+            SetQtSelection(w, 0, 0);
+            break;
+        case KeyEnd:
+            SetQtSelection(w, n, n);
+            break;
+        default:
+            break;
         }
         return 0;
     }
@@ -424,8 +453,11 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (multi && wp == KeyReturn && (w->style & EsWantReturn)) code |= DlgcWantAllKeys;
         return code;
     }
-    case Msg::Destroy: Edits().erase(w); return ControlDefault(w, msg, wp, lp);
-    default: return ControlDefault(w, msg, wp, lp);
+    case Msg::Destroy:
+        Edits().erase(w);
+        return ControlDefault(w, msg, wp, lp);
+    default:
+        return ControlDefault(w, msg, wp, lp);
     }
 }
 
@@ -436,11 +468,13 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
     if (w->style & EsMultiline) {
         auto* t = new TextEdit(w, parent);
         t->setLineWrapMode((w->style & (EsAutoHScroll | WsHScroll)) ? QPlainTextEdit::NoWrap
-                                                                      : QPlainTextEdit::WidgetWidth);
-        t->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        t->setHorizontalScrollBarPolicy((w->style & WsHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                                                                    : QPlainTextEdit::WidgetWidth);
+        t->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy((w->style & WsHScroll) ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAlwaysOff);
         t->setTabChangesFocus(false);
-        t->setContextMenuPolicy(Qt::NoContextMenu);  // the right button is the program's
+        t->setContextMenuPolicy(Qt::NoContextMenu); // the right button is the program's
         t->setReadOnly(w->style & EsReadOnly);
         if (!framed) t->setFrameShape(QFrame::NoFrame);
         t->setPlainText(ToQtLines(w->text));
@@ -469,14 +503,17 @@ QWidget* MakeEdit(HWnd w, QWidget* parent) {
 
 // ---- buttons ------------------------------------------------------------------
 
-unsigned KindOf(HWnd w) { return w->style & BsKindMask; }
+unsigned KindOf(HWnd w) {
+    return w->style & BsKindMask;
+}
 
-bool IsAutoKind(unsigned kind) { return kind == BsAutoCheckBox || kind == BsAuto3State || kind == BsAutoRadio; }
+bool IsAutoKind(unsigned kind) {
+    return kind == BsAutoCheckBox || kind == BsAuto3State || kind == BsAutoRadio;
+}
 
 void CheckAutoRadio(HWnd w);
 
-template <typename Base>
-class StateButton : public Base {
+template <typename Base> class StateButton : public Base {
 public:
     StateButton(HWnd w, QWidget* parent) : Base(parent), window_(w) {}
 
@@ -484,7 +521,7 @@ protected:
     void nextCheckState() override {
         if (!IsWindow(window_)) return;
         unsigned kind = KindOf(window_);
-        if (!IsAutoKind(kind)) return;  // the program sets the state itself
+        if (!IsAutoKind(kind)) return; // the program sets the state itself
         if (kind == BsAutoRadio) {
             CheckAutoRadio(window_);
             return;
@@ -493,7 +530,9 @@ protected:
             if (kind == BsAuto3State) {
                 // unchecked -> checked -> indeterminate -> unchecked
                 Qt::CheckState s = this->checkState();
-                this->setCheckState(s == Qt::Unchecked ? Qt::Checked : s == Qt::Checked ? Qt::PartiallyChecked : Qt::Unchecked);
+                this->setCheckState(s == Qt::Unchecked ? Qt::Checked
+                                    : s == Qt::Checked ? Qt::PartiallyChecked
+                                                       : Qt::Unchecked);
                 return;
             }
         }
@@ -507,7 +546,6 @@ private:
 using CheckButton = StateButton<QCheckBox>;
 using RadioButton = StateButton<QRadioButton>;
 
-
 // Auto radio buttons of one group: from a control with WsGroup up to the next one.
 void CheckAutoRadio(HWnd w) {
     HWnd parent = GetParent(w);
@@ -515,11 +553,13 @@ void CheckAutoRadio(HWnd w) {
     auto& kids = parent->children;
     auto at = std::find(kids.begin(), kids.end(), w);
     auto first = at;
-    while (first != kids.begin() && !((*first)->style & WsGroup)) --first;
+    while (first != kids.begin() && !((*first)->style & WsGroup))
+        --first;
     for (auto it = first; it != kids.end(); ++it) {
         if (it != first && ((*it)->style & WsGroup)) break;
         if ((*it)->control == ControlType::Button && KindOf(*it) == BsAutoRadio)
-            if (auto* b = qobject_cast<QAbstractButton*>((*it)->widget.data())) b->setChecked(*it == w);
+            if (auto* b = qobject_cast<QAbstractButton*>((*it)->widget.data()))
+                b->setChecked(*it == w);
     }
 }
 
@@ -528,13 +568,19 @@ LResult ButtonProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* cb = qobject_cast<QCheckBox*>(w->widget.data());
     switch (msg) {
     case Msg::ButtonGetCheck:
-        if (cb) return cb->checkState() == Qt::PartiallyChecked ? Indeterminate : cb->isChecked() ? Checked : Unchecked;
+        if (cb)
+            return cb->checkState() == Qt::PartiallyChecked ? Indeterminate
+                   : cb->isChecked()                        ? Checked
+                                                            : Unchecked;
         if (b && b->isCheckable()) return b->isChecked() ? Checked : Unchecked;
         return 0;
     case Msg::ButtonSetCheck:
-        if (cb) cb->setCheckState(wp == Indeterminate && cb->isTristate() ? Qt::PartiallyChecked
-                                  : wp ? Qt::Checked : Qt::Unchecked);
-        else if (b && b->isCheckable()) b->setChecked(wp != 0);
+        if (cb)
+            cb->setCheckState(wp == Indeterminate && cb->isTristate() ? Qt::PartiallyChecked
+                              : wp                                    ? Qt::Checked
+                                                                      : Qt::Unchecked);
+        else if (b && b->isCheckable())
+            b->setChecked(wp != 0);
         return 0;
     case Msg::ButtonClick:
         if (b) b->click();
@@ -567,7 +613,8 @@ LResult ButtonProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::GetDialogCode:
         if (KindOf(w) == BsDefault) return DlgcButton | DlgcDefPushButton;
         return DlgcButton;
-    default: return ControlDefault(w, msg, wp, lp);
+    default:
+        return ControlDefault(w, msg, wp, lp);
     }
 }
 
@@ -616,7 +663,9 @@ QWidget* MakeButton(HWnd w, QWidget* parent) {
 
 // ---- static -------------------------------------------------------------------
 
-QString StaticText(const std::string& ansi) { return ToQt(ansi); }
+QString StaticText(const std::string& ansi) {
+    return ToQt(ansi);
+}
 
 LResult StaticProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* l = qobject_cast<QLabel*>(w->widget.data());
@@ -626,8 +675,10 @@ LResult StaticProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (l) l->setText(StaticText(w->text));
         return 1;
     case Msg::GetText:
-    case Msg::GetTextLength: return DefWindowProc(w, msg, wp, lp);
-    default: return ControlDefault(w, msg, wp, lp);
+    case Msg::GetTextLength:
+        return DefWindowProc(w, msg, wp, lp);
+    default:
+        return ControlDefault(w, msg, wp, lp);
     }
 }
 
@@ -642,7 +693,9 @@ QWidget* MakeStatic(HWnd w, QWidget* parent) {
     auto* l = new QLabel(StaticText(w->text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
-    l->setAlignment((kind == SsCenter ? Qt::AlignHCenter : kind == SsRight ? Qt::AlignRight : Qt::AlignLeft) |
+    l->setAlignment((kind == SsCenter  ? Qt::AlignHCenter
+                     : kind == SsRight ? Qt::AlignRight
+                                       : Qt::AlignLeft) |
                     Qt::AlignTop);
     if (w->style & WsBorder) l->setFrameShape(QFrame::Box);
     return l;
@@ -673,7 +726,8 @@ int AddSorted(ItemList& list, const std::string& ansi, bool sorted) {
     int at = list.Count();
     if (sorted) {
         at = 0;
-        while (at < list.Count() && CompareNoCase(FromQt(list.Text(at)), ansi) <= 0) ++at;
+        while (at < list.Count() && CompareNoCase(FromQt(list.Text(at)), ansi) <= 0)
+            ++at;
     }
     list.Insert(at, ToQt(ansi));
     return at;
@@ -704,8 +758,10 @@ int ListDirectory(ItemList& list, unsigned attributes, const std::string& patter
     } else {
         dir = pattern.substr(0, cut + 1);
         mask = pattern.substr(cut + 1);
-        if (dir.back() == ':') dir += '.';
-        else if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && !(dir.size() == 3 && dir[1] == ':'))
+        if (dir.back() == ':')
+            dir += '.';
+        else if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') &&
+                 !(dir.size() == 3 && dir[1] == ':'))
             dir.pop_back();
     }
     if (mask.empty()) mask = "*.*";
@@ -730,27 +786,51 @@ int ListDirectory(ItemList& list, unsigned attributes, const std::string& patter
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
     int last = -1;
-    for (const auto& f : files) last = AddSorted(list, f, sorted);
-    for (const auto& d : dirs) last = AddSorted(list, d, sorted);
+    for (const auto& f : files)
+        last = AddSorted(list, f, sorted);
+    for (const auto& d : dirs)
+        last = AddSorted(list, d, sorted);
     if (attributes & DirDrives)
         for (char d : MappedDrives()) {
-            std::string item = std::string("[-") + static_cast<char>(std::tolower(static_cast<unsigned char>(d))) + "-]";
+            std::string item = std::string("[-") +
+                               static_cast<char>(std::tolower(static_cast<unsigned char>(d))) +
+                               "-]";
             last = AddSorted(list, item, sorted);
         }
     return last;
 }
 
-LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool sorted, bool combo) {
+LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool sorted,
+                    bool combo) {
     auto index = static_cast<std::intptr_t>(wp);
     auto valid = [&](std::intptr_t i) { return i >= 0 && i < list.Count(); };
     // the combo messages mirror the list messages
-    unsigned base = combo ? static_cast<unsigned>(Msg::ComboAddString) : static_cast<unsigned>(Msg::ListAddString);
+    unsigned base = combo ? static_cast<unsigned>(Msg::ComboAddString)
+                          : static_cast<unsigned>(Msg::ListAddString);
     unsigned m = static_cast<unsigned>(msg) - base;
-    enum : unsigned { Add, Insert, Delete, Reset, GetText, GetTextLen, Count, GetSel, SetSel, Find, FindExact, Select, GetData, SetData };
-    if (!combo && msg == Msg::ListDir) return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
-    if (combo && msg == Msg::ComboDir) return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
+    enum : unsigned {
+        Add,
+        Insert,
+        Delete,
+        Reset,
+        GetText,
+        GetTextLen,
+        Count,
+        GetSel,
+        SetSel,
+        Find,
+        FindExact,
+        Select,
+        GetData,
+        SetData
+    };
+    if (!combo && msg == Msg::ListDir)
+        return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
+    if (combo && msg == Msg::ComboDir)
+        return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
     switch (m) {
-    case Add: return AddSorted(list, TextParam(lp), sorted);
+    case Add:
+        return AddSorted(list, TextParam(lp), sorted);
     case Insert: {
         int at = index < 0 || index > list.Count() ? list.Count() : static_cast<int>(index);
         list.Insert(at, ToQt(TextParam(lp)));
@@ -760,7 +840,9 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
         if (!valid(index)) return ListError;
         list.Remove(static_cast<int>(index));
         return list.Count();
-    case Reset: list.Clear(); return 0;
+    case Reset:
+        list.Clear();
+        return 0;
     case GetText: {
         if (!valid(index)) return ListError;
         std::string t = FromQt(list.Text(static_cast<int>(index)));
@@ -770,8 +852,10 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
     case GetTextLen:
         if (!valid(index)) return ListError;
         return static_cast<LResult>(FromQt(list.Text(static_cast<int>(index))).size());
-    case Count: return list.Count();
-    case GetSel: return list.Current();
+    case Count:
+        return list.Count();
+    case GetSel:
+        return list.Current();
     case SetSel:
         if (index >= 0 && !valid(index)) {
             list.SetCurrent(-1);
@@ -779,8 +863,10 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
         }
         list.SetCurrent(static_cast<int>(index));
         return index;
-    case Find: return FindPrefix(list, index, TextParam(lp), false);
-    case FindExact: return FindPrefix(list, index, TextParam(lp), true);
+    case Find:
+        return FindPrefix(list, index, TextParam(lp), false);
+    case FindExact:
+        return FindPrefix(list, index, TextParam(lp), true);
     case Select: {
         int i = FindPrefix(list, index, TextParam(lp), false);
         if (i >= 0) list.SetCurrent(i);
@@ -793,7 +879,8 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
         if (!valid(index)) return ListError;
         list.SetData(static_cast<int>(index), lp);
         return 0;
-    default: break;
+    default:
+        break;
     }
     (void)w;
     return ListError;
@@ -832,38 +919,54 @@ struct ListWidgetItems : ItemList {
             list->scrollToItem(list->item(i));
         }
     }
-    std::intptr_t Data(int i) const override { return list->item(i)->data(Qt::UserRole).value<qlonglong>(); }
-    void SetData(int i, std::intptr_t v) override { list->item(i)->setData(Qt::UserRole, qlonglong(v)); }
+    std::intptr_t Data(int i) const override {
+        return list->item(i)->data(Qt::UserRole).value<qlonglong>();
+    }
+    void SetData(int i, std::intptr_t v) override {
+        list->item(i)->setData(Qt::UserRole, qlonglong(v));
+    }
 };
 
 LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* l = qobject_cast<QListWidget*>(w->widget.data());
     auto m = static_cast<unsigned>(msg);
-    if (l && m >= static_cast<unsigned>(Msg::ListAddString) && m <= static_cast<unsigned>(Msg::ListSetTopIndex)) {
+    if (l && m >= static_cast<unsigned>(Msg::ListAddString) &&
+        m <= static_cast<unsigned>(Msg::ListSetTopIndex)) {
         if (msg == Msg::ListGetTopIndex) {
             QListWidgetItem* top = l->itemAt(2, 2);
             return top ? l->row(top) : 0;
         }
         if (msg == Msg::ListSetTopIndex) {
-            if (QListWidgetItem* it = l->item(static_cast<int>(wp))) l->scrollToItem(it, QAbstractItemView::PositionAtTop);
+            if (QListWidgetItem* it = l->item(static_cast<int>(wp)))
+                l->scrollToItem(it, QAbstractItemView::PositionAtTop);
             return 0;
         }
         ListWidgetItems items(l);
         return ListMessage(items, w, msg, wp, lp, w->style & LbsSort, false);
     }
     switch (msg) {
-    case Msg::SetFocus: MarkPassed(w, msg); Notify(w, LbnSetFocus); return 0;
-    case Msg::KillFocus: MarkPassed(w, msg); Notify(w, LbnKillFocus); return 0;
-    case Msg::GetDialogCode: return DlgcWantArrows | DlgcWantChars;
-    default: return ControlDefault(w, msg, wp, lp);
+    case Msg::SetFocus:
+        MarkPassed(w, msg);
+        Notify(w, LbnSetFocus);
+        return 0;
+    case Msg::KillFocus:
+        MarkPassed(w, msg);
+        Notify(w, LbnKillFocus);
+        return 0;
+    case Msg::GetDialogCode:
+        return DlgcWantArrows | DlgcWantChars;
+    default:
+        return ControlDefault(w, msg, wp, lp);
     }
 }
 
 QWidget* MakeListBox(HWnd w, QWidget* parent) {
     w->control = ControlType::ListBox;
     auto* l = new QListWidget(parent);
-    l->setSelectionMode((w->style & LbsMultiple) ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-    l->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    l->setSelectionMode((w->style & LbsMultiple) ? QAbstractItemView::MultiSelection
+                                                 : QAbstractItemView::SingleSelection);
+    l->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAsNeeded);
     if (!(w->style & (WsBorder | WsThickFrame))) l->setFrameShape(QFrame::NoFrame);
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [w] {
         if (IsWindow(w)) Notify(w, LbnSelChange);
@@ -934,18 +1037,24 @@ struct ComboItems : ItemList {
     void SetData(int i, std::intptr_t v) override { combo->setItemData(i, qlonglong(v)); }
 };
 
-HWnd ComboEdit(HWnd w) { return GetDlgItem(w, 1001); }
+HWnd ComboEdit(HWnd w) {
+    return GetDlgItem(w, 1001);
+}
 
 LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* c = dynamic_cast<ComboBox*>(w->widget.data());
     auto m = static_cast<unsigned>(msg);
-    if (c && m >= static_cast<unsigned>(Msg::ComboAddString) && m <= static_cast<unsigned>(Msg::ComboDir)) {
+    if (c && m >= static_cast<unsigned>(Msg::ComboAddString) &&
+        m <= static_cast<unsigned>(Msg::ComboDir)) {
         switch (msg) {
         case Msg::ComboShowDropDown:
-            if (wp) c->showPopup();
-            else c->hidePopup();
+            if (wp)
+                c->showPopup();
+            else
+                c->hidePopup();
             return 1;
-        case Msg::ComboGetDroppedState: return c->dropped ? 1 : 0;
+        case Msg::ComboGetDroppedState:
+            return c->dropped ? 1 : 0;
         case Msg::ComboLimitText:
             if (HWnd e = ComboEdit(w)) SendMessage(e, Msg::EditLimitText, wp, 0);
             return 1;
@@ -953,7 +1062,9 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (HWnd e = ComboEdit(w)) return SendMessage(e, Msg::EditGetSel, wp, lp);
             return ListError;
         case Msg::ComboSetEditSel:
-            if (HWnd e = ComboEdit(w)) return SendMessage(e, Msg::EditSetSel, static_cast<WParam>(LowSigned(lp)), HighSigned(lp));
+            if (HWnd e = ComboEdit(w))
+                return SendMessage(e, Msg::EditSetSel, static_cast<WParam>(LowSigned(lp)),
+                                   HighSigned(lp));
             return ListError;
         default: {
             ComboItems items(c);
@@ -991,7 +1102,8 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         MarkPassed(w, msg);
         Notify(w, CbnKillFocus);
         return 0;
-    case Msg::GetDialogCode: return DlgcWantArrows | DlgcWantChars;
+    case Msg::GetDialogCode:
+        return DlgcWantArrows | DlgcWantChars;
     case Msg::Command:
         // the edit part's focus changes are the combo box's
         if (HWndFrom(static_cast<std::uintptr_t>(lp)) == ComboEdit(w)) {
@@ -999,7 +1111,8 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (HighWord(wp) == EnKillFocus) Notify(w, CbnKillFocus);
         }
         return 0;
-    default: return ControlDefault(w, msg, wp, lp);
+    default:
+        return ControlDefault(w, msg, wp, lp);
     }
 }
 
@@ -1045,7 +1158,7 @@ QWidget* MakeScrollBar(HWnd w, QWidget* parent) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     if (MarkPassed(w, msg)) return 0;
@@ -1055,8 +1168,10 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Enable:
         return DefWindowProc(w, msg, wp, lp);
     case Msg::SetFont:
-    case Msg::GetFont: return DefWindowProc(w, msg, wp, lp);
-    default: return 0;
+    case Msg::GetFont:
+        return DefWindowProc(w, msg, wp, lp);
+    default:
+        return 0;
     }
 }
 
@@ -1066,13 +1181,24 @@ void ApplyControlColors(HWnd w) {
     ControlColors colors;
     colors.control = w;
     switch (w->control) {
-    case ControlType::Edit: colors.kind = ControlKind::Edit; break;
+    case ControlType::Edit:
+        colors.kind = ControlKind::Edit;
+        break;
     case ControlType::ListBox:
-    case ControlType::ComboBox: colors.kind = ControlKind::ListBox; break;
-    case ControlType::Button: colors.kind = ControlKind::Button; break;
-    case ControlType::Static: colors.kind = ControlKind::Static; break;
-    case ControlType::ScrollBar: colors.kind = ControlKind::ScrollBar; break;
-    default: return;
+    case ControlType::ComboBox:
+        colors.kind = ControlKind::ListBox;
+        break;
+    case ControlType::Button:
+        colors.kind = ControlKind::Button;
+        break;
+    case ControlType::Static:
+        colors.kind = ControlKind::Static;
+        break;
+    case ControlType::ScrollBar:
+        colors.kind = ControlKind::ScrollBar;
+        break;
+    default:
+        return;
     }
     if (!SendMessage(parent, Msg::ControlColor, 0, reinterpret_cast<LParam>(&colors))) return;
     QPalette p = w->widget->palette();
@@ -1087,12 +1213,18 @@ void ApplyControlColors(HWnd w) {
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {
     std::string cls = Lower(w->className);
     QWidget* widget = nullptr;
-    if (cls == "edit") widget = MakeEdit(w, parent);
-    else if (cls == "button") widget = MakeButton(w, parent);
-    else if (cls == "static") widget = MakeStatic(w, parent);
-    else if (cls == "listbox") widget = MakeListBox(w, parent);
-    else if (cls == "combobox") widget = MakeComboBox(w, parent);
-    else if (cls == "scrollbar") widget = MakeScrollBar(w, parent);
+    if (cls == "edit")
+        widget = MakeEdit(w, parent);
+    else if (cls == "button")
+        widget = MakeButton(w, parent);
+    else if (cls == "static")
+        widget = MakeStatic(w, parent);
+    else if (cls == "listbox")
+        widget = MakeListBox(w, parent);
+    else if (cls == "combobox")
+        widget = MakeComboBox(w, parent);
+    else if (cls == "scrollbar")
+        widget = MakeScrollBar(w, parent);
     if (widget) AttachWidget(w, widget);
     return widget;
 }
@@ -1101,8 +1233,8 @@ void RegisterControlClasses() {
     struct {
         const char* name;
         WndProc proc;
-    } classes[] = {{"edit", EditProc},         {"button", ButtonProc},   {"static", StaticProc},
-                   {"listbox", ListBoxProc},   {"combobox", ComboProc},  {"scrollbar", ScrollBarProc}};
+    } classes[] = {{"edit", EditProc},       {"button", ButtonProc},  {"static", StaticProc},
+                   {"listbox", ListBoxProc}, {"combobox", ComboProc}, {"scrollbar", ScrollBarProc}};
     for (const auto& c : classes) {
         if (FindClass(c.name)) continue;
         WindowClass wc;
@@ -1112,4 +1244,4 @@ void RegisterControlClasses() {
     }
 }
 
-}  // namespace plat
+} // namespace plat

@@ -18,7 +18,8 @@ std::optional<QPixmap> ResourcePixmap(const std::string& name) {
     auto bytes = FindEmbeddedFile(ResourceSet(), name);
     if (!bytes) return std::nullopt;
     QPixmap p;
-    if (!p.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
+    if (!p.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                        static_cast<uint>(bytes->size())))
         return std::nullopt;
     return p;
 }
@@ -26,7 +27,7 @@ std::optional<QPixmap> ResourcePixmap(const std::string& name) {
 HCursor g_current = nullptr;
 bool g_override = false;
 
-}  // namespace
+} // namespace
 
 HCursor LoadCursor(StandardCursor which) {
     static std::map<StandardCursor, Cursor> cursors;
@@ -34,15 +35,33 @@ HCursor LoadCursor(StandardCursor which) {
     if (it != cursors.end()) return &it->second;
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (which) {
-    case StandardCursor::Arrow: shape = Qt::ArrowCursor; break;
-    case StandardCursor::IBeam: shape = Qt::IBeamCursor; break;
-    case StandardCursor::Wait: shape = Qt::WaitCursor; break;
-    case StandardCursor::Cross: shape = Qt::CrossCursor; break;
-    case StandardCursor::UpArrow: shape = Qt::UpArrowCursor; break;
-    case StandardCursor::SizeWE: shape = Qt::SizeHorCursor; break;
-    case StandardCursor::SizeNS: shape = Qt::SizeVerCursor; break;
-    case StandardCursor::SizeAll: shape = Qt::SizeAllCursor; break;
-    case StandardCursor::No: shape = Qt::ForbiddenCursor; break;
+    case StandardCursor::Arrow:
+        shape = Qt::ArrowCursor;
+        break;
+    case StandardCursor::IBeam:
+        shape = Qt::IBeamCursor;
+        break;
+    case StandardCursor::Wait:
+        shape = Qt::WaitCursor;
+        break;
+    case StandardCursor::Cross:
+        shape = Qt::CrossCursor;
+        break;
+    case StandardCursor::UpArrow:
+        shape = Qt::UpArrowCursor;
+        break;
+    case StandardCursor::SizeWE:
+        shape = Qt::SizeHorCursor;
+        break;
+    case StandardCursor::SizeNS:
+        shape = Qt::SizeVerCursor;
+        break;
+    case StandardCursor::SizeAll:
+        shape = Qt::SizeAllCursor;
+        break;
+    case StandardCursor::No:
+        shape = Qt::ForbiddenCursor;
+        break;
     }
     return &cursors.emplace(which, Cursor{QCursor(shape)}).first->second;
 }
@@ -70,7 +89,9 @@ HCursor LoadCursorOr(int id, StandardCursor fallback) {
     return c ? c : LoadCursor(fallback);
 }
 
-QCursor CursorOf(HCursor cursor) { return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor); }
+QCursor CursorOf(HCursor cursor) {
+    return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor);
+}
 
 HCursor SetCursor(HCursor cursor) {
     HCursor previous = g_current;
@@ -92,7 +113,9 @@ HCursor SetCursor(HCursor cursor) {
     return previous;
 }
 
-HCursor GetCursor() { return g_current; }
+HCursor GetCursor() {
+    return g_current;
+}
 
 Point GetCursorPos() {
     QPoint p = QCursor::pos();
@@ -108,7 +131,9 @@ HIcon LoadIcon(int id) {
     return &icons.emplace(key, Icon{*pixmap}).first->second;
 }
 
-QPixmap IconPixmapOf(HIcon icon) { return icon ? icon->pixmap : QPixmap(); }
+QPixmap IconPixmapOf(HIcon icon) {
+    return icon ? icon->pixmap : QPixmap();
+}
 
 bool DrawIcon(HDC dc, int x, int y, HIcon icon) {
     if (!dc || !icon || icon->pixmap.isNull()) return false;
@@ -125,7 +150,7 @@ struct Caret {
     HWnd window = nullptr;
     QWidget* box = nullptr;
     QTimer* blink = nullptr;
-    int hidden = 1;  // created hidden; ShowCaret counts down
+    int hidden = 1; // created hidden; ShowCaret counts down
     Point pos;
 };
 Caret g_caret;
@@ -135,11 +160,13 @@ void UpdateCaret() {
     bool show = g_caret.hidden <= 0;
     g_caret.box->move(g_caret.pos.x, g_caret.pos.y);
     g_caret.box->setVisible(show);
-    if (show) g_caret.blink->start();
-    else g_caret.blink->stop();
+    if (show)
+        g_caret.blink->start();
+    else
+        g_caret.blink->stop();
 }
 
-}  // namespace
+} // namespace
 
 bool CreateCaret(HWnd w, int width, int height) {
     DestroyCaret();
@@ -177,7 +204,9 @@ bool SetCaretPos(int x, int y) {
     return true;
 }
 
-Point GetCaretPos() { return g_caret.pos; }
+Point GetCaretPos() {
+    return g_caret.pos;
+}
 
 bool ShowCaret(HWnd w) {
     if (!g_caret.box || !IsWindow(g_caret.window) || (w && w != g_caret.window)) return false;
@@ -193,6 +222,8 @@ bool HideCaret(HWnd w) {
     return true;
 }
 
-bool CaretShown() { return g_caret.box && IsWindow(g_caret.window) && g_caret.hidden <= 0; }
+bool CaretShown() {
+    return g_caret.box && IsWindow(g_caret.window) && g_caret.hidden <= 0;
+}
 
-}  // namespace plat
+} // namespace plat

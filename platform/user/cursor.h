@@ -49,4 +49,4 @@ bool HideCaret(HWnd w);
 // For tests: whether the caret is there and shown (ignoring the blink).
 bool CaretShown();
 
-}  // namespace plat
+} // namespace plat

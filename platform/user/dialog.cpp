@@ -54,19 +54,25 @@ LResult DefDialogProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (r) return r;
     }
     switch (msg) {
-    case Msg::InitDialog: return 1;
+    case Msg::InitDialog:
+        return 1;
     case Msg::Close:
-        SendMessage(w, Msg::Command, MakeWParam(IdCancel, BnClicked), ToLParam(GetDlgItem(w, IdCancel)));
+        SendMessage(w, Msg::Command, MakeWParam(IdCancel, BnClicked),
+                    ToLParam(GetDlgItem(w, IdCancel)));
         return 0;
     case Msg::Destroy:
         if (d) {
             w->dialog = nullptr;
-            if (!d->modal) delete d;
-            else d->ended = true;
+            if (!d->modal)
+                delete d;
+            else
+                d->ended = true;
         }
         return 0;
-    case Msg::Command: return 0;
-    default: return DefWindowProc(w, msg, wp, lp);
+    case Msg::Command:
+        return 0;
+    default:
+        return DefWindowProc(w, msg, wp, lp);
     }
 }
 
@@ -80,9 +86,12 @@ void EnsureDialogClass() {
     RegisterClass(wc);
 }
 
-int Scale(int units, int base, int div) { return (units * base + div / 2) / div; }
+int Scale(int units, int base, int div) {
+    return (units * base + div / 2) / div;
+}
 
-HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param, bool modal) {
+HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param,
+           bool modal) {
     EnsureDialogClass();
     RegisterControlClasses();
     if (owner) owner = GetTopLevel(owner);
@@ -116,7 +125,8 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
     std::uint32_t style = WsPopup;
     if (!tpl.noCaption) style |= WsCaption;
     if (tpl.sysMenu) style |= WsSysMenu;
-    HWnd dlg = CreateWindow(kDialogClass, tpl.caption, style, x, y, width, height, owner, 0, nullptr, d);
+    HWnd dlg =
+        CreateWindow(kDialogClass, tpl.caption, style, x, y, width, height, owner, 0, nullptr, d);
     if (!dlg) {
         delete d;
         return nullptr;
@@ -131,8 +141,9 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
     HWnd firstTab = nullptr;
     HWnd previousStatic = nullptr;
     for (const auto& c : tpl.controls) {
-        HWnd h = CreateWindow(c.className, c.text, c.style | WsChild, Scale(c.x, d->baseX, 4), Scale(c.y, d->baseY, 8),
-                              Scale(c.cx, d->baseX, 4), Scale(c.cy, d->baseY, 8), dlg, c.id);
+        HWnd h = CreateWindow(c.className, c.text, c.style | WsChild, Scale(c.x, d->baseX, 4),
+                              Scale(c.y, d->baseY, 8), Scale(c.cx, d->baseX, 4),
+                              Scale(c.cy, d->baseY, 8), dlg, c.id);
         if (!h) {
             std::fprintf(stderr, "dialog %d: cannot make control class \"%s\" id %d\n", templateId,
                          c.className.c_str(), c.id);
@@ -142,11 +153,14 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
             return nullptr;
         }
         if (previousStatic) {
-            if (auto* label = qobject_cast<QLabel*>(WidgetOf(previousStatic))) label->setBuddy(WidgetOf(h));
+            if (auto* label = qobject_cast<QLabel*>(WidgetOf(previousStatic)))
+                label->setBuddy(WidgetOf(h));
             previousStatic = nullptr;
         }
-        if (h->control == ControlType::Static && c.text.find('&') != std::string::npos) previousStatic = h;
-        if (h->control == ControlType::Button && (c.style & BsKindMask) == BsGroupBox) WidgetOf(h)->lower();
+        if (h->control == ControlType::Static && c.text.find('&') != std::string::npos)
+            previousStatic = h;
+        if (h->control == ControlType::Button && (c.style & BsKindMask) == BsGroupBox)
+            WidgetOf(h)->lower();
         if (!firstTab && (c.style & WsTabStop) && !(c.style & WsDisabled)) firstTab = h;
     }
     if (!firstTab) {
@@ -156,11 +170,14 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
                 break;
             }
     }
-    LResult focusDefault = SendMessage(dlg, Msg::InitDialog, reinterpret_cast<WParam>(firstTab), param);
+    LResult focusDefault =
+        SendMessage(dlg, Msg::InitDialog, reinterpret_cast<WParam>(firstTab), param);
     if (!IsWindow(dlg)) return nullptr;
     ShowWindow(dlg, SwShow);
     if (focusDefault && firstTab && IsWindow(firstTab)) {
-        HWnd target = firstTab->control == ControlType::ComboBox && GetDlgItem(firstTab, 1001) ? GetDlgItem(firstTab, 1001) : firstTab;
+        HWnd target = firstTab->control == ControlType::ComboBox && GetDlgItem(firstTab, 1001)
+                          ? GetDlgItem(firstTab, 1001)
+                          : firstTab;
         SetFocus(target);
         if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
     }
@@ -175,7 +192,7 @@ std::vector<HWnd> TabStops(HWnd dlg) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param) {
     HWnd focus = GetFocus();
@@ -185,7 +202,8 @@ int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc pro
     if (!d) return -1;
     if (Hook()) {
         QTimer::singleShot(0, OuterWidget(dlg), [dlg, templateId] {
-            if (IsWindow(dlg) && dlg->dialog && !dlg->dialog->ended && Hook()) Hook()(templateId, dlg);
+            if (IsWindow(dlg) && dlg->dialog && !dlg->dialog->ended && Hook())
+                Hook()(templateId, dlg);
         });
     }
     RunModalLoop([&] { return d->ended || !IsWindow(dlg); });
@@ -202,7 +220,8 @@ int DialogBox(int templateId, HWnd owner, DlgProc proc, LParam param) {
     return DialogBox(*tpl, templateId, owner, proc, param);
 }
 
-HWnd CreateDialog(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param) {
+HWnd CreateDialog(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc,
+                  LParam param) {
     HWnd dlg = Build(tpl, templateId, owner, proc, param, false);
     if (dlg && Hook()) {
         QTimer::singleShot(0, OuterWidget(dlg), [dlg, templateId] {
@@ -228,8 +247,12 @@ bool EndDialog(HWnd dlg, int result) {
     return true;
 }
 
-bool IsDialog(HWnd w) { return IsWindow(w) && w->dialog; }
-int DialogTemplateId(HWnd dlg) { return IsDialog(dlg) ? dlg->dialog->templateId : 0; }
+bool IsDialog(HWnd w) {
+    return IsWindow(w) && w->dialog;
+}
+int DialogTemplateId(HWnd dlg) {
+    return IsDialog(dlg) ? dlg->dialog->templateId : 0;
+}
 
 HWnd DialogOf(HWnd w) {
     while (IsWindow(w)) {
@@ -244,10 +267,13 @@ bool SetDlgItemText(HWnd dlg, int id, std::string_view text) {
     return item && SetWindowText(item, text);
 }
 
-std::string GetDlgItemText(HWnd dlg, int id) { return GetWindowText(GetDlgItem(dlg, id)); }
+std::string GetDlgItemText(HWnd dlg, int id) {
+    return GetWindowText(GetDlgItem(dlg, id));
+}
 
 bool SetDlgItemInt(HWnd dlg, int id, int value, bool isSigned) {
-    std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
+    std::string text =
+        isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
     return SetDlgItemText(dlg, id, text);
 }
 
@@ -290,7 +316,8 @@ unsigned IsDlgButtonChecked(HWnd dlg, int id) {
 bool CheckRadioButton(HWnd dlg, int first, int last, int check) {
     if (!IsWindow(dlg)) return false;
     for (int id = first; id <= last; ++id)
-        if (HWnd item = GetDlgItem(dlg, id)) SendMessage(item, Msg::ButtonSetCheck, id == check ? Checked : Unchecked, 0);
+        if (HWnd item = GetDlgItem(dlg, id))
+            SendMessage(item, Msg::ButtonSetCheck, id == check ? Checked : Unchecked, 0);
     return true;
 }
 
@@ -319,7 +346,8 @@ bool DlgDirList(HWnd dlg, std::string& pattern, int listId, int staticId, unsign
     if (HWnd list = GetDlgItem(dlg, listId)) {
         bool combo = list->control == ControlType::ComboBox;
         SendMessage(list, combo ? Msg::ComboResetContent : Msg::ListResetContent);
-        SendMessage(list, combo ? Msg::ComboDir : Msg::ListDir, attributes, reinterpret_cast<LParam>(mask.c_str()));
+        SendMessage(list, combo ? Msg::ComboDir : Msg::ListDir, attributes,
+                    reinterpret_cast<LParam>(mask.c_str()));
     }
     if (staticId) SetDlgItemText(dlg, staticId, CurrentDirectory());
     return true;
@@ -333,9 +361,12 @@ bool DlgDirSelect(HWnd dlg, std::string& out, int listId) {
     LResult sel = SendMessage(list, combo ? Msg::ComboGetCurSel : Msg::ListGetCurSel);
     if (sel < 0) return false;
     std::string item;
-    SendMessage(list, combo ? Msg::ComboGetLBText : Msg::ListGetText, static_cast<WParam>(sel), reinterpret_cast<LParam>(&item));
-    if (item.size() >= 5 && item.compare(0, 2, "[-") == 0 && item.compare(item.size() - 2, 2, "-]") == 0) {
-        out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(item[2])))) + ":";
+    SendMessage(list, combo ? Msg::ComboGetLBText : Msg::ListGetText, static_cast<WParam>(sel),
+                reinterpret_cast<LParam>(&item));
+    if (item.size() >= 5 && item.compare(0, 2, "[-") == 0 &&
+        item.compare(item.size() - 2, 2, "-]") == 0) {
+        out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(item[2])))) +
+              ":";
         return true;
     }
     if (item.size() >= 2 && item.front() == '[' && item.back() == ']') {
@@ -353,7 +384,9 @@ Rect MapDialogRect(HWnd dlg, Rect u) {
                 Scale(u.bottom, d->baseY, 8)};
 }
 
-DialogOpenHook SetDialogOpenHook(DialogOpenHook hook) { return std::exchange(Hook(), std::move(hook)); }
+DialogOpenHook SetDialogOpenHook(DialogOpenHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
 
 bool DialogKey(HWnd w, unsigned key, bool shift) {
     HWnd dlg = DialogOf(w);
@@ -362,8 +395,10 @@ bool DialogKey(HWnd w, unsigned key, bool shift) {
     }
     // the control that counts: a combo box's edit part speaks for its combo box
     HWnd control = w;
-    if (control != dlg && GetParent(control) != dlg && GetParent(GetParent(control)) == dlg) control = GetParent(control);
-    unsigned code = control == dlg ? 0 : static_cast<unsigned>(SendMessage(w, Msg::GetDialogCode, key, 0));
+    if (control != dlg && GetParent(control) != dlg && GetParent(GetParent(control)) == dlg)
+        control = GetParent(control);
+    unsigned code =
+        control == dlg ? 0 : static_cast<unsigned>(SendMessage(w, Msg::GetDialogCode, key, 0));
     if (!IsWindow(dlg)) return true;
     switch (key) {
     case KeyTab: {
@@ -375,7 +410,8 @@ bool DialogKey(HWnd w, unsigned key, bool shift) {
         std::size_t n = stops.size();
         std::size_t next = it == stops.end() ? 0 : shift ? (i + n - 1) % n : (i + 1) % n;
         HWnd target = stops[next];
-        if (target->control == ControlType::ComboBox && GetDlgItem(target, 1001)) target = GetDlgItem(target, 1001);
+        if (target->control == ControlType::ComboBox && GetDlgItem(target, 1001))
+            target = GetDlgItem(target, 1001);
         SetFocus(target);
         if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
         return true;
@@ -394,15 +430,18 @@ bool DialogKey(HWnd w, unsigned key, bool shift) {
         }
         HWnd button = GetDlgItem(dlg, id);
         if (button && !IsWindowEnabled(button)) return true;
-        SendMessage(dlg, Msg::Command, MakeWParam(static_cast<unsigned>(id), BnClicked), ToLParam(button));
+        SendMessage(dlg, Msg::Command, MakeWParam(static_cast<unsigned>(id), BnClicked),
+                    ToLParam(button));
         return true;
     }
     case KeyEscape:
         if (code & DlgcWantAllKeys) return false;
-        SendMessage(dlg, Msg::Command, MakeWParam(IdCancel, BnClicked), ToLParam(GetDlgItem(dlg, IdCancel)));
+        SendMessage(dlg, Msg::Command, MakeWParam(IdCancel, BnClicked),
+                    ToLParam(GetDlgItem(dlg, IdCancel)));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-}  // namespace plat
+} // namespace plat

@@ -18,11 +18,13 @@ using DlgProc = LResult (*)(HWnd, Msg, WParam, LParam);
 // owned by `owner` (nullptr: the active window) and returns the code given to
 // EndDialog; -1 when the template is missing or a control cannot be made.
 int DialogBox(int templateId, HWnd owner, DlgProc proc, LParam param = 0);
-int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param = 0);
+int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc,
+              LParam param = 0);
 
 // A modeless dialog; nullptr on failure. Destroy it with DestroyWindow.
 HWnd CreateDialog(int templateId, HWnd owner, DlgProc proc, LParam param = 0);
-HWnd CreateDialog(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param = 0);
+HWnd CreateDialog(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc,
+                  LParam param = 0);
 
 // Ends a modal dialog with `result` (its loop returns, the window goes); a
 // modeless dialog is only hidden.
@@ -64,4 +66,4 @@ Rect MapDialogRect(HWnd dlg, Rect units);
 using DialogOpenHook = std::function<void(int templateId, HWnd dlg)>;
 DialogOpenHook SetDialogOpenHook(DialogOpenHook hook);
 
-}  // namespace plat
+} // namespace plat

@@ -26,11 +26,11 @@ enum Key : unsigned {
     KeyDelete = 0x2E,
     Key0 = 0x30,
     KeyA = 0x41,
-    KeyF1 = 0x70,  // F1 + n - 1 up to F24
+    KeyF1 = 0x70, // F1 + n - 1 up to F24
 };
 
 // Whether a modifier key (KeyShift, KeyControl, KeyAlt) is held down now, as
 // the last key or mouse event reported it.
 bool IsKeyHeld(unsigned key);
 
-}  // namespace plat
+} // namespace plat

@@ -14,11 +14,11 @@ namespace plat {
 
 class Menu {
 public:
-    QMenuBar* bar = nullptr;  // a menu bar, or
-    QMenu* popup = nullptr;   // a popup
-    Menu* parent = nullptr;   // the menu this popup hangs in
+    QMenuBar* bar = nullptr; // a menu bar, or
+    QMenu* popup = nullptr;  // a popup
+    Menu* parent = nullptr;  // the menu this popup hangs in
     std::vector<Menu*> subs;
-    HWnd owner = nullptr;     // the window it is the bar (or system menu) of
+    HWnd owner = nullptr; // the window it is the bar (or system menu) of
     bool system = false;
     bool tracking = false;
     QAction* chosen = nullptr;
@@ -37,11 +37,14 @@ const char* kCommand = "plat.command";
 const char* kState = "plat.state";
 
 Menu* RootOf(Menu* m) {
-    while (m && m->parent) m = m->parent;
+    while (m && m->parent)
+        m = m->parent;
     return m;
 }
 
-unsigned StateOf(const QAction* a) { return a->property(kState).toUInt(); }
+unsigned StateOf(const QAction* a) {
+    return a->property(kState).toUInt();
+}
 
 void ApplyState(QAction* a, unsigned state) {
     a->setProperty(kState, state & (MfGrayed | MfDisabled | MfChecked));
@@ -66,7 +69,7 @@ Menu* NewMenu(bool bar) {
 }
 
 void OnTriggered(Menu* m, QAction* a) {
-    if (!Menus().count(m)) return;  // destroyed while Qt still held the action
+    if (!Menus().count(m)) return; // destroyed while Qt still held the action
     Menu* root = RootOf(m);
     if (!root || !Menus().count(root)) return;
     if (root->tracking) {
@@ -75,7 +78,8 @@ void OnTriggered(Menu* m, QAction* a) {
     }
     unsigned cmd = a->property(kCommand).toUInt();
     if (root->owner && IsWindow(root->owner))
-        PostMessage(root->owner, root->system ? Msg::SysCommand : Msg::Command, root->system ? cmd : MakeWParam(cmd, 0), 0);
+        PostMessage(root->owner, root->system ? Msg::SysCommand : Msg::Command,
+                    root->system ? cmd : MakeWParam(cmd, 0), 0);
 }
 
 int PositionIn(Menu* parent, Menu* child) {
@@ -105,7 +109,8 @@ QAction* NewAction(Menu* m, unsigned flags, unsigned command, std::string_view t
     if (flags & MfSeparator) {
         a = new QAction(q);
         a->setSeparator(true);
-    } else if ((flags & MfPopup) && popup && Menus().count(popup) && popup->popup && !popup->parent) {
+    } else if ((flags & MfPopup) && popup && Menus().count(popup) && popup->popup &&
+               !popup->parent) {
         popup->parent = m;
         m->subs.push_back(popup);
         popup->popup->setTitle(ToQt(text));
@@ -156,8 +161,12 @@ void Build(Menu* m, const std::vector<MenuTemplateItem>& items) {
         if (it.disabled) state |= MfDisabled;
         if (it.checked) state |= MfChecked;
         switch (it.kind) {
-        case MenuTemplateItem::Kind::Separator: AppendMenu(m, MfSeparator, 0, {}); break;
-        case MenuTemplateItem::Kind::Item: AppendMenu(m, MfString | state, it.command, it.text); break;
+        case MenuTemplateItem::Kind::Separator:
+            AppendMenu(m, MfSeparator, 0, {});
+            break;
+        case MenuTemplateItem::Kind::Item:
+            AppendMenu(m, MfString | state, it.command, it.text);
+            break;
         case MenuTemplateItem::Kind::Popup: {
             HMenu sub = CreatePopupMenu();
             Build(sub, it.items);
@@ -169,12 +178,13 @@ void Build(Menu* m, const std::vector<MenuTemplateItem>& items) {
 }
 
 void Forget(Menu* m) {
-    for (Menu* s : m->subs) Forget(s);
+    for (Menu* s : m->subs)
+        Forget(s);
     Menus().erase(m);
     delete m;
 }
 
-}  // namespace
+} // namespace
 
 HMenu LoadMenu(const MenuTemplate& tpl) {
     HMenu m = CreateMenu();
@@ -187,9 +197,15 @@ HMenu LoadMenu(int id) {
     return tpl ? LoadMenu(*tpl) : nullptr;
 }
 
-HMenu CreateMenu() { return NewMenu(true); }
-HMenu CreatePopupMenu() { return NewMenu(false); }
-bool IsMenu(HMenu m) { return m && Menus().count(m); }
+HMenu CreateMenu() {
+    return NewMenu(true);
+}
+HMenu CreatePopupMenu() {
+    return NewMenu(false);
+}
+bool IsMenu(HMenu m) {
+    return m && Menus().count(m);
+}
 
 bool DestroyMenu(HMenu m) {
     if (!IsMenu(m)) return false;
@@ -214,7 +230,8 @@ bool DestroyMenu(HMenu m) {
     };
     collect(m);
     Forget(m);
-    for (QMenu* p : popups) p->deleteLater();
+    for (QMenu* p : popups)
+        p->deleteLater();
     q->hide();
     q->deleteLater();
     return true;
@@ -228,14 +245,17 @@ bool AppendMenu(HMenu m, unsigned flags, unsigned command, std::string_view text
     return true;
 }
 
-bool InsertMenu(HMenu m, unsigned item, unsigned flags, unsigned command, std::string_view text, HMenu popup) {
+bool InsertMenu(HMenu m, unsigned item, unsigned flags, unsigned command, std::string_view text,
+                HMenu popup) {
     if (!IsMenu(m)) return false;
     Found f = FindItem(m, item, flags & MfByPosition);
     Menu* target = f.menu ? f.menu : m;
     QAction* a = NewAction(target, flags & ~MfByPosition, command, text, popup);
     if (!a) return false;
-    if (f.action) target->Qt()->insertAction(f.action, a);
-    else target->Qt()->addAction(a);
+    if (f.action)
+        target->Qt()->insertAction(f.action, a);
+    else
+        target->Qt()->addAction(a);
     return true;
 }
 
@@ -295,7 +315,9 @@ std::string GetMenuString(HMenu m, unsigned item, unsigned flags) {
     return f.action ? FromQt(f.action->text()) : std::string();
 }
 
-int GetMenuItemCount(HMenu m) { return IsMenu(m) ? static_cast<int>(m->Qt()->actions().size()) : -1; }
+int GetMenuItemCount(HMenu m) {
+    return IsMenu(m) ? static_cast<int>(m->Qt()->actions().size()) : -1;
+}
 
 unsigned GetMenuItemID(HMenu m, int position) {
     if (!IsMenu(m) || position < 0) return kMenuItemMissing;
@@ -325,7 +347,8 @@ void AttachMenuBar(HWnd w, HMenu m) {
 
 void DetachMenuBar(HWnd w, HMenu m) {
     if (!IsMenu(m) || !m->bar) return;
-    if (w && w->frameLayout && w->frameLayout->menuBar() == m->bar) w->frameLayout->setMenuBar(nullptr);
+    if (w && w->frameLayout && w->frameLayout->menuBar() == m->bar)
+        w->frameLayout->setMenuBar(nullptr);
     m->bar->hide();
     m->bar->setParent(nullptr);
     m->owner = nullptr;
@@ -341,7 +364,9 @@ bool SetMenu(HWnd w, HMenu m) {
     return true;
 }
 
-HMenu GetMenu(HWnd w) { return IsWindow(w) ? w->menu : nullptr; }
+HMenu GetMenu(HWnd w) {
+    return IsWindow(w) ? w->menu : nullptr;
+}
 
 void DrawMenuBar(HWnd w) {
     if (IsWindow(w) && IsMenu(w->menu)) w->menu->bar->update();
@@ -388,7 +413,8 @@ unsigned TrackPopupMenu(HMenu m, unsigned flags, int x, int y, HWnd owner, bool 
     if (!chosen) return 0;
     unsigned cmd = chosen->property(kCommand).toUInt();
     if (!(flags & TpmReturnCommand) && IsWindow(owner))
-        PostMessage(owner, asSystem ? Msg::SysCommand : Msg::Command, asSystem ? cmd : MakeWParam(cmd, 0), 0);
+        PostMessage(owner, asSystem ? Msg::SysCommand : Msg::Command,
+                    asSystem ? cmd : MakeWParam(cmd, 0), 0);
     return cmd;
 }
 
@@ -408,4 +434,4 @@ bool AcceleratorCommandAllowed(HWnd w, unsigned command) {
     return !f.action || !(StateOf(f.action) & (MfGrayed | MfDisabled));
 }
 
-}  // namespace plat
+} // namespace plat

@@ -31,14 +31,15 @@ inline constexpr unsigned kMenuItemMissing = 0xFFFFFFFFu;
 // it is missing or does not parse.
 HMenu LoadMenu(int id);
 HMenu LoadMenu(const MenuTemplate& menu);
-HMenu CreateMenu();       // an empty bar
-HMenu CreatePopupMenu();  // an empty popup
+HMenu CreateMenu();      // an empty bar
+HMenu CreatePopupMenu(); // an empty popup
 bool DestroyMenu(HMenu menu);
 bool IsMenu(HMenu menu);
 
 // Appends an item (MfString with `command`), a separator (MfSeparator) or a
 // popup (MfPopup with `popup`, which the menu then owns).
-bool AppendMenu(HMenu menu, unsigned flags, unsigned command, std::string_view text, HMenu popup = nullptr);
+bool AppendMenu(HMenu menu, unsigned flags, unsigned command, std::string_view text,
+                HMenu popup = nullptr);
 // Inserts before `item` (by command or by position, per flags; a position past
 // the end appends).
 bool InsertMenu(HMenu menu, unsigned item, unsigned flags, unsigned command, std::string_view text,
@@ -75,4 +76,4 @@ enum TrackFlag : unsigned { TpmReturnCommand = 0x0100 };
 // nothing was chosen.
 unsigned TrackPopupMenu(HMenu menu, unsigned flags, int x, int y, HWnd owner, bool system = false);
 
-}  // namespace plat
+} // namespace plat

@@ -28,7 +28,7 @@ std::vector<LoopContext>& Loops() {
 bool g_quit = false;
 int g_quitCode = 0;
 
-}  // namespace
+} // namespace
 
 HAccel LoadAccelerators(int id) {
     static std::map<std::pair<std::string, int>, AcceleratorTable> tables;
@@ -74,7 +74,8 @@ int RunMessageLoop(HWnd accelWindow, HAccel accel) {
 bool RunModalLoop(const std::function<bool()>& done) {
     QEventLoop loop;
     Loops().push_back({nullptr, nullptr, &loop});
-    while (!g_quit && !done()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (!g_quit && !done())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     Loops().pop_back();
     return !g_quit;
 }
@@ -96,14 +97,20 @@ void PostQuitMessage(int code) {
     WakeLoop();
 }
 
-bool QuitRequested() { return g_quit; }
+bool QuitRequested() {
+    return g_quit;
+}
 
 void ClearQuit() {
     g_quit = false;
     g_quitCode = 0;
 }
 
-NestedLoopScope::NestedLoopScope() { Loops().push_back({nullptr, nullptr, nullptr}); }
-NestedLoopScope::~NestedLoopScope() { Loops().pop_back(); }
+NestedLoopScope::NestedLoopScope() {
+    Loops().push_back({nullptr, nullptr, nullptr});
+}
+NestedLoopScope::~NestedLoopScope() {
+    Loops().pop_back();
+}
 
-}  // namespace plat
+} // namespace plat

@@ -51,4 +51,4 @@ public:
 // (AccelModifier bits), or nothing.
 std::optional<unsigned> FindAccelerator(HAccel accel, unsigned key, unsigned modifiers);
 
-}  // namespace plat
+} // namespace plat

@@ -18,48 +18,49 @@ using LRESULT = LResult;
 // output texts are a `std::string*` that the message fills.
 enum class Msg : unsigned {
     Null = 0,
-    Create = 1,         // lParam: const CreateParams*
+    Create = 1, // lParam: const CreateParams*
     Destroy,
-    Move,               // lParam: MakeLParam(x, y) of the client area
-    Size,               // wParam: SizeKind; lParam: MakeLParam(width, height)
-    Activate,           // wParam: MakeWParam(ActivateKind, minimized)
-    SetFocus,           // wParam: the window that lost the focus (HWnd) or 0
-    KillFocus,          // wParam: the window that gets the focus or 0
-    Enable,             // wParam: enabled
-    SetRedraw,          // wParam: redraw on (1) or off (0)
-    SetText,            // lParam: const char*
-    GetText,            // wParam: maximum length incl. terminator (0: all); lParam: std::string*; returns length
+    Move,      // lParam: MakeLParam(x, y) of the client area
+    Size,      // wParam: SizeKind; lParam: MakeLParam(width, height)
+    Activate,  // wParam: MakeWParam(ActivateKind, minimized)
+    SetFocus,  // wParam: the window that lost the focus (HWnd) or 0
+    KillFocus, // wParam: the window that gets the focus or 0
+    Enable,    // wParam: enabled
+    SetRedraw, // wParam: redraw on (1) or off (0)
+    SetText,   // lParam: const char*
+    GetText,   // wParam: maximum length incl. terminator (0: all); lParam: std::string*; returns
+               // length
     GetTextLength,
     Paint,
     Close,
-    QueryEndSession,    // returns non-zero when the session may end
+    QueryEndSession, // returns non-zero when the session may end
     EndSession,
     Quit,
-    EraseBackground,    // wParam: HDC; returns non-zero when erased
-    ShowWindow,         // wParam: shown
-    ControlColor,       // lParam: ControlColors*; returns non-zero when set
-    SetCursor,          // wParam: HWnd under the mouse; lParam: MakeLParam(hit test, mouse message)
-    GetMinMaxInfo,      // lParam: MinMaxInfo*
-    SetFont,            // wParam: const Font* (copied; nullptr: the system font); lParam: redraw
-    GetFont,            // returns the const Font* set, or 0
-    GetDialogCode,      // wParam: key code; returns DialogCode bits
-    WinIniChange,       // lParam: const char* section or 0
-    KeyDown = 0x40,     // wParam: Key code; lParam: KeyData bits
+    EraseBackground, // wParam: HDC; returns non-zero when erased
+    ShowWindow,      // wParam: shown
+    ControlColor,    // lParam: ControlColors*; returns non-zero when set
+    SetCursor,       // wParam: HWnd under the mouse; lParam: MakeLParam(hit test, mouse message)
+    GetMinMaxInfo,   // lParam: MinMaxInfo*
+    SetFont,         // wParam: const Font* (copied; nullptr: the system font); lParam: redraw
+    GetFont,         // returns the const Font* set, or 0
+    GetDialogCode,   // wParam: key code; returns DialogCode bits
+    WinIniChange,    // lParam: const char* section or 0
+    KeyDown = 0x40,  // wParam: Key code; lParam: KeyData bits
     KeyUp,
-    Char,               // wParam: Windows-1252 character
+    Char, // wParam: Windows-1252 character
     SysKeyDown,
     SysKeyUp,
     SysChar,
-    InitDialog,         // wParam: the control to focus; lParam: the creation parameter
-    Command,            // wParam: MakeWParam(id, notification); lParam: the control (HWnd) or 0
-    SysCommand,         // wParam: SysCommand code or a system-menu item id
-    Timer,              // wParam: timer id
-    HScroll,            // wParam: MakeWParam(ScrollCode, position); lParam: scroll-bar control or 0
+    InitDialog, // wParam: the control to focus; lParam: the creation parameter
+    Command,    // wParam: MakeWParam(id, notification); lParam: the control (HWnd) or 0
+    SysCommand, // wParam: SysCommand code or a system-menu item id
+    Timer,      // wParam: timer id
+    HScroll,    // wParam: MakeWParam(ScrollCode, position); lParam: scroll-bar control or 0
     VScroll,
-    InitMenu,           // wParam: HMenu (the bar)
-    InitMenuPopup,      // wParam: HMenu (the popup); lParam: MakeLParam(position, system menu)
+    InitMenu,      // wParam: HMenu (the bar)
+    InitMenuPopup, // wParam: HMenu (the popup); lParam: MakeLParam(position, system menu)
     MenuSelect,
-    MouseMove = 0x60,   // wParam: MouseKeys bits; lParam: MakeLParam(x, y)
+    MouseMove = 0x60, // wParam: MouseKeys bits; lParam: MakeLParam(x, y)
     LButtonDown,
     LButtonUp,
     LButtonDblClk,
@@ -70,49 +71,50 @@ enum class Msg : unsigned {
     MButtonUp,
     Cut = 0x80,
     Copy,
-    Paste,              // returns non-zero when the text changed
+    Paste, // returns non-zero when the text changed
     Clear,
     Undo,
 
     // edit controls
-    EditGetSel = 0x100,  // wParam, lParam: optional unsigned* for start and end; returns MakeLParam(start, end)
-    EditSetSel,          // wParam: start; lParam: end (-1: to the end); start -1: no selection
-    EditReplaceSel,      // lParam: const char*
+    EditGetSel = 0x100, // wParam, lParam: optional unsigned* for start and end; returns
+                        // MakeLParam(start, end)
+    EditSetSel,         // wParam: start; lParam: end (-1: to the end); start -1: no selection
+    EditReplaceSel,     // lParam: const char*
     EditGetModify,
-    EditSetModify,       // wParam: flag
-    EditLimitText,       // wParam: maximum characters (0: no limit)
+    EditSetModify, // wParam: flag
+    EditLimitText, // wParam: maximum characters (0: no limit)
     EditGetLineCount,
-    EditLineIndex,       // wParam: line (-1: the caret's); returns its first character
-    EditLineFromChar,    // wParam: character offset (-1: the caret's)
-    EditLineLength,      // wParam: a character offset in the line
-    EditGetLine,         // wParam: line; lParam: std::string*
+    EditLineIndex,    // wParam: line (-1: the caret's); returns its first character
+    EditLineFromChar, // wParam: character offset (-1: the caret's)
+    EditLineLength,   // wParam: a character offset in the line
+    EditGetLine,      // wParam: line; lParam: std::string*
     EditGetFirstVisibleLine,
     EditCanUndo,
-    EditSetReadOnly,     // wParam: flag
+    EditSetReadOnly, // wParam: flag
     EditGetLimitText,
 
     // buttons
     ButtonGetCheck = 0x140,
-    ButtonSetCheck,      // wParam: ButtonState
+    ButtonSetCheck, // wParam: ButtonState
     ButtonClick,
-    ButtonSetStyle,      // wParam: Style bits of the button kind (e.g. BsDefault)
+    ButtonSetStyle, // wParam: Style bits of the button kind (e.g. BsDefault)
 
     // list boxes
-    ListAddString = 0x180,   // lParam: const char*; returns the index or ListError
-    ListInsertString,        // wParam: index (-1: end); lParam: const char*
-    ListDeleteString,        // wParam: index; returns the count left
+    ListAddString = 0x180, // lParam: const char*; returns the index or ListError
+    ListInsertString,      // wParam: index (-1: end); lParam: const char*
+    ListDeleteString,      // wParam: index; returns the count left
     ListResetContent,
-    ListGetText,             // wParam: index; lParam: std::string*; returns the length
+    ListGetText, // wParam: index; lParam: std::string*; returns the length
     ListGetTextLen,
     ListGetCount,
     ListGetCurSel,
-    ListSetCurSel,           // wParam: index (-1: none)
-    ListFindString,          // wParam: start after (-1: from the top); lParam: const char* prefix
+    ListSetCurSel,  // wParam: index (-1: none)
+    ListFindString, // wParam: start after (-1: from the top); lParam: const char* prefix
     ListFindStringExact,
     ListSelectString,
     ListGetItemData,
-    ListSetItemData,         // lParam: the value
-    ListDir,                 // wParam: DirAttribute bits; lParam: const char* pattern
+    ListSetItemData, // lParam: the value
+    ListDir,         // wParam: DirAttribute bits; lParam: const char* pattern
     ListGetTopIndex,
     ListSetTopIndex,
 
@@ -121,7 +123,7 @@ enum class Msg : unsigned {
     ComboInsertString,
     ComboDeleteString,
     ComboResetContent,
-    ComboGetLBText,          // wParam: index; lParam: std::string*
+    ComboGetLBText, // wParam: index; lParam: std::string*
     ComboGetLBTextLen,
     ComboGetCount,
     ComboGetCurSel,
@@ -131,11 +133,11 @@ enum class Msg : unsigned {
     ComboSelectString,
     ComboGetItemData,
     ComboSetItemData,
-    ComboShowDropDown,       // wParam: show
+    ComboShowDropDown, // wParam: show
     ComboGetDroppedState,
-    ComboLimitText,          // wParam: limit of the edit part
+    ComboLimitText, // wParam: limit of the edit part
     ComboGetEditSel,
-    ComboSetEditSel,         // lParam: MakeLParam(start, end)
+    ComboSetEditSel, // lParam: MakeLParam(start, end)
     ComboDir,
 
     // scroll-bar controls and window scroll bars go through SetScrollRange & co.
@@ -159,29 +161,48 @@ constexpr WParam MakeWParam(unsigned low, unsigned high) {
     return static_cast<WParam>((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));
 }
 constexpr LParam MakeLParam(int low, int high) {
-    return static_cast<LParam>(static_cast<std::int32_t>(
-        (static_cast<std::uint32_t>(low) & 0xFFFFu) | ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16)));
+    return static_cast<LParam>(
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
+                                  ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16)));
 }
-constexpr unsigned LowWord(std::uintmax_t v) { return static_cast<unsigned>(v & 0xFFFFu); }
-constexpr unsigned HighWord(std::uintmax_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFFu); }
+constexpr unsigned LowWord(std::uintmax_t v) {
+    return static_cast<unsigned>(v & 0xFFFFu);
+}
+constexpr unsigned HighWord(std::uintmax_t v) {
+    return static_cast<unsigned>((v >> 16) & 0xFFFFu);
+}
 // The signed coordinates of mouse messages.
-constexpr int LowSigned(std::uintmax_t v) { return static_cast<std::int16_t>(v & 0xFFFFu); }
-constexpr int HighSigned(std::uintmax_t v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFFu); }
+constexpr int LowSigned(std::uintmax_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFFu);
+}
+constexpr int HighSigned(std::uintmax_t v) {
+    return static_cast<std::int16_t>((v >> 16) & 0xFFFFu);
+}
 
-inline LParam ToLParam(HWnd h) { return reinterpret_cast<LParam>(h); }
-inline HWnd HWndFrom(std::uintmax_t v) { return reinterpret_cast<HWnd>(static_cast<std::uintptr_t>(v)); }
+inline LParam ToLParam(HWnd h) {
+    return reinterpret_cast<LParam>(h);
+}
+inline HWnd HWndFrom(std::uintmax_t v) {
+    return reinterpret_cast<HWnd>(static_cast<std::uintptr_t>(v));
+}
 
 enum SizeKind : unsigned { SizeRestored = 0, SizeMinimized = 1, SizeMaximized = 2 };
 enum ActivateKind : unsigned { Inactive = 0, Active = 1, ClickActive = 2 };
 
 // Key data of key and character messages.
 enum KeyData : std::uint32_t {
-    KeyRepeatOne = 1,            // the repeat count (always 1)
-    KeyAltDown = 1u << 29,       // Alt was held
-    KeyWasDown = 1u << 30,       // auto-repeat
+    KeyRepeatOne = 1,      // the repeat count (always 1)
+    KeyAltDown = 1u << 29, // Alt was held
+    KeyWasDown = 1u << 30, // auto-repeat
 };
 
-enum MouseKeys : unsigned { MkLButton = 1, MkRButton = 2, MkShift = 4, MkControl = 8, MkMButton = 0x10 };
+enum MouseKeys : unsigned {
+    MkLButton = 1,
+    MkRButton = 2,
+    MkShift = 4,
+    MkControl = 8,
+    MkMButton = 0x10
+};
 
 enum ScrollCode : unsigned {
     SbLineUp = 0,
@@ -219,8 +240,8 @@ enum Notification : unsigned {
     EnKillFocus = 0x0200,
     EnChange = 0x0300,
     EnUpdate = 0x0400,
-    EnErrSpace = 0x0500,  // out of space: the text would not fit
-    EnMaxText = 0x0501,   // typed or pasted text stopped at the limit
+    EnErrSpace = 0x0500, // out of space: the text would not fit
+    EnMaxText = 0x0501,  // typed or pasted text stopped at the limit
     EnHScroll = 0x0601,
     EnVScroll = 0x0602,
     // list boxes
@@ -250,7 +271,7 @@ enum DirAttribute : unsigned {
     DirReadWrite = 0x0000,
     DirDirectory = 0x0010,
     DirDrives = 0x4000,
-    DirExclusive = 0x8000,  // only the kinds asked for, no plain files
+    DirExclusive = 0x8000, // only the kinds asked for, no plain files
 };
 
 // Answers of GetDialogCode: which keys a control wants for itself.
@@ -274,9 +295,9 @@ struct ControlColors {
 };
 
 struct MinMaxInfo {
-    int maxWidth = 0, maxHeight = 0;          // maximised size
+    int maxWidth = 0, maxHeight = 0; // maximised size
     int minTrackWidth = 0, minTrackHeight = 0;
     int maxTrackWidth = 0, maxTrackHeight = 0;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -46,11 +46,21 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
                     if (i == line.size()) break;
                     char e = line[i++];
                     switch (e) {
-                    case 't': t.text += '\t'; break;
-                    case 'n': t.text += '\n'; break;
-                    case '"': t.text += '"'; break;
-                    case '\\': t.text += '\\'; break;
-                    default: error = std::string("unknown escape \\") + e; return false;
+                    case 't':
+                        t.text += '\t';
+                        break;
+                    case 'n':
+                        t.text += '\n';
+                        break;
+                    case '"':
+                        t.text += '"';
+                        break;
+                    case '\\':
+                        t.text += '\\';
+                        break;
+                    default:
+                        error = std::string("unknown escape \\") + e;
+                        return false;
                     }
                     continue;
                 }
@@ -70,8 +80,7 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
     return true;
 }
 
-template <typename Int>
-bool ToInt(const Token& t, Int& value, Int lo, Int hi) {
+template <typename Int> bool ToInt(const Token& t, Int& value, Int lo, Int hi) {
     if (t.quoted || t.text.empty()) return false;
     const char* b = t.text.data();
     const char* e = b + t.text.size();
@@ -80,8 +89,7 @@ bool ToInt(const Token& t, Int& value, Int lo, Int hi) {
 }
 
 // Runs `statement` on each tokenised line; stops at the first error.
-template <typename F>
-std::string ForEachLine(std::string_view text, F statement) {
+template <typename F> std::string ForEachLine(std::string_view text, F statement) {
     std::size_t lineNo = 0;
     std::vector<Token> tokens;
     while (!text.empty()) {
@@ -90,8 +98,7 @@ std::string ForEachLine(std::string_view text, F statement) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         std::string error;
-        if (!Tokenize(line, tokens, error))
-            return std::to_string(lineNo) + ": " + error;
+        if (!Tokenize(line, tokens, error)) return std::to_string(lineNo) + ": " + error;
         if (tokens.empty()) continue;
         error = statement(tokens);
         if (!error.empty()) return std::to_string(lineNo) + ": " + error;
@@ -100,11 +107,12 @@ std::string ForEachLine(std::string_view text, F statement) {
 }
 
 std::string ToLower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // --- menus ---------------------------------------------------------------
 
@@ -117,10 +125,14 @@ Parsed<MenuTemplate> ParseMenuTemplate(std::string_view utf8) {
         auto options = [&](MenuTemplateItem& item, std::size_t from) -> std::string {
             for (std::size_t i = from; i < t.size(); ++i) {
                 if (t[i].quoted) return "unexpected text";
-                if (t[i].text == "grayed") item.grayed = true;
-                else if (t[i].text == "disabled") item.disabled = true;
-                else if (t[i].text == "checked") item.checked = true;
-                else return "unknown option " + t[i].text;
+                if (t[i].text == "grayed")
+                    item.grayed = true;
+                else if (t[i].text == "disabled")
+                    item.disabled = true;
+                else if (t[i].text == "checked")
+                    item.checked = true;
+                else
+                    return "unknown option " + t[i].text;
             }
             return {};
         };
@@ -138,7 +150,8 @@ Parsed<MenuTemplate> ParseMenuTemplate(std::string_view utf8) {
             MenuTemplateItem item;
             if (t.size() < 3 || !t[1].quoted) return "item needs a text and a command";
             item.text = t[1].text;
-            if (!ToInt<unsigned>(t[2], item.command, 0, 65535)) return "bad command id " + t[2].text;
+            if (!ToInt<unsigned>(t[2], item.command, 0, 65535))
+                return "bad command id " + t[2].text;
             if (auto e = options(item, 3); !e.empty()) return e;
             open.back()->push_back(std::move(item));
             return {};
@@ -168,10 +181,10 @@ Parsed<MenuTemplate> ParseMenuTemplate(std::string_view utf8) {
 
 std::optional<unsigned> KeyFromName(std::string_view name) {
     static const std::map<std::string, unsigned, std::less<>> named = {
-        {"ins", KeyInsert},   {"del", KeyDelete},    {"home", KeyHome}, {"end", KeyEnd},
-        {"pgup", KeyPageUp},  {"pgdn", KeyPageDown}, {"up", KeyUp},     {"down", KeyDown},
-        {"left", KeyLeft},    {"right", KeyRight},   {"enter", KeyReturn},
-        {"tab", KeyTab},      {"esc", KeyEscape},    {"back", KeyBack}, {"space", KeySpace},
+        {"ins", KeyInsert},  {"del", KeyDelete},    {"home", KeyHome},    {"end", KeyEnd},
+        {"pgup", KeyPageUp}, {"pgdn", KeyPageDown}, {"up", KeyUp},        {"down", KeyDown},
+        {"left", KeyLeft},   {"right", KeyRight},   {"enter", KeyReturn}, {"tab", KeyTab},
+        {"esc", KeyEscape},  {"back", KeyBack},     {"space", KeySpace},
     };
     std::string lower = ToLower(std::string(name));
     if (auto it = named.find(lower); it != named.end()) return it->second;
@@ -196,10 +209,14 @@ Parsed<AcceleratorTable> ParseAcceleratorTable(std::string_view utf8) {
             auto plus = keyText.find('+');
             if (plus == std::string_view::npos || plus + 1 == keyText.size()) break;
             std::string mod = ToLower(std::string(keyText.substr(0, plus)));
-            if (mod == "shift") a.modifiers |= AccelShift;
-            else if (mod == "ctrl") a.modifiers |= AccelCtrl;
-            else if (mod == "alt") a.modifiers |= AccelAlt;
-            else return "unknown modifier " + mod;
+            if (mod == "shift")
+                a.modifiers |= AccelShift;
+            else if (mod == "ctrl")
+                a.modifiers |= AccelCtrl;
+            else if (mod == "alt")
+                a.modifiers |= AccelAlt;
+            else
+                return "unknown modifier " + mod;
             keyText.remove_prefix(plus + 1);
         }
         auto key = KeyFromName(keyText);
@@ -221,8 +238,8 @@ namespace {
 
 const std::map<std::string, std::uint32_t, std::less<>>& CommonStyles() {
     static const std::map<std::string, std::uint32_t, std::less<>> m = {
-        {"disabled", WsDisabled}, {"hidden", 0},         {"tabstop", WsTabStop},
-        {"group", WsGroup},       {"border", WsBorder},  {"vscroll", WsVScroll},
+        {"disabled", WsDisabled}, {"hidden", 0},        {"tabstop", WsTabStop},
+        {"group", WsGroup},       {"border", WsBorder}, {"vscroll", WsVScroll},
         {"hscroll", WsHScroll},
     };
     return m;
@@ -257,9 +274,9 @@ bool ClassStyle(const std::string& cls, const std::string& word, std::uint32_t& 
         return kind(kinds, SsKindMask);
     }
     if (cls == "edit") {
-        static const M flags = {{"multiline", EsMultiline},   {"autohscroll", EsAutoHScroll},
+        static const M flags = {{"multiline", EsMultiline},     {"autohscroll", EsAutoHScroll},
                                 {"autovscroll", EsAutoVScroll}, {"readonly", EsReadOnly},
-                                {"password", EsPassword},     {"uppercase", EsUpperCase},
+                                {"password", EsPassword},       {"uppercase", EsUpperCase},
                                 {"wantreturn", EsWantReturn}};
         return flag(flags);
     }
@@ -269,9 +286,8 @@ bool ClassStyle(const std::string& cls, const std::string& word, std::uint32_t& 
         return flag(flags);
     }
     if (cls == "combobox") {
-        static const M kinds = {{"simple", CbsSimple},
-                                {"dropdown", CbsDropDown},
-                                {"dropdownlist", CbsDropDownList}};
+        static const M kinds = {
+            {"simple", CbsSimple}, {"dropdown", CbsDropDown}, {"dropdownlist", CbsDropDownList}};
         if (word == "sort") {
             style |= CbsSort;
             return true;
@@ -285,7 +301,7 @@ bool ClassStyle(const std::string& cls, const std::string& word, std::uint32_t& 
     return false;
 }
 
-}  // namespace
+} // namespace
 
 Parsed<DialogTemplate> ParseDialogTemplate(std::string_view utf8) {
     DialogTemplate dlg;
@@ -317,18 +333,24 @@ Parsed<DialogTemplate> ParseDialogTemplate(std::string_view utf8) {
         }
         if (word == "style") {
             for (std::size_t i = 1; i < t.size(); ++i) {
-                if (t[i].text == "sysmenu" && !t[i].quoted) dlg.sysMenu = true;
-                else if (t[i].text == "nocaption" && !t[i].quoted) dlg.noCaption = true;
-                else return "unknown dialog style " + t[i].text;
+                if (t[i].text == "sysmenu" && !t[i].quoted)
+                    dlg.sysMenu = true;
+                else if (t[i].text == "nocaption" && !t[i].quoted)
+                    dlg.noCaption = true;
+                else
+                    return "unknown dialog style " + t[i].text;
             }
             return {};
         }
         if (word == "control") {
-            if (t.size() < 8 || !t[2].quoted) return "expected control <class> \"<text>\" <id> <x> <y> <cx> <cy>";
+            if (t.size() < 8 || !t[2].quoted)
+                return "expected control <class> \"<text>\" <id> <x> <y> <cx> <cy>";
             DialogTemplateControl c;
             c.className = t[1].quoted ? t[1].text : ToLower(t[1].text);
-            static const char* builtin[] = {"static", "edit", "button", "listbox", "combobox", "scrollbar"};
-            if (!t[1].quoted && std::find(std::begin(builtin), std::end(builtin), c.className) == std::end(builtin))
+            static const char* builtin[] = {"static",  "edit",     "button",
+                                            "listbox", "combobox", "scrollbar"};
+            if (!t[1].quoted &&
+                std::find(std::begin(builtin), std::end(builtin), c.className) == std::end(builtin))
                 return "unknown control class " + t[1].text + " (put registered classes in quotes)";
             if (t[1].quoted && c.className.empty()) return "empty class name";
             c.text = t[2].text;
@@ -342,8 +364,10 @@ Parsed<DialogTemplate> ParseDialogTemplate(std::string_view utf8) {
                 if (t[i].quoted) return "unexpected text";
                 const std::string& s = t[i].text;
                 if (auto it = CommonStyles().find(s); it != CommonStyles().end()) {
-                    if (s == "hidden") c.style &= ~WsVisible;
-                    else c.style |= it->second;
+                    if (s == "hidden")
+                        c.style &= ~WsVisible;
+                    else
+                        c.style |= it->second;
                 } else if (!ClassStyle(c.className, s, c.style)) {
                     return "unknown style " + s + " for " + c.className;
                 }
@@ -370,12 +394,13 @@ std::optional<T> Find(const char* folder, const char* ext, int id, Parse parse) 
     if (!bytes) return std::nullopt;
     auto parsed = parse(*bytes);
     if (!parsed) {
-        std::fprintf(stderr, "%s/%s: %s\n", ResourceSet().c_str(), name.c_str(), parsed.error.c_str());
+        std::fprintf(stderr, "%s/%s: %s\n", ResourceSet().c_str(), name.c_str(),
+                     parsed.error.c_str());
         return std::nullopt;
     }
     return std::move(parsed.value);
 }
-}  // namespace
+} // namespace
 
 std::optional<MenuTemplate> FindMenuTemplate(int id) {
     return Find<MenuTemplate>("menus", ".menu", id, ParseMenuTemplate);
@@ -387,4 +412,4 @@ std::optional<DialogTemplate> FindDialogTemplate(int id) {
     return Find<DialogTemplate>("dialogs", ".dlg", id, ParseDialogTemplate);
 }
 
-}  // namespace plat
+} // namespace plat

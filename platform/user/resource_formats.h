@@ -16,12 +16,12 @@ namespace plat {
 // --- menus ---------------------------------------------------------------
 struct MenuTemplateItem {
     enum class Kind { Item, Separator, Popup } kind = Kind::Item;
-    std::string text;  // Windows-1252, with '&' mnemonics and "\t" key text
+    std::string text; // Windows-1252, with '&' mnemonics and "\t" key text
     unsigned command = 0;
     bool grayed = false;
     bool disabled = false;
     bool checked = false;
-    std::vector<MenuTemplateItem> items;  // of a popup
+    std::vector<MenuTemplateItem> items; // of a popup
 };
 
 struct MenuTemplate {
@@ -32,8 +32,8 @@ struct MenuTemplate {
 enum AccelModifier : unsigned { AccelShift = 1, AccelCtrl = 2, AccelAlt = 4 };
 
 struct Accelerator {
-    unsigned key = 0;        // a plat::Key code
-    unsigned modifiers = 0;  // AccelModifier bits
+    unsigned key = 0;       // a plat::Key code
+    unsigned modifiers = 0; // AccelModifier bits
     unsigned command = 0;
 };
 
@@ -101,18 +101,18 @@ enum Style : std::uint32_t {
 };
 
 struct DialogTemplateControl {
-    std::string className;  // "static", "edit", ... or a registered class
-    std::string text;       // Windows-1252
+    std::string className; // "static", "edit", ... or a registered class
+    std::string text;      // Windows-1252
     int id = -1;
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    std::uint32_t style = 0;           // Style bits, WsChild | WsVisible included
+    int x = 0, y = 0, cx = 0, cy = 0; // dialog units
+    std::uint32_t style = 0;          // Style bits, WsChild | WsVisible included
 };
 
 struct DialogTemplate {
-    std::string caption;  // Windows-1252
+    std::string caption; // Windows-1252
     int fontPoints = 8;
     std::string fontFace = "Helv";
-    int cx = 0, cy = 0;  // dialog units
+    int cx = 0, cy = 0; // dialog units
     std::optional<std::pair<int, int>> position;
     bool sysMenu = false;
     bool noCaption = false;
@@ -120,8 +120,7 @@ struct DialogTemplate {
 };
 
 // A parse result: the value, or the error ("<line>: <what>").
-template <typename T>
-struct Parsed {
+template <typename T> struct Parsed {
     std::optional<T> value;
     std::string error;
     explicit operator bool() const { return value.has_value(); }
@@ -141,4 +140,4 @@ std::optional<MenuTemplate> FindMenuTemplate(int id);
 std::optional<AcceleratorTable> FindAcceleratorTable(int id);
 std::optional<DialogTemplate> FindDialogTemplate(int id);
 
-}  // namespace plat
+} // namespace plat

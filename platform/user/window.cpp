@@ -15,8 +15,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -35,7 +35,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -100,27 +101,46 @@ unsigned KeyFromQt(const QKeyEvent* e) {
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return Key0 + static_cast<unsigned>(k - Qt::Key_0);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return KeyF1 + static_cast<unsigned>(k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Backspace: return KeyBack;
+    case Qt::Key_Backspace:
+        return KeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return KeyTab;
+    case Qt::Key_Backtab:
+        return KeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyReturn;
-    case Qt::Key_Shift: return KeyShift;
-    case Qt::Key_Control: return KeyControl;
-    case Qt::Key_Alt: return KeyAlt;
-    case Qt::Key_Escape: return KeyEscape;
-    case Qt::Key_Space: return KeySpace;
-    case Qt::Key_PageUp: return KeyPageUp;
-    case Qt::Key_PageDown: return KeyPageDown;
-    case Qt::Key_End: return KeyEnd;
-    case Qt::Key_Home: return KeyHome;
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Up: return KeyUp;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_Down: return KeyDown;
-    case Qt::Key_Insert: return KeyInsert;
-    case Qt::Key_Delete: return KeyDelete;
-    default: break;
+    case Qt::Key_Enter:
+        return KeyReturn;
+    case Qt::Key_Shift:
+        return KeyShift;
+    case Qt::Key_Control:
+        return KeyControl;
+    case Qt::Key_Alt:
+        return KeyAlt;
+    case Qt::Key_Escape:
+        return KeyEscape;
+    case Qt::Key_Space:
+        return KeySpace;
+    case Qt::Key_PageUp:
+        return KeyPageUp;
+    case Qt::Key_PageDown:
+        return KeyPageDown;
+    case Qt::Key_End:
+        return KeyEnd;
+    case Qt::Key_Home:
+        return KeyHome;
+    case Qt::Key_Left:
+        return KeyLeft;
+    case Qt::Key_Up:
+        return KeyUp;
+    case Qt::Key_Right:
+        return KeyRight;
+    case Qt::Key_Down:
+        return KeyDown;
+    case Qt::Key_Insert:
+        return KeyInsert;
+    case Qt::Key_Delete:
+        return KeyDelete;
+    default:
+        break;
     }
     if (k > 0x20 && k < 0x7F) return static_cast<unsigned>(k);
     return 0;
@@ -139,13 +159,19 @@ std::optional<unsigned> CharFromQt(const QKeyEvent* e, unsigned key) {
     unsigned mods = ModifiersOf(e->modifiers());
     bool ctrl = mods & AccelCtrl, alt = mods & AccelAlt, shift = mods & AccelShift;
     switch (key) {
-    case KeyReturn: return 13u;
-    case KeyBack: return 8u;
-    case KeyTab: return 9u;
-    case KeyEscape: return 27u;
+    case KeyReturn:
+        return 13u;
+    case KeyBack:
+        return 8u;
+    case KeyTab:
+        return 9u;
+    case KeyEscape:
+        return 27u;
     case KeyDelete:
-    case 0: return std::nullopt;
-    default: break;
+    case 0:
+        return std::nullopt;
+    default:
+        break;
     }
     if (ctrl && !alt) {
         if (key >= KeyA && key < KeyA + 26) return key - KeyA + 1;
@@ -180,7 +206,8 @@ bool DispatchKeyPress(HWnd w, const QKeyEvent* e) {
         return false;
     }
     if (TranslateLoopAccelerator(w, key, mods)) return true;
-    if (!(mods & (AccelCtrl | AccelAlt)) && (key == KeyTab || key == KeyReturn || key == KeyEscape) &&
+    if (!(mods & (AccelCtrl | AccelAlt)) &&
+        (key == KeyTab || key == KeyReturn || key == KeyEscape) &&
         DialogKey(w, key, mods & AccelShift))
         return true;
     bool sys = (mods & AccelAlt) && !(mods & AccelCtrl);
@@ -208,13 +235,18 @@ WParam MouseKeysOf(const QMouseEvent* e) {
 
 std::optional<Msg> MouseMessage(HWnd w, const QMouseEvent* e) {
     bool dbl = e->type() == QEvent::MouseButtonDblClick;
-    if (dbl && w->control == ControlType::None && w->cls && !(w->cls->style & CsDblClks)) dbl = false;
+    if (dbl && w->control == ControlType::None && w->cls && !(w->cls->style & CsDblClks))
+        dbl = false;
     bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
     switch (e->button()) {
-    case Qt::LeftButton: return dbl ? Msg::LButtonDblClk : press ? Msg::LButtonDown : Msg::LButtonUp;
-    case Qt::RightButton: return dbl ? Msg::RButtonDblClk : press ? Msg::RButtonDown : Msg::RButtonUp;
-    case Qt::MiddleButton: return press ? Msg::MButtonDown : Msg::MButtonUp;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+        return dbl ? Msg::LButtonDblClk : press ? Msg::LButtonDown : Msg::LButtonUp;
+    case Qt::RightButton:
+        return dbl ? Msg::RButtonDblClk : press ? Msg::RButtonDown : Msg::RButtonUp;
+    case Qt::MiddleButton:
+        return press ? Msg::MButtonDown : Msg::MButtonUp;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -223,7 +255,8 @@ Rect ClientRectOf(HWnd w);
 void SendSize(HWnd w) {
     if (!IsLive(w) || !w->widget) return;
     Rect r = ClientRectOf(w);
-    SendMessage(w, Msg::Size, w->minimized ? SizeMinimized : SizeRestored, MakeLParam(r.Width(), r.Height()));
+    SendMessage(w, Msg::Size, w->minimized ? SizeMinimized : SizeRestored,
+                MakeLParam(r.Width(), r.Height()));
 }
 
 // The window scroll bars sit on the right and bottom edges of the widget.
@@ -299,14 +332,16 @@ public:
         setMouseTracking(true);
         // a click does not move the focus; the procedures call SetFocus
         setFocusPolicy(Qt::NoFocus);
-        if (w->cls && !(w->cls->style & (CsHRedraw | CsVRedraw))) setAttribute(Qt::WA_StaticContents);
+        if (w->cls && !(w->cls->style & (CsHRedraw | CsVRedraw)))
+            setAttribute(Qt::WA_StaticContents);
     }
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != QEvent::Paint && IsLive(window_) && HandleEvent(window_, this, e)) return true;
+        if (e->type() != QEvent::Paint && IsLive(window_) && HandleEvent(window_, this, e))
+            return true;
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            e->accept();  // keys never travel on to the parent widget
+            e->accept(); // keys never travel on to the parent widget
             return true;
         }
         return QWidget::event(e);
@@ -335,7 +370,8 @@ void ApplyMinMaxInfo(HWnd w) {
 
 class TopFrame : public QWidget {
 public:
-    TopFrame(HWnd w, QWidget* owner) : QWidget(owner, owner ? Qt::Window | Qt::Dialog : Qt::Window), window_(w) {}
+    TopFrame(HWnd w, QWidget* owner)
+        : QWidget(owner, owner ? Qt::Window | Qt::Dialog : Qt::Window), window_(w) {}
 
 protected:
     bool event(QEvent* e) override {
@@ -351,13 +387,17 @@ protected:
             case QEvent::WindowDeactivate:
                 SendMessage(window_, Msg::Activate, MakeWParam(Inactive, window_->minimized), 0);
                 break;
-            case QEvent::Resize: ApplyMinMaxInfo(window_); break;
+            case QEvent::Resize:
+                ApplyMinMaxInfo(window_);
+                break;
             case QEvent::WindowStateChange: {
                 bool minimized = windowState() & Qt::WindowMinimized;
                 auto* change = static_cast<QWindowStateChangeEvent*>(e);
                 if (!window_->programStateChange && windowState() != change->oldState()) {
                     // the user used the title bar: the procedure hears the system command
-                    unsigned code = minimized ? ScMinimize : (windowState() & Qt::WindowMaximized) ? ScMaximize : ScRestore;
+                    unsigned code = minimized                               ? ScMinimize
+                                    : (windowState() & Qt::WindowMaximized) ? ScMaximize
+                                                                            : ScRestore;
                     window_->programStateChange = true;
                     SendMessage(window_, Msg::SysCommand, code, 0);
                     if (IsLive(window_)) window_->programStateChange = false;
@@ -369,7 +409,8 @@ protected:
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         return QWidget::event(e);
@@ -389,7 +430,7 @@ public:
         p.setColor(QPalette::WindowText, Qt::black);
         setPalette(p);
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);  // the frame keeps its own width free
+        layout->setContentsMargins(0, 0, 0, 0); // the frame keeps its own width free
         layout->setSpacing(0);
     }
 
@@ -427,8 +468,11 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::FocusIn:
-    case QEvent::FocusOut: w = KeyWindow(w); break;
-    default: break;
+    case QEvent::FocusOut:
+        w = KeyWindow(w);
+        break;
+    default:
+        break;
     }
     bool custom = w->control == ControlType::None;
     auto* source = qobject_cast<QWidget*>(obj);
@@ -465,7 +509,8 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
             return true;
         }
         // Outside dialogs a tab stays in the control it was typed into.
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && w->control != ControlType::Edit) {
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+            w->control != ControlType::Edit) {
             e->accept();
             return true;
         }
@@ -490,7 +535,8 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         std::optional<Msg> msg;
         if (e->type() == QEvent::MouseMove) {
             g_cursorWindow = w;
-            SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w), MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
+            SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w),
+                        MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
             if (!IsLive(w)) return true;
             msg = Msg::MouseMove;
         } else {
@@ -505,7 +551,8 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         return custom || !passed || !IsLive(w);
     }
     case QEvent::FocusIn: {
-        HWnd previous = g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
+        HWnd previous =
+            g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
         g_lastFocus = w;
         g_fallbackFocus = w;
         SendMessage(w, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
@@ -562,7 +609,8 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -571,12 +619,16 @@ std::vector<Window::InFlight*>& FlightStack() {
     return stack;
 }
 
-}  // namespace
+} // namespace
 
 // --- conversions -----------------------------------------------------------
 
-QString ToQt(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
-std::string FromQt(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
+QString ToQt(std::string_view ansi) {
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToAnsi(text.toStdString());
+}
 
 QString ToQtLines(std::string_view ansi) {
     std::string s;
@@ -609,7 +661,9 @@ bool RegisterClass(const WindowClass& cls) {
     return true;
 }
 
-bool UnregisterClass(std::string_view name) { return Classes().erase(Lower(name)) > 0; }
+bool UnregisterClass(std::string_view name) {
+    return Classes().erase(Lower(name)) > 0;
+}
 
 const WindowClass* FindClass(std::string_view name) {
     auto it = Classes().find(Lower(name));
@@ -618,10 +672,16 @@ const WindowClass* FindClass(std::string_view name) {
 
 // --- registry ----------------------------------------------------------------
 
-bool IsLive(HWnd w) { return w && Live().count(w) && w->alive; }
-bool IsWindow(HWnd w) { return IsLive(w); }
+bool IsLive(HWnd w) {
+    return w && Live().count(w) && w->alive;
+}
+bool IsWindow(HWnd w) {
+    return IsLive(w);
+}
 
-HWnd CursorWindow() { return IsLive(g_cursorWindow) ? g_cursorWindow : nullptr; }
+HWnd CursorWindow() {
+    return IsLive(g_cursorWindow) ? g_cursorWindow : nullptr;
+}
 
 std::vector<HWnd> LiveTopLevels() {
     std::vector<HWnd> out;
@@ -637,7 +697,9 @@ QWidget* OuterWidget(HWnd w) {
     return w->widget.data();
 }
 
-QWidget* WidgetOf(HWnd w) { return IsLive(w) ? w->widget.data() : nullptr; }
+QWidget* WidgetOf(HWnd w) {
+    return IsLive(w) ? w->widget.data() : nullptr;
+}
 
 HWnd WindowOf(const QWidget* widget) {
     for (const QWidget* p = widget; p; p = p->parentWidget()) {
@@ -647,8 +709,8 @@ HWnd WindowOf(const QWidget* widget) {
     return nullptr;
 }
 
-HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id, std::uint32_t style,
-                 ControlType type) {
+HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
+                 std::uint32_t style, ControlType type) {
     const WindowClass* cls = FindClass(className);
     if (!cls || !IsLive(parent)) return nullptr;
     auto* w = new Window;
@@ -675,7 +737,8 @@ void AttachWidget(HWnd w, QWidget* widget) {
 // --- creation and destruction -----------------------------------------------
 
 HWnd CreateWindow(std::string_view className, std::string_view windowName, std::uint32_t style,
-                  int x, int y, int width, int height, HWnd parent, int id, HMenu menu, void* param) {
+                  int x, int y, int width, int height, HWnd parent, int id, HMenu menu,
+                  void* param) {
     const WindowClass* cls = FindClass(className);
     if (!cls) return nullptr;
     if (parent && !IsLive(parent)) return nullptr;
@@ -693,7 +756,8 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
     w->cursor = cls->cursor;
     Live().insert(w);
 
-    QWidget* parentWidget = parent ? (child ? parent->widget.data() : OuterWidget(GetTopLevel(parent))) : nullptr;
+    QWidget* parentWidget =
+        parent ? (child ? parent->widget.data() : OuterWidget(GetTopLevel(parent))) : nullptr;
     if (child) {
         QWidget* control = CreateControlWidget(w, parentWidget);
         if (control) {
@@ -754,7 +818,9 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         if (style & WsHScroll) SetScrollRange(w, SbHorz, 0, 100, false);
     }
 
-    CreateParams cp{cls->name, std::string(windowName), style, Rect{x, y, x + width, y + height}, parent, id, param};
+    CreateParams cp{
+        cls->name, std::string(windowName), style, Rect{x, y, x + width, y + height}, parent, id,
+        param};
     if (SendMessage(w, Msg::Create, 0, reinterpret_cast<LParam>(&cp)) == -1) {
         DestroyWindow(w);
         return nullptr;
@@ -775,7 +841,8 @@ bool DestroyWindow(HWnd w) {
     SendMessage(w, Msg::Destroy);
     if (!IsLive(w)) return true;
     auto children = w->children;
-    for (HWnd c : children) DestroyWindow(c);
+    for (HWnd c : children)
+        DestroyWindow(c);
     for (auto& [id, timer] : w->timers) {
         // the window may be going from inside this timer's own message
         timer->stop();
@@ -800,8 +867,10 @@ bool DestroyWindow(HWnd w) {
     w->alive = false;
     Live().erase(w);
     for (auto it = Widgets().begin(); it != Widgets().end();) {
-        if (it->second == w) it = Widgets().erase(it);
-        else ++it;
+        if (it->second == w)
+            it = Widgets().erase(it);
+        else
+            ++it;
     }
     QWidget* outer = w->frame ? w->frame.data() : w->border ? w->border.data() : w->widget.data();
     if (outer && w->ownsWidget) {
@@ -857,17 +926,23 @@ WndProc SetWindowProc(HWnd w, WndProc proc) {
     if (!IsLive(w) || !proc) return nullptr;
     return std::exchange(w->proc, proc);
 }
-WndProc GetWindowProc(HWnd w) { return IsLive(w) ? w->proc : nullptr; }
+WndProc GetWindowProc(HWnd w) {
+    return IsLive(w) ? w->proc : nullptr;
+}
 
 void SetWindowData(HWnd w, std::intptr_t value) {
     if (IsLive(w)) w->data = value;
 }
-std::intptr_t GetWindowData(HWnd w) { return IsLive(w) ? w->data : 0; }
+std::intptr_t GetWindowData(HWnd w) {
+    return IsLive(w) ? w->data : 0;
+}
 
 LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     if (!IsLive(w)) return 0;
     switch (msg) {
-    case Msg::Close: DestroyWindow(w); return 0;
+    case Msg::Close:
+        DestroyWindow(w);
+        return 0;
     case Msg::Paint: {
         PaintStruct ps;
         BeginPaint(w, ps);
@@ -891,7 +966,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
         return static_cast<LResult>(out->size());
     }
-    case Msg::GetTextLength: return static_cast<LResult>(w->text.size());
+    case Msg::GetTextLength:
+        return static_cast<LResult>(w->text.size());
     case Msg::SysKeyDown:
         if (wp == KeyF1 + 3) {
             SendMessage(GetTopLevel(w), Msg::SysCommand, ScClose, 0);
@@ -909,11 +985,20 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::SysCommand:
         switch (wp & 0xFFF0) {
-        case ScClose: SendMessage(w, Msg::Close); break;
-        case ScMinimize: ShowWindow(w, SwMinimize); break;
-        case ScMaximize: ShowWindow(w, SwShowMaximized); break;
-        case ScRestore: ShowWindow(w, SwRestore); break;
-        default: break;
+        case ScClose:
+            SendMessage(w, Msg::Close);
+            break;
+        case ScMinimize:
+            ShowWindow(w, SwMinimize);
+            break;
+        case ScMaximize:
+            ShowWindow(w, SwShowMaximized);
+            break;
+        case ScRestore:
+            ShowWindow(w, SwRestore);
+            break;
+        default:
+            break;
         }
         return 0;
     case Msg::SetCursor: {
@@ -922,7 +1007,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 1;
         if (!IsLive(w)) return 1;
         if (reinterpret_cast<HWnd>(wp) == w && w->widget && w->control == ControlType::None)
-            w->widget->setCursor(CursorOf(w->cursor ? w->cursor : LoadCursor(StandardCursor::Arrow)));
+            w->widget->setCursor(
+                CursorOf(w->cursor ? w->cursor : LoadCursor(StandardCursor::Arrow)));
         return 0;
     }
     case Msg::Activate:
@@ -931,24 +1017,34 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (!f || GetTopLevel(f) != w) SetFocus(w);
         }
         return 0;
-    case Msg::SetFont: ApplyFont(w, reinterpret_cast<const Font*>(wp), lp != 0); return 0;
-    case Msg::GetFont: return w->font ? reinterpret_cast<LResult>(&*w->font) : 0;
-    case Msg::QueryEndSession: return 1;
+    case Msg::SetFont:
+        ApplyFont(w, reinterpret_cast<const Font*>(wp), lp != 0);
+        return 0;
+    case Msg::GetFont:
+        return w->font ? reinterpret_cast<LResult>(&*w->font) : 0;
+    case Msg::QueryEndSession:
+        return 1;
     case Msg::SetRedraw:
         if (QWidget* o = OuterWidget(w)) {
             o->setUpdatesEnabled(wp != 0);
         }
         return 0;
-    case Msg::GetMinMaxInfo: return 0;
-    case Msg::ControlColor: return 0;
-    default: MarkPassed(w, msg); return 0;
+    case Msg::GetMinMaxInfo:
+        return 0;
+    case Msg::ControlColor:
+        return 0;
+    default:
+        MarkPassed(w, msg);
+        return 0;
     }
 }
 
 void ApplyFont(HWnd w, const Font* font, bool redraw) {
     if (!IsLive(w) || !w->widget) return;
-    if (font && *font) w->font = *font;
-    else w->font.reset();
+    if (font && *font)
+        w->font = *font;
+    else
+        w->font.reset();
     w->widget->setFont(w->font ? ToQFont(*w->font) : QFont());
     if (redraw) w->widget->update();
 }
@@ -957,11 +1053,15 @@ void SetWindowFont(HWnd w, const Font& font, bool redraw) {
     SendMessage(w, Msg::SetFont, reinterpret_cast<WParam>(&font), redraw ? 1 : 0);
 }
 
-const Font* GetWindowFont(HWnd w) { return reinterpret_cast<const Font*>(SendMessage(w, Msg::GetFont)); }
+const Font* GetWindowFont(HWnd w) {
+    return reinterpret_cast<const Font*>(SendMessage(w, Msg::GetFont));
+}
 
 // --- family ------------------------------------------------------------------
 
-HWnd GetParent(HWnd w) { return IsLive(w) && IsLive(w->parent) ? w->parent : nullptr; }
+HWnd GetParent(HWnd w) {
+    return IsLive(w) && IsLive(w->parent) ? w->parent : nullptr;
+}
 
 HWnd GetDlgItem(HWnd parent, int id) {
     if (!IsLive(parent)) return nullptr;
@@ -970,7 +1070,9 @@ HWnd GetDlgItem(HWnd parent, int id) {
     return nullptr;
 }
 
-int GetDlgCtrlID(HWnd w) { return IsLive(w) ? w->id : 0; }
+int GetDlgCtrlID(HWnd w) {
+    return IsLive(w) ? w->id : 0;
+}
 
 HWnd GetFirstChild(HWnd w) {
     if (!IsLive(w)) return nullptr;
@@ -989,7 +1091,8 @@ HWnd GetNextSibling(HWnd w) {
 }
 
 HWnd GetTopLevel(HWnd w) {
-    while (IsLive(w) && (w->style & WsChild) && IsLive(w->parent)) w = w->parent;
+    while (IsLive(w) && (w->style & WsChild) && IsLive(w->parent))
+        w = w->parent;
     return IsLive(w) ? w : nullptr;
 }
 
@@ -1008,7 +1111,9 @@ std::vector<HWnd> GetChildren(HWnd w) {
     return out;
 }
 
-std::string GetClassName(HWnd w) { return IsLive(w) ? w->className : std::string(); }
+std::string GetClassName(HWnd w) {
+    return IsLive(w) ? w->className : std::string();
+}
 
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title) {
     std::string cls = Lower(className);
@@ -1044,7 +1149,9 @@ std::string GetWindowText(HWnd w) {
     return out;
 }
 
-int GetWindowTextLength(HWnd w) { return static_cast<int>(SendMessage(w, Msg::GetTextLength)); }
+int GetWindowTextLength(HWnd w) {
+    return static_cast<int>(SendMessage(w, Msg::GetTextLength));
+}
 
 // --- visibility, position ------------------------------------------------------
 
@@ -1055,22 +1162,32 @@ bool ShowWindow(HWnd w, int command) {
     bool saved = w->programStateChange;
     w->programStateChange = true;
     switch (command) {
-    case SwHide: o->hide(); break;
+    case SwHide:
+        o->hide();
+        break;
     case SwShowMinimized:
     case SwMinimize:
     case SwShowMinNoActive:
-        if (w->frame) o->showMinimized();
-        else o->show();
+        if (w->frame)
+            o->showMinimized();
+        else
+            o->show();
         break;
     case SwShowMaximized:
-        if (w->frame) o->showMaximized();
-        else o->show();
+        if (w->frame)
+            o->showMaximized();
+        else
+            o->show();
         break;
     case SwRestore:
-        if (w->frame) o->showNormal();
-        else o->show();
+        if (w->frame)
+            o->showNormal();
+        else
+            o->show();
         break;
-    default: o->show(); break;
+    default:
+        o->show();
+        break;
     }
     if (w->frame && command != SwHide && command != SwShowNoActivate && command != SwShowNA &&
         command != SwShowMinNoActive) {
@@ -1091,7 +1208,9 @@ bool IsWindowVisible(HWnd w) {
     return true;
 }
 
-bool IsIconic(HWnd w) { return IsLive(w) && w->minimized; }
+bool IsIconic(HWnd w) {
+    return IsLive(w) && w->minimized;
+}
 
 bool MoveWindow(HWnd w, int x, int y, int width, int height, bool repaint) {
     QWidget* o = OuterWidget(w);
@@ -1109,7 +1228,9 @@ bool MoveWindow(HWnd w, int x, int y, int width, int height, bool repaint) {
     return true;
 }
 
-Rect GetClientRect(HWnd w) { return IsLive(w) ? ClientRectOf(w) : Rect{}; }
+Rect GetClientRect(HWnd w) {
+    return IsLive(w) ? ClientRectOf(w) : Rect{};
+}
 
 Rect GetWindowRect(HWnd w) {
     QWidget* o = OuterWidget(w);
@@ -1131,7 +1252,9 @@ Point ScreenToClient(HWnd w, Point p) {
 }
 
 void BringWindowToTop(HWnd w) {
-    if (QWidget* o = OuterWidget(w); o && (!w->frame || QGuiApplication::platformName() != "offscreen")) o->raise();
+    if (QWidget* o = OuterWidget(w);
+        o && (!w->frame || QGuiApplication::platformName() != "offscreen"))
+        o->raise();
 }
 
 bool EnableWindow(HWnd w, bool enable) {
@@ -1160,7 +1283,8 @@ Rect ScreenRect() {
 
 void InvalidateRect(HWnd w, const Rect* rect, bool erase) {
     if (!IsLive(w) || !w->widget) return;
-    QRect r = rect ? QRect(rect->left, rect->top, rect->Width(), rect->Height()) : w->widget->rect();
+    QRect r =
+        rect ? QRect(rect->left, rect->top, rect->Width(), rect->Height()) : w->widget->rect();
     if (w->control != ControlType::None) {
         w->widget->update();
         return;
@@ -1212,17 +1336,26 @@ void ScrollWindow(HWnd w, int dx, int dy, const Rect* scroll) {
     w->widget->update(r);
 }
 
-void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
+void SetRedraw(HWnd w, bool on) {
+    SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0);
+}
 
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
     if (!dc) return;
-    dc->Painter().fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
+    QPainter& p = dc->Painter();
+    Point origin = dc->GetBrushOrg();
+    QPoint saved = p.brushOrigin();
+    p.setBrushOrigin(origin.x, origin.y);
+    p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
+    p.setBrushOrigin(saved);
 }
 
 namespace {
 // A window whose class keeps its device context finds the pen, brush, font,
 // colours and mapping it left there; the clipping starts afresh each time.
-bool HasClassDC(HWnd w) { return IsLive(w) && w->cls && (w->cls->style & CsClassDC); }
+bool HasClassDC(HWnd w) {
+    return IsLive(w) && w->cls && (w->cls->style & CsClassDC);
+}
 
 void RestoreClassDC(HWnd w, DC* dc) {
     if (HasClassDC(w) && w->classDC) dc->SetState(*w->classDC);
@@ -1234,7 +1367,7 @@ void KeepClassDC(HWnd w, DC* dc) {
     st.clip.reset();
     w->classDC = st;
 }
-}  // namespace
+} // namespace
 
 HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};
@@ -1271,7 +1404,8 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps.hdc = ps.dc.get();
     RestoreClassDC(w, ps.dc.get());
     ps.dc->Painter().setClipRegion(region, Qt::IntersectClip);
-    if (ps.erase) ps.erase = SendMessage(w, Msg::EraseBackground, reinterpret_cast<WParam>(ps.hdc), 0) == 0;
+    if (ps.erase)
+        ps.erase = SendMessage(w, Msg::EraseBackground, reinterpret_cast<WParam>(ps.hdc), 0) == 0;
     return ps.hdc;
 }
 
@@ -1291,7 +1425,7 @@ QImage& ScratchImage() {
     static QImage image(1, 1, QImage::Format_RGB32);
     return image;
 }
-}  // namespace
+} // namespace
 
 HDC GetDC(HWnd w) {
     if (!IsLive(w) || !w->widget) return nullptr;
@@ -1380,7 +1514,9 @@ bool ReleaseCapture() {
     return true;
 }
 
-HWnd GetCapture() { return IsLive(g_capture) ? g_capture : nullptr; }
+HWnd GetCapture() {
+    return IsLive(g_capture) ? g_capture : nullptr;
+}
 
 HWnd SetActiveWindow(HWnd w) {
     HWnd previous = GetActiveWindow();
@@ -1417,7 +1553,7 @@ bool KillTimer(HWnd w, unsigned id) {
     auto it = w->timers.find(id);
     if (it == w->timers.end()) return false;
     it->second->stop();
-    it->second->deleteLater();  // KillTimer is often called from the timer's own message
+    it->second->deleteLater(); // KillTimer is often called from the timer's own message
     w->timers.erase(it);
     return true;
 }
@@ -1428,35 +1564,46 @@ namespace {
 
 unsigned CodeOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: return SbLineDown;
-    case QAbstractSlider::SliderSingleStepSub: return SbLineUp;
-    case QAbstractSlider::SliderPageStepAdd: return SbPageDown;
-    case QAbstractSlider::SliderPageStepSub: return SbPageUp;
-    case QAbstractSlider::SliderToMinimum: return SbTop;
-    case QAbstractSlider::SliderToMaximum: return SbBottom;
-    case QAbstractSlider::SliderMove: return SbThumbTrack;
-    default: return SbEndScroll;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SbLineDown;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SbLineUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SbPageDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return SbPageUp;
+    case QAbstractSlider::SliderToMinimum:
+        return SbTop;
+    case QAbstractSlider::SliderToMaximum:
+        return SbBottom;
+    case QAbstractSlider::SliderMove:
+        return SbThumbTrack;
+    default:
+        return SbEndScroll;
     }
 }
 
-}  // namespace
+} // namespace
 
 // Scroll bars report actions and leave moving the thumb to the program.
 void ConnectScrollBar(QScrollBar* bar, HWnd target, Msg msg, HWnd control) {
     bar->setTracking(true);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, target, msg, control](int action) {
-        if (!IsLive(target)) return;
-        unsigned code = CodeOf(action);
-        int pos = bar->sliderPosition();
-        if (code != SbThumbTrack) bar->setSliderPosition(bar->value());
-        SendMessage(target, msg, MakeWParam(code, static_cast<unsigned>(pos)), ToLParam(control));
-        if (code != SbThumbTrack && IsLive(target))
-            SendMessage(target, msg, MakeWParam(SbEndScroll, 0), ToLParam(control));
-    });
+    QObject::connect(
+        bar, &QAbstractSlider::actionTriggered, bar, [bar, target, msg, control](int action) {
+            if (!IsLive(target)) return;
+            unsigned code = CodeOf(action);
+            int pos = bar->sliderPosition();
+            if (code != SbThumbTrack) bar->setSliderPosition(bar->value());
+            SendMessage(target, msg, MakeWParam(code, static_cast<unsigned>(pos)),
+                        ToLParam(control));
+            if (code != SbThumbTrack && IsLive(target))
+                SendMessage(target, msg, MakeWParam(SbEndScroll, 0), ToLParam(control));
+        });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, target, msg, control] {
         if (!IsLive(target)) return;
         int pos = bar->sliderPosition();
-        SendMessage(target, msg, MakeWParam(SbThumbPosition, static_cast<unsigned>(pos)), ToLParam(control));
+        SendMessage(target, msg, MakeWParam(SbThumbPosition, static_cast<unsigned>(pos)),
+                    ToLParam(control));
         if (IsLive(target)) SendMessage(target, msg, MakeWParam(SbEndScroll, 0), ToLParam(control));
     });
 }
@@ -1465,7 +1612,9 @@ namespace {
 
 QScrollBar* BarOf(HWnd w, int bar, bool create) {
     if (!IsLive(w) || !w->widget) return nullptr;
-    if (bar == SbCtl) return w->control == ControlType::ScrollBar ? static_cast<QScrollBar*>(w->widget.data()) : nullptr;
+    if (bar == SbCtl)
+        return w->control == ControlType::ScrollBar ? static_cast<QScrollBar*>(w->widget.data())
+                                                    : nullptr;
     if (bar != SbHorz && bar != SbVert) return nullptr;
     if (w->control != ControlType::None) return nullptr;
     auto& b = w->bars[bar];
@@ -1486,7 +1635,7 @@ void SetBarShown(HWnd w, int bar, bool shown) {
     SendSize(w);
 }
 
-}  // namespace
+} // namespace
 
 void SetScrollRange(HWnd w, int bar, int min, int max, bool) {
     if (bar == SbBoth) {
@@ -1556,8 +1705,15 @@ bool HasScrollBar(HWnd w, int bar) {
     return w->bars[bar].shown;
 }
 
+void BroadcastWinIniChange(const char* section) {
+    for (HWnd w : LiveTopLevels())
+        if (IsLive(w)) SendMessage(w, Msg::WinIniChange, 0, reinterpret_cast<LParam>(section));
+}
+
 // --- beep -----------------------------------------------------------------------------
 
-void MessageBeep(unsigned) { Beep(); }
+void MessageBeep(unsigned) {
+    Beep();
+}
 
-}  // namespace plat
+} // namespace plat

@@ -6,11 +6,11 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 
-#include <QBrush>
 #include "platform/kernel/handles.h"
 #include "platform/user/geometry.h"
 #include "platform/user/messages.h"
 #include "platform/user/resource_formats.h"
+#include <QBrush>
 
 #include <functional>
 #include <memory>
@@ -42,13 +42,13 @@ enum ClassStyle : unsigned {
 };
 
 struct WindowClass {
-    std::string name;  // Windows-1252; compared without regard to case
+    std::string name; // Windows-1252; compared without regard to case
     WndProc proc = nullptr;
     unsigned style = 0;
-    HCursor cursor = nullptr;  // nullptr: the arrow
+    HCursor cursor = nullptr; // nullptr: the arrow
     HIcon icon = nullptr;
-    QBrush background = Qt::NoBrush;  // what erasing fills with; Qt::NoBrush: no erasing
-    int menu = 0;                      // menu resource of top-level windows, 0: none
+    QBrush background = Qt::NoBrush; // what erasing fills with; Qt::NoBrush: no erasing
+    int menu = 0;                    // menu resource of top-level windows, 0: none
 };
 
 // Registers a class; false when the name is taken or the procedure missing.
@@ -67,7 +67,7 @@ struct CreateParams {
     void* param = nullptr;
 };
 
-inline constexpr int UseDefault = -0x8000;  // x or width: let the system choose
+inline constexpr int UseDefault = -0x8000; // x or width: let the system choose
 
 // Creates a window of a registered class or of a control class ("edit",
 // "button", "static", "listbox", "combobox", "scrollbar"). Child windows
@@ -109,15 +109,15 @@ int GetDlgCtrlID(HWnd w);
 HWnd GetFirstChild(HWnd w);
 HWnd GetNextSibling(HWnd w);
 HWnd GetTopLevel(HWnd w);
-bool IsChild(HWnd parent, HWnd w);  // any depth
-std::vector<HWnd> GetChildren(HWnd w);  // direct children in creation order
+bool IsChild(HWnd parent, HWnd w);     // any depth
+std::vector<HWnd> GetChildren(HWnd w); // direct children in creation order
 std::string GetClassName(HWnd w);
 // The first top-level window of a class (and title, when given).
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title = std::nullopt);
 std::uint32_t GetWindowStyle(HWnd w);
 
 // --- text ----------------------------------------------------------------
-bool SetWindowText(HWnd w, std::string_view text);  // Windows-1252
+bool SetWindowText(HWnd w, std::string_view text); // Windows-1252
 std::string GetWindowText(HWnd w);
 int GetWindowTextLength(HWnd w);
 
@@ -134,16 +134,16 @@ enum ShowCommand : int {
     SwShowNA = 8,
     SwRestore = 9,
 };
-bool ShowWindow(HWnd w, int command);  // returns whether it was visible
+bool ShowWindow(HWnd w, int command); // returns whether it was visible
 bool IsWindowVisible(HWnd w);
 bool IsIconic(HWnd w);
 bool MoveWindow(HWnd w, int x, int y, int width, int height, bool repaint = true);
 Rect GetClientRect(HWnd w);
-Rect GetWindowRect(HWnd w);  // screen coordinates
+Rect GetWindowRect(HWnd w); // screen coordinates
 Point ClientToScreen(HWnd w, Point p);
 Point ScreenToClient(HWnd w, Point p);
 void BringWindowToTop(HWnd w);
-bool EnableWindow(HWnd w, bool enable);  // returns whether it was disabled
+bool EnableWindow(HWnd w, bool enable); // returns whether it was disabled
 bool IsWindowEnabled(HWnd w);
 Rect ScreenRect();
 
@@ -174,7 +174,8 @@ void EndPaint(HWnd w, PaintStruct& ps);
 HDC GetDC(HWnd w);
 void ReleaseDC(HWnd w, HDC dc);
 
-// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does.
+// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does;
+// patterns start at the DC's brush origin.
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush);
 
 // --- focus, capture, activation ------------------------------------------
@@ -197,7 +198,7 @@ enum ScrollBarKind : int { SbHorz = 0, SbVert = 1, SbCtl = 2, SbBoth = 3 };
 // A window scroll bar whose range is empty (min == max) is removed.
 void SetScrollRange(HWnd w, int bar, int min, int max, bool redraw = true);
 void GetScrollRange(HWnd w, int bar, int* min, int* max);
-int SetScrollPos(HWnd w, int bar, int pos, bool redraw = true);  // returns the previous
+int SetScrollPos(HWnd w, int bar, int pos, bool redraw = true); // returns the previous
 int GetScrollPos(HWnd w, int bar);
 void ShowScrollBar(HWnd w, int bar, bool show);
 // Page size of a scroll bar (how far a page step goes; 0: a tenth of the range).
@@ -212,6 +213,10 @@ HMenu GetMenu(HWnd w);
 QWidget* WidgetOf(HWnd w);
 HWnd WindowOf(const QWidget* widget);
 
+// Tells every top-level window that WIN.INI changed (Msg::WinIniChange with
+// the section, nullptr: any).
+void BroadcastWinIniChange(const char* section = nullptr);
+
 // --- beep ----------------------------------------------------------------
 // The warning beep (the kernel's Beep, which InitWindowing makes audible).
 void MessageBeep(unsigned type = 0);
@@ -221,4 +226,4 @@ void MessageBeep(unsigned type = 0);
 // QApplication exists.
 void InitWindowing();
 
-}  // namespace plat
+} // namespace plat

@@ -26,31 +26,31 @@ enum class ControlType { None, Edit, Button, Static, ListBox, ComboBox, ScrollBa
 class Window {
 public:
     std::string className;
-    const WindowClass* cls = nullptr;  // registered or built-in class
+    const WindowClass* cls = nullptr; // registered or built-in class
     WndProc proc = nullptr;
     HWnd parent = nullptr;
     int id = 0;
     std::uint32_t style = 0;
     ControlType control = ControlType::None;
-    QPointer<QWidget> widget;  // receives the events; the client area
-    QPointer<QWidget> frame;   // top-level windows: the frame around menu bar and client
+    QPointer<QWidget> widget; // receives the events; the client area
+    QPointer<QWidget> frame;  // top-level windows: the frame around menu bar and client
     QVBoxLayout* frameLayout = nullptr;
-    QPointer<QWidget> border;  // child windows with a border: the box around the client area
+    QPointer<QWidget> border; // child windows with a border: the box around the client area
     HMenu menu = nullptr;
     HMenu systemMenu = nullptr;
     std::intptr_t data = 0;
-    std::vector<HWnd> children;  // in creation order
-    Dialog* dialog = nullptr;     // set on dialog windows
+    std::vector<HWnd> children; // in creation order
+    Dialog* dialog = nullptr;   // set on dialog windows
     bool alive = true;
-    bool ownsWidget = true;  // false for widgets Qt made inside a control
+    bool ownsWidget = true; // false for widgets Qt made inside a control
     bool minimized = false;
-    bool programStateChange = false;  // ShowWindow is changing the state, not the user
+    bool programStateChange = false; // ShowWindow is changing the state, not the user
 
     // painting
-    QImage surface;        // what the window shows (custom windows)
-    QImage overlay;        // drawing over a control (GetDC on a control)
-    QRegion pending;       // invalidated and not yet painted
-    QRegion blitOnly;      // asked of Qt only to show the surface again (it is valid there)
+    QImage surface;   // what the window shows (custom windows)
+    QImage overlay;   // drawing over a control (GetDC on a control)
+    QRegion pending;  // invalidated and not yet painted
+    QRegion blitOnly; // asked of Qt only to show the surface again (it is valid there)
     bool eraseNeeded = false;
     bool inPaint = false;
     QRegion paintRegion;
@@ -74,9 +74,9 @@ public:
     InFlight* inFlight = nullptr;
 
     HCursor cursor = nullptr;
-    std::optional<DCState> classDC;  // what a class DC keeps between uses (CsClassDC)
-    std::string text;  // the window text of windows that are not controls
-    std::optional<Font> font;  // set by Msg::SetFont
+    std::optional<DCState> classDC; // what a class DC keeps between uses (CsClassDC)
+    std::string text;               // the window text of windows that are not controls
+    std::optional<Font> font;       // set by Msg::SetFont
 };
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
@@ -110,8 +110,8 @@ void ApplyControlColors(HWnd w);
 
 // A window for a widget that Qt made inside another control (the edit part
 // of a combo box).
-HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id, std::uint32_t style,
-                 ControlType type);
+HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
+                 std::uint32_t style, ControlType type);
 
 // Dialog manager keys (Tab, Enter, Escape) for windows inside a dialog;
 // returns true when the key was used.
@@ -136,4 +136,4 @@ bool AcceleratorCommandAllowed(HWnd w, unsigned command);
 void AttachMenuBar(HWnd w, HMenu menu);
 void DetachMenuBar(HWnd w, HMenu menu);
 
-}  // namespace plat
+} // namespace plat

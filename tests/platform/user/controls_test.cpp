@@ -1,10 +1,10 @@
 // Standard controls behind their messages.
+#include "platform/kernel/dos_path.h"
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/beep_counter.h"
-#include "platform/kernel/dos_path.h"
 #include "platform/testing/dialog_driver.h"
-#include "platform/user/dialog.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/dialog.h"
 #include "platform/user/keys.h"
 #include "platform/user/window.h"
 #include "tests/platform/user/fixtures.h"
@@ -28,7 +28,7 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
-std::vector<std::pair<unsigned, unsigned>> g_commands;  // (id, notification)
+std::vector<std::pair<unsigned, unsigned>> g_commands; // (id, notification)
 
 LResult ParentProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     if (msg == Msg::Command) g_commands.emplace_back(plat::LowWord(wp), plat::HighWord(wp));
@@ -36,10 +36,13 @@ LResult ParentProc(HWnd w, Msg msg, WParam wp, LParam lp) {
 }
 
 bool Notified(unsigned id, unsigned code) {
-    return std::find(g_commands.begin(), g_commands.end(), std::make_pair(id, code)) != g_commands.end();
+    return std::find(g_commands.begin(), g_commands.end(), std::make_pair(id, code)) !=
+           g_commands.end();
 }
 
-LParam Text(const char* s) { return reinterpret_cast<LParam>(s); }
+LParam Text(const char* s) {
+    return reinterpret_cast<LParam>(s);
+}
 
 class ControlTest : public ::testing::Test {
 protected:
@@ -58,7 +61,8 @@ protected:
         plat::UnregisterClass("PARENT");
     }
     HWnd Make(const char* cls, std::uint32_t style, int id, const char* text = "") {
-        return plat::CreateWindow(cls, text, plat::WsChild | plat::WsVisible | style, 10, 10, 200, 100, parent, id);
+        return plat::CreateWindow(cls, text, plat::WsChild | plat::WsVisible | style, 10, 10, 200,
+                                  100, parent, id);
     }
 
     plat::testing::AppFixture app{usertest::kSet};
@@ -72,9 +76,10 @@ TEST_F(ControlTest, MultiLineEditCountsLineBreaksAsTwoCharacters) {
     plat::SetWindowText(e, "Name: Smith\r\nPhone: 555");
     EXPECT_EQ(plat::GetWindowText(e), "Name: Smith\r\nPhone: 555");
     EXPECT_EQ(plat::GetWindowTextLength(e), 23);
-    plat::SendMessage(e, Msg::EditSetSel, 13, 18);  // "Phone"
+    plat::SendMessage(e, Msg::EditSetSel, 13, 18); // "Phone"
     unsigned s = 0, t = 0;
-    plat::SendMessage(e, Msg::EditGetSel, reinterpret_cast<WParam>(&s), reinterpret_cast<LParam>(&t));
+    plat::SendMessage(e, Msg::EditGetSel, reinterpret_cast<WParam>(&s),
+                      reinterpret_cast<LParam>(&t));
     EXPECT_EQ(s, 13u);
     EXPECT_EQ(t, 18u);
     plat::SendMessage(e, Msg::EditReplaceSel, 0, Text("Fax"));
@@ -82,7 +87,7 @@ TEST_F(ControlTest, MultiLineEditCountsLineBreaksAsTwoCharacters) {
     EXPECT_EQ(plat::SendMessage(e, Msg::EditGetLineCount), 2);
     EXPECT_EQ(plat::SendMessage(e, Msg::EditLineIndex, 1), 13);
     EXPECT_EQ(plat::SendMessage(e, Msg::EditLineFromChar, 14), 1);
-    plat::SetWindowText(e, "caf\xe9");  // Windows-1252 in, Windows-1252 out
+    plat::SetWindowText(e, "caf\xe9"); // Windows-1252 in, Windows-1252 out
     EXPECT_EQ(plat::GetWindowText(e), "caf\xe9");
 }
 
@@ -192,7 +197,8 @@ TEST_F(ControlTest, SubclassedEditFiltersACharacterAndForwardsTheRest) {
 
 TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     HWnd l = Make("listbox", plat::LbsSort | plat::LbsNotify, 20);
-    for (const char* s : {"smith", "Adams", "jones", "Brown"}) plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
+    for (const char* s : {"smith", "Adams", "jones", "Brown"})
+        plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
     std::vector<std::string> got;
     for (int i = 0; i < plat::SendMessage(l, Msg::ListGetCount); ++i) {
         std::string t;
@@ -201,7 +207,8 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     }
     EXPECT_EQ(got, (std::vector<std::string>{"Adams", "Brown", "jones", "smith"}));
     EXPECT_EQ(plat::SendMessage(l, Msg::ListFindString, WParam(-1), Text("JO")), 2);
-    EXPECT_EQ(plat::SendMessage(l, Msg::ListFindStringExact, WParam(-1), Text("jon")), plat::ListError);
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListFindStringExact, WParam(-1), Text("jon")),
+              plat::ListError);
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCurSel), plat::ListError);
     g_commands.clear();
     plat::SendMessage(l, Msg::ListSetCurSel, 1);
@@ -236,11 +243,14 @@ void MakeCardfiles() {
 TEST_F(ControlTest, ListBoxDirectoryListingShowsFilesDirectoriesAndDrives) {
     MakeCardfiles();
     HWnd l = Make("listbox", 0, 21);
-    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives, Text("C:\\QUILLON\\*.CRD"));
-    EXPECT_EQ(Lines(l), (std::vector<std::string>{"SMITH.CRD", "[..]", "[DATA]", "[-c-]", "[-h-]", "[-z-]"}));
+    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives,
+                      Text("C:\\QUILLON\\*.CRD"));
+    EXPECT_EQ(Lines(l),
+              (std::vector<std::string>{"SMITH.CRD", "[..]", "[DATA]", "[-c-]", "[-h-]", "[-z-]"}));
     plat::SendMessage(l, Msg::ListResetContent);
     plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirExclusive, Text("C:\\*.*"));
-    EXPECT_EQ(Lines(l), (std::vector<std::string>{"[QUILLON]", "[TEMP]", "[WINDOWS]"})) << "no [..] at a root";
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"[QUILLON]", "[TEMP]", "[WINDOWS]"}))
+        << "no [..] at a root";
     EXPECT_EQ(plat::SendMessage(l, Msg::ListDir, 0, Text("C:\\NOWHERE\\*.CRD")), plat::ListError);
 }
 
@@ -255,7 +265,8 @@ TEST_F(ControlTest, DirectoryListsOfDialogsChangeTheCurrentDirectoryAndSelectEnt
     EXPECT_EQ(plat::GetWindowText(path), "C:\\QUILLON");
     EXPECT_EQ(Lines(files), std::vector<std::string>{"SMITH.CRD"});
     std::string star = "*.*";
-    plat::DlgDirList(parent, star, 110, 0, plat::DirDirectory | plat::DirDrives | plat::DirExclusive);
+    plat::DlgDirList(parent, star, 110, 0,
+                     plat::DirDirectory | plat::DirDrives | plat::DirExclusive);
     struct Case {
         int index;
         const char* out;
@@ -290,7 +301,8 @@ LResult QuickIndexEdit(HWnd w, Msg msg, WParam wp, LParam lp) {
 
 TEST_F(ControlTest, DropDownComboHasAnEditPartThatCanBeSubclassed) {
     HWnd c = Make("combobox", plat::CbsDropDown | plat::CbsSort, 930);
-    for (const char* s : {"Smith", "Adams"}) plat::SendMessage(c, Msg::ComboAddString, 0, Text(s));
+    for (const char* s : {"Smith", "Adams"})
+        plat::SendMessage(c, Msg::ComboAddString, 0, Text(s));
     HWnd edit = plat::GetFirstChild(c);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(plat::GetClassName(edit), "edit");
@@ -320,7 +332,8 @@ TEST_F(ControlTest, DropDownComboHasAnEditPartThatCanBeSubclassed) {
 
 TEST_F(ControlTest, DropDownListComboSelectsByIndexAndText) {
     HWnd c = Make("combobox", plat::CbsDropDownList, 962);
-    for (const char* s : {"Office", "Home"}) plat::SendMessage(c, Msg::ComboAddString, 0, Text(s));
+    for (const char* s : {"Office", "Home"})
+        plat::SendMessage(c, Msg::ComboAddString, 0, Text(s));
     EXPECT_EQ(plat::GetFirstChild(c), nullptr) << "no edit part";
     EXPECT_EQ(plat::SendMessage(c, Msg::ComboGetCurSel), -1);
     EXPECT_EQ(plat::SendMessage(c, Msg::ComboSelectString, WParam(-1), Text("ho")), 1);
@@ -329,7 +342,7 @@ TEST_F(ControlTest, DropDownListComboSelectsByIndexAndText) {
     EXPECT_EQ(plat::SendMessage(c, Msg::ComboGetItemData, 0), 42);
     g_commands.clear();
     auto* combo = qobject_cast<QComboBox*>(plat::WidgetOf(c));
-    emit combo->activated(0);  // as the user's pick
+    emit combo->activated(0); // as the user's pick
     EXPECT_TRUE(Notified(962, plat::CbnSelChange));
 }
 
@@ -338,7 +351,7 @@ TEST_F(ControlTest, DropDownListComboSelectsByIndexAndText) {
 TEST_F(ControlTest, AutomaticRadioButtonsCheckOneWithinTheirGroup) {
     HWnd a = Make("button", plat::BsAutoRadio | plat::WsGroup, 31);
     HWnd b = Make("button", plat::BsAutoRadio, 32);
-    HWnd c = Make("button", plat::BsAutoRadio | plat::WsGroup, 33);  // a group of its own
+    HWnd c = Make("button", plat::BsAutoRadio | plat::WsGroup, 33); // a group of its own
     plat::SendMessage(a, Msg::ButtonSetCheck, plat::Checked);
     plat::SendMessage(c, Msg::ButtonSetCheck, plat::Checked);
     plat::SendMessage(b, Msg::ButtonClick);
@@ -401,7 +414,8 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     cls.name = "COLOURER";
     cls.proc = ColouringParent;
     plat::RegisterClass(cls);
-    HWnd p = plat::CreateWindow("COLOURER", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100, nullptr, 0);
+    HWnd p = plat::CreateWindow("COLOURER", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100,
+                                100, nullptr, 0);
     HWnd e = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 20, p, 500);
     app.Process();
     EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Base), QColor(255, 255, 128));
@@ -409,7 +423,7 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     plat::UnregisterClass("COLOURER");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -437,7 +451,7 @@ TEST_F(ControlTest, SubclassedEditDrawsOverItsOwnPainting) {
     EXPECT_GT(ruled, img.width() / 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -457,7 +471,7 @@ TEST_F(ControlTest, ControlsTakeTheFontTheyAreGiven) {
     EXPECT_TRUE(f.bold());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -482,4 +496,4 @@ TEST_F(ControlTest, ClipboardKeysKeepTheEditsLimit) {
     EXPECT_EQ(plat::GetClipboardText(), "ab");
 }
 
-}  // namespace
+} // namespace

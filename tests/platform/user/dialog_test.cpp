@@ -34,15 +34,19 @@ LResult DuplicateDlgProc(HWnd dlg, Msg msg, WParam wp, LParam) {
         case plat::IdOk: {
             bool ok = false;
             int n = plat::GetDlgItemInt(dlg, 11, &ok, false);
-            if (!ok) return 1;  // stays open
+            if (!ok) return 1; // stays open
             g_keepNotes = plat::IsDlgButtonChecked(dlg, 12) == plat::Checked;
             plat::EndDialog(dlg, 100 + n);
             return 1;
         }
-        case plat::IdCancel: plat::EndDialog(dlg, 0); return 1;
-        default: return 0;
+        case plat::IdCancel:
+            plat::EndDialog(dlg, 0);
+            return 1;
+        default:
+            return 0;
         }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -90,7 +94,7 @@ TEST_F(DialogTest, ModalDialogIsFilledAndPressedAndReturnsItsCode) {
 TEST_F(DialogTest, CancelGivesZeroAndUnansweredDialogsAreCancelled) {
     driver.On(9, [](HWnd dlg) { plat::testing::PressButton(dlg, plat::IdCancel); });
     EXPECT_EQ(plat::DialogBox(9, nullptr, DuplicateDlgProc), 0);
-    plat::testing::DialogDriver other;  // knows no template
+    plat::testing::DialogDriver other; // knows no template
     EXPECT_EQ(plat::DialogBox(9, nullptr, DuplicateDlgProc), 0);
     EXPECT_EQ(other.Opened(), std::vector<int>{9});
 }
@@ -99,7 +103,7 @@ TEST_F(DialogTest, DialogKeepsRunningWhileItsProcedureRefusesTheInput) {
     int presses = 0;
     driver.On(9, [&](HWnd dlg) {
         plat::SetDlgItemText(dlg, 11, "x1");
-        plat::testing::PressButton(dlg, plat::IdOk);  // refused: not a number
+        plat::testing::PressButton(dlg, plat::IdOk); // refused: not a number
         ++presses;
         EXPECT_TRUE(plat::IsWindowVisible(dlg));
         plat::SetDlgItemText(dlg, 11, "2");
@@ -148,7 +152,7 @@ TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
 
 TEST_F(DialogTest, TemplatePositionsAreDialogUnitsOfTheDialogFont) {
     driver.On(9, [](HWnd dlg) {
-        plat::Rect units{80, 8, 120, 20};  // the edit's box in the template
+        plat::Rect units{80, 8, 120, 20}; // the edit's box in the template
         plat::Rect px = plat::MapDialogRect(dlg, units);
         QWidget* edit = plat::WidgetOf(plat::GetDlgItem(dlg, 11));
         EXPECT_EQ(edit->x(), px.left);
@@ -177,8 +181,8 @@ TEST_F(DialogTest, ItemNumbersAreReadStrictly) {
         bool ok;
         int value;
     } cases[] = {
-        {"42", false, true, 42},   {" 7 ", false, true, 7},   {"-3", true, true, -3},
-        {"-3", false, false, 0},   {"4x", false, false, 0},   {"", false, false, 0},
+        {"42", false, true, 42},    {" 7 ", false, true, 7},       {"-3", true, true, -3},
+        {"-3", false, false, 0},    {"4x", false, false, 0},       {"", false, false, 0},
         {"70000", false, false, 0}, {"65535", false, true, 65535}, {"+5", true, false, 0},
     };
     driver.On(9, [&](HWnd dlg) {
@@ -213,8 +217,8 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
     app.Process();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(plat::IsWindowVisible(dlg));
-    plat::SendMessage(dlg, Msg::Close);  // the close box means Cancel
+    plat::SendMessage(dlg, Msg::Close); // the close box means Cancel
     EXPECT_FALSE(plat::IsWindow(dlg));
 }
 
-}  // namespace
+} // namespace

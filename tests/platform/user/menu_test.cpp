@@ -37,12 +37,15 @@ LResult MainProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SysCommand:
     case Msg::InitMenu:
     case Msg::InitMenuPopup:
-        if (msg != Msg::Command || lp == 0) g_seen.emplace_back(msg, wp);  // not the controls' notifications
+        if (msg != Msg::Command || lp == 0)
+            g_seen.emplace_back(msg, wp); // not the controls' notifications
         break;
-    default: break;
+    default:
+        break;
     }
     if (msg == Msg::InitMenu && g_grayCalendarOnInit)
-        plat::EnableMenuItem(reinterpret_cast<plat::HMenu>(wp), 400, plat::MfByCommand | plat::MfGrayed);
+        plat::EnableMenuItem(reinterpret_cast<plat::HMenu>(wp), 400,
+                             plat::MfByCommand | plat::MfGrayed);
     return plat::DefWindowProc(w, msg, wp, lp);
 }
 
@@ -63,7 +66,8 @@ protected:
         cls.proc = MainProc;
         cls.menu = 9;
         plat::RegisterClass(cls);
-        main = plat::CreateWindow("Quillon", "Quillon", plat::WsOverlapped, 0, 0, 400, 300, nullptr, 0);
+        main = plat::CreateWindow("Quillon", "Quillon", plat::WsOverlapped, 0, 0, 400, 300, nullptr,
+                                  0);
         plat::ShowWindow(main, plat::SwShow);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(main)->window()));
     }
@@ -85,24 +89,32 @@ TEST_F(MenuTest, MenuResourceBuildsTheBarWithPopupsItemsAndKeyTexts) {
     EXPECT_EQ(plat::GetMenuItemCount(file), 5);
     EXPECT_EQ(plat::GetMenuItemID(file, 1), 102u);
     EXPECT_EQ(plat::GetMenuItemID(file, 3), 0u) << "a separator";
-    EXPECT_EQ(plat::GetMenuState(file, 3, plat::MfByPosition) & plat::MfSeparator, unsigned(plat::MfSeparator));
-    EXPECT_EQ(plat::GetMenuString(bar, 400, plat::MfByCommand), "C&alendar\tF4") << "found in a popup";
-    EXPECT_EQ(plat::GetMenuString(bar, 321, plat::MfByCommand), "&Event") << "found in a nested popup";
+    EXPECT_EQ(plat::GetMenuState(file, 3, plat::MfByPosition) & plat::MfSeparator,
+              unsigned(plat::MfSeparator));
+    EXPECT_EQ(plat::GetMenuString(bar, 400, plat::MfByCommand), "C&alendar\tF4")
+        << "found in a popup";
+    EXPECT_EQ(plat::GetMenuString(bar, 321, plat::MfByCommand), "&Event")
+        << "found in a nested popup";
     EXPECT_EQ(plat::GetMenuItemID(bar, 1), plat::kMenuItemMissing) << "a popup has no command";
 }
 
 TEST_F(MenuTest, ItemIsGrayedAndRelabelledByCommandAndByPosition) {
     plat::HMenu bar = plat::GetMenu(main);
-    EXPECT_EQ(plat::EnableMenuItem(bar, 417, plat::MfByCommand | plat::MfGrayed), unsigned(plat::MfEnabled));
-    EXPECT_EQ(plat::GetMenuState(bar, 417, plat::MfByCommand) & plat::MfGrayed, unsigned(plat::MfGrayed));
-    EXPECT_EQ(plat::EnableMenuItem(bar, 417, plat::MfByCommand | plat::MfEnabled), unsigned(plat::MfGrayed));
-    EXPECT_TRUE(plat::ModifyMenu(bar, 417, plat::MfByCommand | plat::MfString, 417, "&Untag one    F12"));
+    EXPECT_EQ(plat::EnableMenuItem(bar, 417, plat::MfByCommand | plat::MfGrayed),
+              unsigned(plat::MfEnabled));
+    EXPECT_EQ(plat::GetMenuState(bar, 417, plat::MfByCommand) & plat::MfGrayed,
+              unsigned(plat::MfGrayed));
+    EXPECT_EQ(plat::EnableMenuItem(bar, 417, plat::MfByCommand | plat::MfEnabled),
+              unsigned(plat::MfGrayed));
+    EXPECT_TRUE(
+        plat::ModifyMenu(bar, 417, plat::MfByCommand | plat::MfString, 417, "&Untag one    F12"));
     EXPECT_EQ(plat::GetMenuString(bar, 417, plat::MfByCommand), "&Untag one    F12");
     // a whole popup by its position in the bar
     plat::EnableMenuItem(bar, 1, plat::MfByPosition | plat::MfGrayed);
     EXPECT_EQ(plat::GetMenuState(bar, 1, plat::MfByPosition) & (plat::MfGrayed | plat::MfPopup),
               unsigned(plat::MfGrayed | plat::MfPopup));
-    EXPECT_EQ(plat::EnableMenuItem(bar, 4242, plat::MfByCommand | plat::MfGrayed), plat::kMenuItemMissing);
+    EXPECT_EQ(plat::EnableMenuItem(bar, 4242, plat::MfByCommand | plat::MfGrayed),
+              plat::kMenuItemMissing);
     // what the user sees
     auto* qbar = plat::WidgetOf(main)->window()->findChild<QMenuBar*>();
     ASSERT_NE(qbar, nullptr);
@@ -179,7 +191,8 @@ TEST_F(MenuTest, AcceleratorTurnsF4IntoCommand400BeforeTheWindowSeesTheKey) {
     EXPECT_EQ(plat::FindAccelerator(accel, plat::KeyF1 + 3, 0), 400u);
     EXPECT_EQ(plat::FindAccelerator(accel, plat::KeyDelete, plat::AccelShift), 122u);
     EXPECT_FALSE(plat::FindAccelerator(accel, plat::KeyDelete, 0));
-    HWnd edit = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 20, main, 500);
+    HWnd edit =
+        plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 20, main, 500);
     plat::SetFocus(edit);
     app.Process();
     QTimer::singleShot(0, [] {
@@ -198,7 +211,7 @@ TEST_F(MenuTest, AcceleratorTurnsF4IntoCommand400BeforeTheWindowSeesTheKey) {
 }
 
 TEST_F(MenuTest, AcceleratorOfAGrayedItemSendsNothing) {
-    g_grayCalendarOnInit = true;  // the window grays 400 when preparing its menu
+    g_grayCalendarOnInit = true; // the window grays 400 when preparing its menu
     plat::HAccel accel = plat::LoadAccelerators(9);
     plat::SetFocus(main);
     app.Process();
@@ -216,7 +229,7 @@ TEST_F(MenuTest, AcceleratorOfAGrayedItemSendsNothing) {
 
 TEST_F(MenuTest, MessageBoxIsRecordedAndAnsweredAndTheQtBackendLeavesTheRecorder) {
     plat::testing::MessageBoxRecorder boxes;
-    plat::InitWindowing();  // a second set-up must not push the recorder aside
+    plat::InitWindowing(); // a second set-up must not push the recorder aside
     boxes.Answer({plat::IdNo});
     plat::MessageBoxRequest r;
     r.text = "Delete \"SMITH\"?";
@@ -238,8 +251,8 @@ TEST_F(MenuTest, QtMessageBoxPreselectsTheSecondButtonAndReturnsThePressedOne) {
     } cases[] = {
         {plat::MbYesNo | plat::MbDefButton2, QMessageBox::No, plat::IdNo, "Quillon"},
         {plat::MbYesNoCancel | plat::MbIconWarning, QMessageBox::Yes, plat::IdYes, "Quillon"},
-        {plat::MbOkCancel | plat::MbDefButton2 | plat::MbSystemModal, QMessageBox::Cancel, plat::IdCancel,
-         "Caf\xc3\xa9"},
+        {plat::MbOkCancel | plat::MbDefButton2 | plat::MbSystemModal, QMessageBox::Cancel,
+         plat::IdCancel, "Caf\xc3\xa9"},
     };
     for (const auto& c : cases) {
         QMessageBox::StandardButton seen = QMessageBox::NoButton;
@@ -262,7 +275,8 @@ TEST_F(MenuTest, QtMessageBoxPreselectsTheSecondButtonAndReturnsThePressedOne) {
 
 TEST_F(MenuTest, MissingCursorsFallBackAndTheCaretCountsItsShows) {
     EXPECT_EQ(plat::LoadCursorResource(17), nullptr);
-    EXPECT_EQ(plat::CursorOf(plat::LoadCursorOr(17, plat::StandardCursor::SizeWE)).shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(plat::CursorOf(plat::LoadCursorOr(17, plat::StandardCursor::SizeWE)).shape(),
+              Qt::SizeHorCursor);
     EXPECT_EQ(plat::LoadIcon(1), nullptr);
     plat::SetCursor(plat::LoadCursor(plat::StandardCursor::Wait));
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -283,7 +297,7 @@ TEST_F(MenuTest, MissingCursorsFallBackAndTheCaretCountsItsShows) {
     EXPECT_FALSE(plat::CaretShown());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -315,13 +329,17 @@ TEST_F(MenuTest, AltLettersOpenMenusUnlessTheProcedureTakesThem) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // A 2 x 2 red PNG as icon 5 of the test set.
 const unsigned char kRedPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd, 0x8b, 0x5f, 0x14, 0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd,
+    0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd, 0x8b, 0x5f, 0x14,
+    0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 TEST(Icons, AnIconResourceIsDrawnAtALogicalPoint) {
     static const plat::EmbeddedFile files[] = {
@@ -343,4 +361,4 @@ TEST(Icons, AnIconResourceIsDrawnAtALogicalPoint) {
     EXPECT_EQ(target.pixelColor(5, 6), QColor(255, 255, 255));
 }
 
-}  // namespace
+} // namespace

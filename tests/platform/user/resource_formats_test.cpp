@@ -8,16 +8,15 @@ namespace {
 using plat::MenuTemplateItem;
 
 TEST(MenuFormat, NestedPopupsItemsSeparatorsAndOptions) {
-    auto parsed = plat::ParseMenuTemplate(
-        "# comment\n"
-        "popup \"&File\"\n"
-        "  item \"&Run...\\tF7\" 97\n"
-        "  separator\n"
-        "  popup \"&Recent\"\n"
-        "    item \"1. none\" 0 grayed checked\n"
-        "  end\n"
-        "end\n"
-        "item \"Caf\xc3\xa9\" 8887 disabled\n");
+    auto parsed = plat::ParseMenuTemplate("# comment\n"
+                                          "popup \"&File\"\n"
+                                          "  item \"&Run...\\tF7\" 97\n"
+                                          "  separator\n"
+                                          "  popup \"&Recent\"\n"
+                                          "    item \"1. none\" 0 grayed checked\n"
+                                          "  end\n"
+                                          "end\n"
+                                          "item \"Caf\xc3\xa9\" 8887 disabled\n");
     ASSERT_TRUE(parsed) << parsed.error;
     const auto& top = parsed.value->items;
     ASSERT_EQ(top.size(), 2u);
@@ -28,7 +27,7 @@ TEST(MenuFormat, NestedPopupsItemsSeparatorsAndOptions) {
     EXPECT_EQ(top[0].items[1].kind, MenuTemplateItem::Kind::Separator);
     EXPECT_TRUE(top[0].items[2].items[0].grayed);
     EXPECT_TRUE(top[0].items[2].items[0].checked);
-    EXPECT_EQ(top[1].text, "Caf\xe9");  // Windows-1252
+    EXPECT_EQ(top[1].text, "Caf\xe9"); // Windows-1252
     EXPECT_TRUE(top[1].disabled);
 }
 
@@ -52,7 +51,8 @@ TEST(MenuFormat, RefusesBrokenFilesNamingTheLine) {
 }
 
 TEST(AcceleratorFormat, KeysWithModifiersToCommands) {
-    auto parsed = plat::ParseAcceleratorTable("F4 400\nshift+Del 122\nCtrl+Alt+A 381\n# x\n\nF24 1\n");
+    auto parsed =
+        plat::ParseAcceleratorTable("F4 400\nshift+Del 122\nCtrl+Alt+A 381\n# x\n\nF24 1\n");
     ASSERT_TRUE(parsed) << parsed.error;
     const auto& e = parsed.value->entries;
     ASSERT_EQ(e.size(), 4u);
@@ -69,18 +69,18 @@ TEST(AcceleratorFormat, KeysWithModifiersToCommands) {
 }
 
 TEST(DialogFormat, HeaderAndControlsWithStyles) {
-    auto parsed = plat::ParseDialogTemplate(
-        "caption \"Duplicate Card\"\n"
-        "font 10 \"Tms Rmn\"\n"
-        "size 150 58\n"
-        "position 5 6\n"
-        "style sysmenu\n"
-        "control static \"&Copies:\" -1 8 10 70 10 right\n"
-        "control edit \"1\" 11 80 8 40 12 border tabstop multiline\n"
-        "control button \"OK\" 1 20 36 44 14 default\n"
-        "control button \"x\" 3 20 36 44 14 auto3state hidden disabled\n"
-        "control combobox \"\" 4 1 1 9 9 dropdownlist sort\n"
-        "control \"DAYSELECT\" \"\" 901 8 22 60 40\n");
+    auto parsed =
+        plat::ParseDialogTemplate("caption \"Duplicate Card\"\n"
+                                  "font 10 \"Tms Rmn\"\n"
+                                  "size 150 58\n"
+                                  "position 5 6\n"
+                                  "style sysmenu\n"
+                                  "control static \"&Copies:\" -1 8 10 70 10 right\n"
+                                  "control edit \"1\" 11 80 8 40 12 border tabstop multiline\n"
+                                  "control button \"OK\" 1 20 36 44 14 default\n"
+                                  "control button \"x\" 3 20 36 44 14 auto3state hidden disabled\n"
+                                  "control combobox \"\" 4 1 1 9 9 dropdownlist sort\n"
+                                  "control \"DAYSELECT\" \"\" 901 8 22 60 40\n");
     ASSERT_TRUE(parsed) << parsed.error;
     const auto& d = *parsed.value;
     EXPECT_EQ(d.caption, "Duplicate Card");
@@ -96,7 +96,8 @@ TEST(DialogFormat, HeaderAndControlsWithStyles) {
     EXPECT_EQ(d.controls[1].style, plat::WsChild | plat::WsVisible | plat::WsBorder |
                                        plat::WsTabStop | plat::EsMultiline);
     EXPECT_EQ(d.controls[2].style & plat::BsKindMask, unsigned(plat::BsDefault));
-    EXPECT_EQ(d.controls[3].style & (plat::WsVisible | plat::WsDisabled), unsigned(plat::WsDisabled));
+    EXPECT_EQ(d.controls[3].style & (plat::WsVisible | plat::WsDisabled),
+              unsigned(plat::WsDisabled));
     EXPECT_EQ(d.controls[3].style & plat::BsKindMask, unsigned(plat::BsAuto3State));
     EXPECT_EQ(d.controls[4].style & plat::CbsKindMask, unsigned(plat::CbsDropDownList));
     EXPECT_TRUE(d.controls[4].style & plat::CbsSort);
@@ -107,13 +108,13 @@ TEST(DialogFormat, HeaderAndControlsWithStyles) {
 
 TEST(DialogFormat, RefusesBrokenTemplates) {
     for (const char* bad : {
-             "caption \"A\"\n",                                         // no size
-             "size 10 10\ncontrol edit \"\" 1 0 0 5\n",                 // short control
-             "size 10 10\ncontrol widget \"\" 1 0 0 5 5\n",             // unknown class
-             "size 10 10\ncontrol edit \"\" 1 0 0 5 5 default\n",       // style of another class
-             "size 10 10\nfont 0 \"Helv\"\n",                           // bad font size
+             "caption \"A\"\n",                                   // no size
+             "size 10 10\ncontrol edit \"\" 1 0 0 5\n",           // short control
+             "size 10 10\ncontrol widget \"\" 1 0 0 5 5\n",       // unknown class
+             "size 10 10\ncontrol edit \"\" 1 0 0 5 5 default\n", // style of another class
+             "size 10 10\nfont 0 \"Helv\"\n",                     // bad font size
          })
         EXPECT_FALSE(plat::ParseDialogTemplate(bad)) << bad;
 }
 
-}  // namespace
+} // namespace

@@ -57,7 +57,8 @@ protected:
     void TearDown() override { plat::UnregisterClass("RECORDER"); }
 
     HWnd TopLevel(int w = 300, int h = 200) {
-        HWnd top = plat::CreateWindow("RECORDER", "Top", plat::WsOverlapped, 10, 10, w, h, nullptr, 0);
+        HWnd top =
+            plat::CreateWindow("RECORDER", "Top", plat::WsOverlapped, 10, 10, w, h, nullptr, 0);
         plat::ShowWindow(top, plat::SwShow);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(top)->window()));
         return top;
@@ -72,7 +73,9 @@ int g_erased = 0;
 
 LResult PainterProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
-    case Msg::EraseBackground: ++g_erased; break;
+    case Msg::EraseBackground:
+        ++g_erased;
+        break;
     case Msg::Paint: {
         plat::PaintStruct ps;
         plat::HDC dc = plat::BeginPaint(w, ps);
@@ -88,7 +91,8 @@ LResult PainterProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         plat::EndPaint(w, ps);
         return 0;
     }
-    default: break;
+    default:
+        break;
     }
     return plat::DefWindowProc(w, msg, wp, lp);
 }
@@ -101,14 +105,15 @@ TEST_F(WindowTest, CustomClassPaintsTextAndShapesOverItsErasedBackground) {
     ASSERT_TRUE(plat::RegisterClass(cls));
     EXPECT_FALSE(plat::RegisterClass(cls)) << "a name is registered once, in any letter case";
     HWnd top = TopLevel();
-    HWnd w = plat::CreateWindow("painter", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
+    HWnd w =
+        plat::CreateWindow("painter", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
     ASSERT_NE(w, nullptr);
     g_erased = 0;
     QImage img = plat::WidgetOf(w)->grab().toImage();
     EXPECT_GE(g_erased, 1);
-    EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 0, 0));       // the rectangle
-    EXPECT_EQ(img.pixelColor(5, 5), QColor(0, 255, 0));         // the class background
-    EXPECT_EQ(img.pixelColor(50, 60), QColor(0, 0, 255));       // the line
+    EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 0, 0)); // the rectangle
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(0, 255, 0));   // the class background
+    EXPECT_EQ(img.pixelColor(50, 60), QColor(0, 0, 255)); // the line
     int dark = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 60; x < 100; ++x)
@@ -124,7 +129,8 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
     cls.background = QBrush(Qt::white);
     plat::RegisterClass(cls);
     HWnd top = TopLevel();
-    HWnd w = plat::CreateWindow("PAINTER", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
+    HWnd w =
+        plat::CreateWindow("PAINTER", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
     (void)plat::WidgetOf(w)->grab();
     plat::HDC dc = plat::GetDC(w);
     dc->Painter().fillRect(QRect(70, 50, 10, 10), QColor(255, 255, 0));
@@ -141,7 +147,8 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
 
 TEST_F(WindowTest, RedrawOffHoldsPaintingUntilItIsOnAgain) {
     HWnd top = TopLevel();
-    HWnd w = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
+    HWnd w =
+        plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
     app.Process();
     plat::SetRedraw(w, false);
     g_log.clear();
@@ -165,10 +172,10 @@ TEST_F(WindowTest, KeyReachesTheProcedureAsKeyDownAndCharacter) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         unsigned down;
-        int ch;  // -1: no character message
+        int ch; // -1: no character message
     } cases[] = {
         {Qt::Key_A, Qt::NoModifier, 'A', 'a'},
-                {Qt::Key_Return, Qt::NoModifier, plat::KeyReturn, 13},
+        {Qt::Key_Return, Qt::NoModifier, plat::KeyReturn, 13},
         {Qt::Key_Backspace, Qt::NoModifier, plat::KeyBack, 8},
         {Qt::Key_D, Qt::ControlModifier, 'D', 4},
         {Qt::Key_Delete, Qt::NoModifier, plat::KeyDelete, -1},
@@ -211,7 +218,8 @@ TEST_F(WindowTest, AltKeysArriveAsSystemKeysAndCharacters) {
 
 TEST_F(WindowTest, MouseButtonsCarryClientCoordinatesAndDoubleClicksNeedTheClassStyle) {
     HWnd top = TopLevel();
-    HWnd w = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 20, 30, 100, 100, top, 3);
+    HWnd w = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 20, 30, 100, 100,
+                                top, 3);
     g_log.clear();
     QTest::mousePress(plat::WidgetOf(w), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
     QTest::mouseRelease(plat::WidgetOf(w), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
@@ -227,8 +235,10 @@ TEST_F(WindowTest, MouseButtonsCarryClientCoordinatesAndDoubleClicksNeedTheClass
 
 TEST_F(WindowTest, SetFocusReturnsThePreviousWindowAndBothHearOfIt) {
     HWnd top = TopLevel();
-    HWnd a = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
-    HWnd b = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 60, 0, 50, 50, top, 2);
+    HWnd a =
+        plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
+    HWnd b =
+        plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 60, 0, 50, 50, top, 2);
     plat::SetFocus(a);
     app.Process();
     EXPECT_EQ(plat::GetFocus(), a);
@@ -248,7 +258,8 @@ TEST_F(WindowTest, SetFocusReturnsThePreviousWindowAndBothHearOfIt) {
 
 TEST_F(WindowTest, CaptureReportsThePreviousHolder) {
     HWnd top = TopLevel();
-    HWnd a = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
+    HWnd a =
+        plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 50, top, 1);
     EXPECT_EQ(plat::SetCapture(top), nullptr);
     EXPECT_EQ(plat::SetCapture(a), top);
     EXPECT_EQ(plat::GetCapture(), a);
@@ -349,7 +360,8 @@ TEST_F(WindowTest, TimerFiresByIdUntilKilled) {
 
 TEST_F(WindowTest, WindowScrollBarsTakeRoomAndGoWhenTheirRangeIsEmpty) {
     HWnd top = TopLevel();
-    HWnd w = plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 200, 100, top, 1);
+    HWnd w =
+        plat::CreateWindow("RECORDER", "", plat::WsChild | plat::WsVisible, 0, 0, 200, 100, top, 1);
     plat::Rect full = plat::GetClientRect(w);
     EXPECT_EQ(full.Width(), 200);
     g_log.clear();
@@ -371,8 +383,8 @@ TEST_F(WindowTest, WindowScrollBarsTakeRoomAndGoWhenTheirRangeIsEmpty) {
 
 TEST_F(WindowTest, ScrollBarControlReportsActionsToItsParentAndLeavesTheThumbToIt) {
     HWnd top = TopLevel();
-    HWnd bar = plat::CreateWindow("scrollbar", "", plat::WsChild | plat::WsVisible | plat::SbsVert, 0, 0, 16, 100,
-                                  top, 1200);
+    HWnd bar = plat::CreateWindow("scrollbar", "", plat::WsChild | plat::WsVisible | plat::SbsVert,
+                                  0, 0, 16, 100, top, 1200);
     plat::SetScrollRange(bar, plat::SbCtl, 0, 37);
     plat::SetScrollPos(bar, plat::SbCtl, 4);
     g_log.clear();
@@ -388,7 +400,7 @@ TEST_F(WindowTest, ScrollBarControlReportsActionsToItsParentAndLeavesTheThumbToI
     EXPECT_EQ(plat::GetScrollPos(bar, plat::SbCtl), 4);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -420,7 +432,7 @@ TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
     plat::UnregisterClass("HALFSCREEN");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -460,7 +472,7 @@ TEST(ClassDC, MappingSetOnceStaysForEveryPaintOfAClassDCWindow) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -472,7 +484,8 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     cls.background = QBrush(Qt::white);
     plat::RegisterClass(cls);
     HWnd top = plat::CreateWindow("BOXED", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
-    HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder, 10, 10, 100, 50, top, 941);
+    HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder,
+                                    10, 10, 100, 50, top, 941);
     EXPECT_EQ(plat::GetClientRect(boxed), (plat::Rect{0, 0, 98, 48}));
     plat::Rect outer = plat::GetWindowRect(boxed);
     EXPECT_EQ(outer.Width(), 100);
@@ -483,14 +496,15 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     plat::UnregisterClass("BOXED");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(WindowTest, MinimizingFromTheTitleBarIsASystemCommandAndASize) {
     HWnd top = TopLevel();
     g_log.clear();
-    plat::WidgetOf(top)->window()->setWindowState(Qt::WindowMinimized);  // as the window manager does
+    plat::WidgetOf(top)->window()->setWindowState(
+        Qt::WindowMinimized); // as the window manager does
     app.Process();
     auto sys = Only(Msg::SysCommand);
     ASSERT_EQ(sys.size(), 1u);
@@ -500,13 +514,13 @@ TEST_F(WindowTest, MinimizingFromTheTitleBarIsASystemCommandAndASize) {
     EXPECT_EQ(sizes.back().wp, WParam(plat::SizeMinimized));
     EXPECT_TRUE(plat::IsIconic(top));
     g_log.clear();
-    plat::ShowWindow(top, plat::SwRestore);  // the program's own change is no system command
+    plat::ShowWindow(top, plat::SwRestore); // the program's own change is no system command
     app.Process();
     EXPECT_TRUE(Only(Msg::SysCommand).empty());
     EXPECT_FALSE(plat::IsIconic(top));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -538,7 +552,7 @@ TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
     plat::UnregisterClass("ONESHOT");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -568,12 +582,13 @@ TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
     cls.name = "STRIPES";
     cls.proc = StripesProc;
     plat::RegisterClass(cls);
-    HWnd w = plat::CreateWindow("STRIPES", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100, nullptr, 0);
+    HWnd w = plat::CreateWindow("STRIPES", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100,
+                                nullptr, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(w)->window()));
     app.Process();
     EXPECT_EQ(plat::GetChildren(w).size(), 0u);
     plat::SetScrollRange(w, plat::SbVert, 0, 20, false);
-    plat::ShowScrollBar(w, plat::SbVert, false);  // kept as a position only
+    plat::ShowScrollBar(w, plat::SbVert, false); // kept as a position only
     plat::SetScrollPos(w, plat::SbVert, 1);
     g_rowsPainted = 0;
     plat::ScrollWindow(w, 0, -10);
@@ -586,4 +601,33 @@ TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
     plat::UnregisterClass("STRIPES");
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, ErasingPatternsStartAtTheBrushOriginAndWinIniChangesReachEveryWindow) {
+    QImage pattern(2, 1, QImage::Format_RGB32);
+    pattern.setPixelColor(0, 0, Qt::black);
+    pattern.setPixelColor(1, 0, Qt::white);
+    QBrush brush(pattern);
+    QImage target(4, 1, QImage::Format_RGB32);
+    {
+        plat::DC dc(&target);
+        dc.SetBrushOrg({1, 0});
+        plat::FillWithBrush(&dc, plat::Rect{0, 0, 4, 1}, brush);
+    }
+    EXPECT_EQ(target.pixelColor(1, 0), QColor(Qt::black)) << "the pattern starts at x = 1";
+    EXPECT_EQ(target.pixelColor(2, 0), QColor(Qt::white));
+
+    HWnd a = TopLevel();
+    HWnd b = TopLevel();
+    g_log.clear();
+    plat::BroadcastWinIniChange("windows");
+    auto changes = Only(Msg::WinIniChange);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(changes[0].lp), "windows");
+    (void)a;
+    (void)b;
+}
+
+} // namespace
