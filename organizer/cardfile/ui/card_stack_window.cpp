@@ -475,7 +475,6 @@ bool ShowFrontCard(int index) {
         // Nothing left on the only card: back to the untouched empty store.
         store.cardfileOpen = false;
         store.current.flags = kCardNoBody;
-        store.current.SetIndexText({});
         store.headers[0] = store.current;
     }
     return read;
@@ -774,6 +773,10 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return plat::SendMessage(s.main, Msg::RButtonDown, wp, plat::MakeLParam(p.x, p.y));
         }
         return 0;
+    case Msg::Move:
+        // The note window sits beside the card: moving the card closes it.
+        Call(s.hooks.closeNote, true);
+        return forward();
     case Msg::SetCursor:
         if (s.hooks.cardBufferHasCard && s.hooks.cardBufferHasCard()) {
             plat::SetCursor(plat::LoadCursorOr(1, plat::StandardCursor::Arrow));
