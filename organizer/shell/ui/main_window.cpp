@@ -1,8 +1,12 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
@@ -20,6 +24,7 @@
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/data_directory.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/shell/views.h"
 #include "platform/kernel/char_case.h"
@@ -84,7 +89,13 @@ public:
     void CloseNoteWindow() override {
         if (auto& close = Cardfile().store.hooks.closeNote) close();
     }
+    void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
+    bool NoteSelectionGivesDate() override {
+        Cards().carriedDate = NoteSelectionAsDate();
+        return Cards().carriedDate.has_value();
+    }
     void EnterCardfile() override {
+        ClearQuickIndexList();
         plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
         plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
         plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
@@ -336,8 +347,15 @@ void DispatchCommand(unsigned command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
             plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            if (Bar().quickIndex) plat::SetWindowText(Bar().quickIndex, "");
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
+        break;
+    case CmdOpen:
+        if (view != ViewCardfile && view != ViewIndexList) break;
+        if (OpenCardfileCommand(Main()))
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+        plat::InvalidateRect(Main(), nullptr, true);
         break;
     case CmdDefineCardfile:
         if (view == ViewCardfile) DefineCardfileCommand(Main());
@@ -378,6 +396,14 @@ void DispatchCommand(unsigned command) {
         WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
         break;
     case CmdAbout: plat::DialogBox(8, Main(), AboutProc); break;
+    case CmdAdd:
+        if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
+        break;
+    case CmdRun:
+        // a document selected in the open note opens in its program; the Run
+        // dialog comes with the launcher
+        if (view == ViewCardfile && NoteWindowOpen()) NoteSelectionAsDocument();
+        break;
     case CmdExit: plat::SendMessage(Main(), Msg::Close); break;
     default: break;  // the subsystems that carry these out fill them in
     }
@@ -445,6 +471,10 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SysChar:
         if (wp == 'A' || wp == 'a') {
             DispatchCommand(CmdAnswerCall);
+            return 0;
+        }
+        if (wp == 'N' || wp == 'n') {
+            ToggleCardNote();
             return 0;
         }
         return plat::DefWindowProc(w, msg, wp, lp);
@@ -522,7 +552,7 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
-        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+        SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
@@ -531,14 +561,7 @@ public:
 
 }  // namespace
 
-std::string CardIndexDirectory() {
-    // The card index keeps its file by host directory.
-    const std::string& data = DataDirectory();
-    auto resolved = plat::ResolveDosName(data.empty() ? plat::CurrentDirectory() : data);
-    std::string host = resolved.host.string();
-    while (host.size() > 1 && host.back() == '/') host.pop_back();
-    return host;
-}
+std::string CardIndexFile() { return DataPath(kIdsCardIndexFile); }
 
 bool RunShutdown(bool closing) {
     MainShutdownHost host;
