@@ -342,10 +342,6 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
     }
 }
 
-void SetCardEditPrevious(plat::WndProc previous) {
-    if (previous != CARDWNDPROC) g_editProc = previous;
-}
-
 void DetachCardStack() {
     auto& s = Stack();
     if (s.cardEdit && plat::IsWindow(s.cardEdit) && g_editProc)

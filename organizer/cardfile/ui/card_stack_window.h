@@ -60,8 +60,6 @@ void AttachCardStack(plat::HWnd main, plat::HWnd cardEdit, CardStore& store,
 void DetachCardStack();
 
 plat::LResult CARDWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp);
-// For a CardEdit subclassed by its creator: the procedure CARDWNDPROC forwards to.
-void SetCardEditPrevious(plat::WndProc previous);
 
 // The main window's layout for its present client size.
 MainLayout StackMainLayout();

@@ -29,8 +29,6 @@ protected:
         ResetCardfileState();
         WriteSetting("DATA", "C:\\");
         ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
-        // The stack over the organizer's own windows, as start-up attaches it.
-        AttachCardStack(Main(), MainUi().cardEdit, Cardfile().store, MainUi().metrics, MainUi().card);
         for (const char* name : {"BAKER", "ADAMS", "YOUNG"}) {
             CardStore& store = Cardfile().store;
             store.current = CardHeader{};
