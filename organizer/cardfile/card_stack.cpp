@@ -210,7 +210,9 @@ bool CommitCardText(CardStore& store, int slot, std::string_view cardText) {
             return false;
         }
     }
-    store.current.flags |= kCardChanged | kCardNoBody;
+    // Marked changed; a failed append keeps the stored body's place, so
+    // that the next commit still finds the note there.
+    store.current.flags |= kCardChanged;
     CardHeader written = store.current;
     if (!AppendBody(store, written, cardText.substr(0, kCardTextMax), note)) return false;
     store.current = written;

@@ -96,10 +96,11 @@ std::string ReplaceIndexValue(std::string_view cardText, std::string_view indexT
 // ---- store operations --------------------------------------------------------------
 
 // Commits `cardText` (the text of the card edit control) into slot `slot`:
-// the current header is marked changed and without body, card text and the
-// card's stored note are appended to the scratch file, and the current header
-// (now pointing there) is copied into the slot. False, with the message
-// shown, when the note cannot be read or the append fails.
+// the current header is marked changed, card text and the card's stored note
+// are appended to the scratch file, and the current header (now pointing
+// there) is copied into the slot. False, with the message shown, when the
+// note cannot be read or the append fails; the header then still points at
+// the stored body, so that a later commit keeps the note.
 bool CommitCardText(CardStore& store, int slot, std::string_view cardText);
 
 // Takes every tagged card out of the order, untags its index text and its

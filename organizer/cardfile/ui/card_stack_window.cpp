@@ -483,7 +483,7 @@ bool CommitFrontCard(int slot) {
     if (!g_noteStored) Call(s.hooks.closeNote, true);
     if (!(store.current.flags & kCardChanged) && !EditModified()) return true;
     if (!CardfileView() || !s.cardEdit) {
-        store.current.flags |= kCardChanged | kCardNoBody;
+        store.current.flags |= kCardChanged;
         return false;
     }
     if (!CommitCardText(store, slot, plat::GetWindowText(s.cardEdit))) return false;

@@ -139,6 +139,15 @@ TEST_F(StackStore, CommitKeepsTheStoredNoteAndPointsTheSlotAtTheScratchFile) {
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
     EXPECT_EQ(store.current, store.headers[0]);
     EXPECT_TRUE(store.cardfileDirty);
+
+    // A failed append leaves the header on its stored body: the note is
+    // still there for the next commit.
+    store.noScratch = true;
+    EXPECT_FALSE(CommitCardText(store, 0, "Index:Smith\r\nName: S"));
+    EXPECT_EQ(store.current.flags, kCardInScratch | kCardChanged);
+    store.noScratch = false;
+    ASSERT_TRUE(CommitCardText(store, 0, "Index:Smith\r\nName: S"));
+    EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{"Index:Smith\r\nName: S", "the note"}));
 }
 
 TEST_F(StackStore, UntagAllRestoresEveryCardAndItsIndexLine) {

@@ -439,6 +439,28 @@ TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFron
     EXPECT_EQ(calls.front(), "close+store");
 }
 
+TEST_F(CardStackWindowTest, AFailedCommitKeepsTheCardAndStopsWhatNeededIt) {
+    QWidget* typed = FocusEdit();
+    Caret(EditText().find("111") + 3);
+    QTest::keyClicks(typed, "7");
+    const std::string edited = EditText();
+    store().noScratch = true;  // the scratch file cannot be had
+    Key(typed, Qt::Key_PageDown, Qt::ControlModifier);
+    Command(CmdTagOne);
+    Key(typed, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(store().frontCard, 0);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"ADAMS", "SMITH", "YOUNG"}));
+    EXPECT_EQ(EditText(), edited);
+    EXPECT_FALSE(Stack().scrolling);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const auto& box : boxes.Shown()) EXPECT_EQ(box.stringId, kIdsCannotOpenTemp);
+    store().noScratch = false;
+    Key(typed, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(store().frontCard, 1);
+    EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{edited, "adams note"}))
+        << "the note survives the failed commits";
+}
+
 TEST_F(CardStackWindowTest, WithOneCardTheScrollBarDoesNothing) {
     ResetCardfileState();
     ASSERT_TRUE(CreateScratchFile(store()));
