@@ -104,6 +104,16 @@ void Bevel(plat::DC& dc, const plat::Rect& r, bool raised) {
     dc.SelectObject(old);
 }
 
+// Commits the front card into a slot with an open note stored but left open,
+// for the moves that the note follows (scrolls, letter jumps).
+bool CommitKeepingNote(int slot) {
+    Call(Stack().hooks.storeNote);
+    g_noteStored = true;
+    const bool committed = CommitFrontCard(slot);
+    g_noteStored = false;
+    return committed;
+}
+
 // Moves the front card in the cardfile view: a whole scroll sequence.
 void StepFrontCard(plat::ScrollCode code, int position = 0) {
     CardScroll(code, position);
@@ -522,7 +532,7 @@ void JumpToLetter(char letter) {
         SelectInIndexList(found);
         return;
     }
-    if (!CardfileView() || !CommitFrontCard()) return;
+    if (!CardfileView() || !CommitKeepingNote(s.store->frontCard)) return;
     ShowFrontCard(found);
     plat::SetScrollPos(s.main, plat::SbHorz, found);
     RepaintStack();
@@ -537,11 +547,7 @@ void CardScroll(unsigned code, int position) {
     if (code == plat::SbEndScroll && !s.scrolling) return;
     if (!s.scrolling) {
         // The open note is stored and follows the front card through the scroll.
-        Call(s.hooks.storeNote);
-        g_noteStored = true;
-        const bool committed = CommitFrontCard();
-        g_noteStored = false;
-        if (!committed) return;
+        if (!CommitKeepingNote(store.frontCard)) return;
         s.scrolling = true;
         s.scrollStart = store.frontCard;
     }
@@ -575,10 +581,7 @@ void CardScroll(unsigned code, int position) {
     const int now = store.frontCard;
     if (now != s.scrollStart) {
         store.frontCard = s.scrollStart;
-        g_noteStored = true;
-        const bool committed = CommitFrontCard(s.scrollStart);
-        g_noteStored = false;
-        if (committed)
+        if (CommitKeepingNote(s.scrollStart))
             ShowFrontCard(now);
         else
             Call(s.hooks.moveNoteToCard, s.scrollStart);

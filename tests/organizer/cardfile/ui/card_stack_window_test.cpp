@@ -423,7 +423,7 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     EXPECT_EQ(store().frontCard, 2);
 }
 
-TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFrontCard) {
+TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAndFollowsTheFrontCardThroughScrollsAndJumps) {
     std::vector<std::string> calls;
     CardStackHooks& hooks = Stack().hooks;
     hooks.storeNote = [&] { calls.push_back("store"); };
@@ -431,8 +431,11 @@ TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFron
     hooks.moveNoteToCard = [&](int card) { calls.push_back("move " + std::to_string(card)); };
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbLineDown, 0));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbEndScroll, 0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 1", "store"}));
     EXPECT_EQ(store().frontCard, 1);
+    calls.clear();
+    Key(FocusEdit(), Qt::Key_Y, Qt::ControlModifier);  // a letter jump takes the note along too
+    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 2"}));
     calls.clear();
     Command(CmdTagOne);  // leaving the card by other ways closes the note, storing it
     ASSERT_FALSE(calls.empty());
