@@ -114,6 +114,15 @@ bool CommitKeepingNote(int slot) {
     return committed;
 }
 
+// While a scroll sequence moves the cards, CardEdit still holds the starting
+// card's text; it is covered in white until the sequence ends.
+void BlankCardEdit(bool blank) {
+    auto& s = Stack();
+    if (!s.cardEdit || s.blanked == blank) return;
+    s.blanked = blank;
+    plat::InvalidateRect(s.cardEdit, nullptr, false);
+}
+
 // Moves the front card in the cardfile view: a whole scroll sequence.
 void StepFrontCard(plat::ScrollCode code, int position = 0) {
     CardScroll(code, position);
@@ -570,6 +579,7 @@ void CardScroll(unsigned code, int position) {
         // Only the bands and the counter follow while the sequence runs;
         // CardEdit keeps the starting card's text until it ends.
         store.frontCard = target;
+        BlankCardEdit(true);
         plat::SetScrollPos(s.main, plat::SbHorz, target);
         plat::InvalidateRect(s.main, nullptr, false);
         Call(s.hooks.repaintPin);
@@ -578,6 +588,7 @@ void CardScroll(unsigned code, int position) {
     if (code != plat::SbThumbPosition && code != plat::SbEndScroll) return;
 
     s.scrolling = false;
+    BlankCardEdit(false);
     const int now = store.frontCard;
     if (now != s.scrollStart) {
         store.frontCard = s.scrollStart;
@@ -772,6 +783,15 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return plat::SendMessage(s.main, Msg::RButtonDown, wp, plat::MakeLParam(p.x, p.y));
         }
         return 0;
+    case Msg::Paint: {
+        const LResult r = forward();
+        if (s.blanked) {
+            plat::HDC dc = plat::GetDC(w);
+            if (dc) dc->FillRect(plat::GetClientRect(w), plat::Brush::Solid(plat::colors::kWhite));
+            plat::ReleaseDC(w, dc);
+        }
+        return r;
+    }
     case Msg::Move:
         // The note window sits beside the card: moving the card closes it.
         Call(s.hooks.closeNote, true);

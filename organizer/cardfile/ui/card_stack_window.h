@@ -41,6 +41,7 @@ struct CardStackWindow {
     int firstVisible = 0;           // FirstVisible of the index list
     bool scrolling = false;         // inside a card scroll sequence
     int scrollStart = 0;            // the front card when the sequence began
+    bool blanked = false;           // CardEdit is covered while the sequence moves cards
     CardStackHooks hooks;
 };
 

@@ -208,14 +208,24 @@ TEST_F(CardStackWindowTest, KeysAndLettersMoveTheFrontCard) {
     EXPECT_EQ(store().frontCard, 2);
 
     // The scroll bar: a thumb track through the cards loads only the last one.
+    auto editHasInk = [&] {
+        const QImage image = plat::WidgetOf(edit)->grab().toImage();
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (qGray(image.pixel(x, y)) < 100) return true;
+        return false;
+    };
+    ASSERT_TRUE(editHasInk());
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbTrack, 0));
     EXPECT_EQ(store().frontCard, 0);
     EXPECT_EQ(EditText(), "Index:YOUNG\r\nName: Young\r\nPhone: 999\r\n");
+    EXPECT_FALSE(editHasInk()) << "blanked while the cards move";
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbTrack, 1));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbPosition, 1));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbEndScroll, 0));
     EXPECT_EQ(store().frontCard, 1);
     EXPECT_EQ(EditText(), kSmith);
+    EXPECT_TRUE(editHasInk());
 }
 
 TEST_F(CardStackWindowTest, TagSortsTheCardToTheFrontAndUntagAllRestoresEveryCard) {
