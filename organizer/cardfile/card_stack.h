@@ -21,16 +21,16 @@ namespace qln {
 int StackDepth(int cardTop, int lineHeight);
 
 struct StackLayout {
-    int depth = 1;                // D
-    std::vector<Rect> cards;      // slot 0 = the front card, then further back
-    int bandHeight = 0;           // the index band at the top of every card
-    int tabWidth = 1;             // letter tabs: width of the rearmost card / 15
+    int depth = 1;           // D
+    std::vector<Rect> cards; // slot 0 = the front card, then further back
+    int bandHeight = 0;      // the index band at the top of every card
+    int tabWidth = 1;        // letter tabs: width of the rearmost card / 15
     int tabHeight = 0;
-    int tabRowTop[2] = {0, 0};    // A-M, then N-Z
-    int tabRowLeft[2] = {0, 0};   // the second row half a tab to the right
-    Rect panel;                   // the counter panel below the stack
-    Rect counterBox;              // the left box of the panel, holding the counter
-    Rect secondBox;               // the right box of the panel
+    int tabRowTop[2] = {0, 0};  // A-M, then N-Z
+    int tabRowLeft[2] = {0, 0}; // the second row half a tab to the right
+    Rect panel;                 // the counter panel below the stack
+    Rect counterBox;            // the left box of the panel, holding the counter
+    Rect secondBox;             // the right box of the panel
 
     const Rect& Front() const { return cards.front(); }
     const Rect& Rearmost() const { return cards.back(); }
@@ -115,4 +115,4 @@ bool UntagAllCards(CardStore& store);
 // far stay).
 bool DuplicateCurrentCard(CardStore& store, int copies, std::string_view cardText);
 
-}  // namespace qln
+} // namespace qln

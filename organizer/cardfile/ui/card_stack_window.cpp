@@ -32,19 +32,26 @@ constexpr int kCopiesEdit = 11;
 constexpr int kMaxCopies = 100;
 
 plat::WndProc g_editProc = nullptr;
-bool g_swallowChar = false;  // a refused key takes its character message with it
-bool g_noteStored = false;   // a card scroll has stored the open note, which stays open
+bool g_swallowChar = false; // a refused key takes its character message with it
+bool g_noteStored = false;  // a card scroll has stored the open note, which stays open
 
-bool InView(int view) { return Shell().CurrentView == view; }
-bool CardfileView() { return InView(ViewCardfile); }
-bool IndexListView() { return InView(ViewIndexList); }
+bool InView(int view) {
+    return Shell().CurrentView == view;
+}
+bool CardfileView() {
+    return InView(ViewCardfile);
+}
+bool IndexListView() {
+    return InView(ViewIndexList);
+}
 
-template <typename F, typename... A>
-void Call(const std::function<F>& f, A&&... a) {
+template <typename F, typename... A> void Call(const std::function<F>& f, A&&... a) {
     if (f) f(std::forward<A>(a)...);
 }
 
-plat::Rect ToPlat(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+plat::Rect ToPlat(const Rect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 // CardEdit's text and selection.
 std::tuple<std::string, std::size_t, std::size_t> EditState(HWnd edit) {
@@ -131,13 +138,20 @@ void StepFrontCard(plat::ScrollCode code, int position = 0) {
 
 bool StackKey(unsigned key) {
     switch (key) {
-    case plat::KeyPageUp: StepFrontCard(plat::SbLineUp); return true;
-    case plat::KeyPageDown: StepFrontCard(plat::SbLineDown); return true;
-    case plat::KeyHome: StepFrontCard(plat::SbThumbPosition, 0); return true;
+    case plat::KeyPageUp:
+        StepFrontCard(plat::SbLineUp);
+        return true;
+    case plat::KeyPageDown:
+        StepFrontCard(plat::SbLineDown);
+        return true;
+    case plat::KeyHome:
+        StepFrontCard(plat::SbThumbPosition, 0);
+        return true;
     case plat::KeyEnd:
         StepFrontCard(plat::SbThumbPosition, Stack().store->CardCount() - 1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -145,16 +159,29 @@ bool IndexListKey(unsigned key) {
     auto& s = Stack();
     Step step;
     switch (key) {
-    case plat::KeyPageUp: step = Step::PageUp; break;
-    case plat::KeyPageDown: step = Step::PageDown; break;
-    case plat::KeyHome: step = Step::First; break;
-    case plat::KeyEnd: step = Step::Last; break;
-    case plat::KeyUp: step = Step::LineUp; break;
-    case plat::KeyDown: step = Step::LineDown; break;
-    default: return false;
+    case plat::KeyPageUp:
+        step = Step::PageUp;
+        break;
+    case plat::KeyPageDown:
+        step = Step::PageDown;
+        break;
+    case plat::KeyHome:
+        step = Step::First;
+        break;
+    case plat::KeyEnd:
+        step = Step::Last;
+        break;
+    case plat::KeyUp:
+        step = Step::LineUp;
+        break;
+    case plat::KeyDown:
+        step = Step::LineDown;
+        break;
+    default:
+        return false;
     }
-    SelectInIndexList(IndexListKeyTarget(step, s.store->frontCard, s.store->CardCount(),
-                                         IndexRows()));
+    SelectInIndexList(
+        IndexListKeyTarget(step, s.store->frontCard, s.store->CardCount(), IndexRows()));
     return true;
 }
 
@@ -162,15 +189,30 @@ void IndexListVScroll(unsigned code, int position) {
     auto& s = Stack();
     Step step;
     switch (code) {
-    case plat::SbLineUp: step = Step::LineUp; break;
-    case plat::SbLineDown: step = Step::LineDown; break;
-    case plat::SbPageUp: step = Step::PageUp; break;
-    case plat::SbPageDown: step = Step::PageDown; break;
+    case plat::SbLineUp:
+        step = Step::LineUp;
+        break;
+    case plat::SbLineDown:
+        step = Step::LineDown;
+        break;
+    case plat::SbPageUp:
+        step = Step::PageUp;
+        break;
+    case plat::SbPageDown:
+        step = Step::PageDown;
+        break;
     case plat::SbThumbTrack:
-    case plat::SbThumbPosition: step = Step::Thumb; break;
-    case plat::SbTop: step = Step::First; break;
-    case plat::SbBottom: step = Step::Last; break;
-    default: return;
+    case plat::SbThumbPosition:
+        step = Step::Thumb;
+        break;
+    case plat::SbTop:
+        step = Step::First;
+        break;
+    case plat::SbBottom:
+        step = Step::Last;
+        break;
+    default:
+        return;
     }
     const int first =
         IndexListScroll(step, position, s.firstVisible, IndexRows(), s.store->CardCount());
@@ -231,8 +273,7 @@ void TagOne() {
 void UntagAll() {
     auto& s = Stack();
     if (!CommitFrontCard()) return;
-    if (ShowMessage(kIdsUntagAllQuestion, {}, plat::MbYesNo | plat::MbIconQuestion) !=
-        plat::IdYes)
+    if (ShowMessage(kIdsUntagAllQuestion, {}, plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
         return;
     UntagAllCards(*s.store);
     s.firstVisible = 0;
@@ -273,15 +314,20 @@ void EditCommand(unsigned command) {
     if (note && plat::GetFocus() == note) target = note;
     if (!target) return;
     switch (command) {
-    case CmdCut: plat::SendMessage(target, Msg::Cut); break;
-    case CmdCopy: plat::SendMessage(target, Msg::Copy); break;
+    case CmdCut:
+        plat::SendMessage(target, Msg::Cut);
+        break;
+    case CmdCopy:
+        plat::SendMessage(target, Msg::Copy);
+        break;
     case CmdPaste:
         if (plat::SendMessage(target, Msg::Paste) == 0) {
             plat::Beep();
             ShowMessage(kIdsCannotPaste, {}, plat::MbOk | plat::MbIconStop);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -292,22 +338,29 @@ bool CtrlKey(HWnd w, unsigned key) {
     case plat::KeyPageUp:
     case plat::KeyPageDown:
     case plat::KeyHome:
-    case plat::KeyEnd: return StackKey(key);
+    case plat::KeyEnd:
+        return StackKey(key);
     // Word deletion would cross labels.
     case plat::KeyBack:
-    case plat::KeyDelete: return true;
-    default: break;
+    case plat::KeyDelete:
+        return true;
+    default:
+        break;
     }
     if (key < plat::KeyA || key >= plat::KeyA + 26) return false;
     // The edit control's own clipboard keys go through the label checks.
-    if (key == 'V') plat::SendMessage(w, Msg::Paste);
-    else if (key == 'X') plat::SendMessage(w, Msg::Cut);
-    else if (key == 'C') plat::SendMessage(w, Msg::Copy);
-    else JumpToLetter(static_cast<char>(key));
+    if (key == 'V')
+        plat::SendMessage(w, Msg::Paste);
+    else if (key == 'X')
+        plat::SendMessage(w, Msg::Cut);
+    else if (key == 'C')
+        plat::SendMessage(w, Msg::Copy);
+    else
+        JumpToLetter(static_cast<char>(key));
     return true;
 }
 
-}  // namespace
+} // namespace
 
 CardStackWindow& Stack() {
     static CardStackWindow stack;
@@ -377,8 +430,7 @@ MainLayout StackMainLayout() {
 
 StackLayout CurrentStackLayout() {
     auto& s = Stack();
-    return ComputeStackLayout(StackMainLayout().cardTop, s.card, s.metrics.lineHeight,
-                              s.charWidth);
+    return ComputeStackLayout(StackMainLayout().cardTop, s.card, s.metrics.lineHeight, s.charWidth);
 }
 
 void PlaceCardEdit() {
@@ -510,7 +562,9 @@ bool CommitFrontCard(int slot) {
     return true;
 }
 
-bool CommitFrontCard() { return !Stack().store || CommitFrontCard(Stack().store->frontCard); }
+bool CommitFrontCard() {
+    return !Stack().store || CommitFrontCard(Stack().store->frontCard);
+}
 
 void EnterCardfileView() {
     if (!Stack().store) return;
@@ -563,17 +617,30 @@ void CardScroll(unsigned code, int position) {
     int target = -1;
     const int depth = CurrentStackLayout().depth;
     switch (code) {
-    case plat::SbLineUp: target = ScrollTarget(Step::LineUp, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbLineDown: target = ScrollTarget(Step::LineDown, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbPageUp: target = ScrollTarget(Step::PageUp, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbPageDown: target = ScrollTarget(Step::PageDown, 0, store.frontCard, store.CardCount(), depth); break;
+    case plat::SbLineUp:
+        target = ScrollTarget(Step::LineUp, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbLineDown:
+        target = ScrollTarget(Step::LineDown, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbPageUp:
+        target = ScrollTarget(Step::PageUp, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbPageDown:
+        target = ScrollTarget(Step::PageDown, 0, store.frontCard, store.CardCount(), depth);
+        break;
     case plat::SbThumbTrack:
     case plat::SbThumbPosition:
         target = ScrollTarget(Step::Thumb, position, store.frontCard, store.CardCount(), depth);
         break;
-    case plat::SbTop: target = ScrollTarget(Step::First, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbBottom: target = ScrollTarget(Step::Last, 0, store.frontCard, store.CardCount(), depth); break;
-    default: break;
+    case plat::SbTop:
+        target = ScrollTarget(Step::First, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbBottom:
+        target = ScrollTarget(Step::Last, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    default:
+        break;
     }
     if (target >= 0) {
         // Only the bands and the counter follow while the sequence runs;
@@ -684,23 +751,31 @@ bool CardStackMessage(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result) {
     case Msg::Size:
         if (list) SetIndexScrollRange();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool CardStackCommand(unsigned command) {
     if (!Stack().store) return false;
     switch (command) {
-    case CmdTagOne: TagOne(); return true;
-    case CmdUntagAll: UntagAll(); return true;
-    case CmdDuplicate: Duplicate(); return true;
+    case CmdTagOne:
+        TagOne();
+        return true;
+    case CmdUntagAll:
+        UntagAll();
+        return true;
+    case CmdDuplicate:
+        Duplicate();
+        return true;
     case CmdCut:
     case CmdCopy:
     case CmdPaste:
         if (!CardfileView()) return false;
         EditCommand(command);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -712,13 +787,15 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::SysKeyDown:
     case Msg::SysKeyUp:
-    case Msg::SysChar: return s.main ? plat::SendMessage(s.main, msg, wp, lp) : 0;
+    case Msg::SysChar:
+        return s.main ? plat::SendMessage(s.main, msg, wp, lp) : 0;
     case Msg::KeyDown:
     case Msg::KeyUp:
     case Msg::Char:
         if (IndexListView() && s.main) return plat::SendMessage(s.main, msg, wp, lp);
         break;
-    default: break;
+    default:
+        break;
     }
 
     switch (msg) {
@@ -731,7 +808,7 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 0;
         }
         if (plat::IsKeyHeld(plat::KeyControl)) {
-            if (key == plat::KeyInsert) return forward();  // copy
+            if (key == plat::KeyInsert) return forward(); // copy
             if (CtrlKey(w, key)) {
                 g_swallowChar = true;
                 return 0;
@@ -776,9 +853,9 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     case Msg::RButtonDown:
         if (s.main && CardfileView()) {
-            const plat::Point screen = plat::ClientToScreen(
-                w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
-                    plat::HighSigned(static_cast<std::uintmax_t>(lp))});
+            const plat::Point screen =
+                plat::ClientToScreen(w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                                         plat::HighSigned(static_cast<std::uintmax_t>(lp))});
             const plat::Point p = plat::ScreenToClient(s.main, screen);
             return plat::SendMessage(s.main, Msg::RButtonDown, wp, plat::MakeLParam(p.x, p.y));
         }
@@ -802,7 +879,8 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 1;
         }
         return forward();
-    default: return forward();
+    default:
+        return forward();
     }
 }
 
@@ -827,7 +905,9 @@ void FillFrontCardMenuContext(MenuContext& c) {
 
 LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     switch (msg) {
-    case Msg::InitDialog: plat::SetDlgItemText(dlg, kCopiesEdit, "1"); return 1;
+    case Msg::InitDialog:
+        plat::SetDlgItemText(dlg, kCopiesEdit, "1");
+        return 1;
     case Msg::Command:
         switch (plat::LowWord(wp)) {
         case plat::IdOk: {
@@ -842,15 +922,20 @@ LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
             // Anything past three digits is more than can be duplicated anyway.
             const std::string_view significant =
                 std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
-            const int copies = significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
+            const int copies =
+                significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
             plat::EndDialog(dlg, copies);
             return 1;
         }
-        case plat::IdCancel: plat::EndDialog(dlg, 0); return 1;
-        default: return 0;
+        case plat::IdCancel:
+            plat::EndDialog(dlg, 0);
+            return 1;
+        default:
+            return 0;
         }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-}  // namespace qln
+} // namespace qln

@@ -21,27 +21,27 @@ namespace qln {
 // What the stack asks of the note window and the card clipboard buffer;
 // each does nothing until those parts connect it.
 struct CardStackHooks {
-    std::function<void(bool store)> closeNote;  // close the note window, storing it or not
-    std::function<void()> storeNote;            // store the open note and keep it open
+    std::function<void(bool store)> closeNote; // close the note window, storing it or not
+    std::function<void()> storeNote;           // store the open note and keep it open
     std::function<void(int card)> moveNoteToCard;
-    std::function<void()> openNote;             // as a click on the pin window
+    std::function<void()> openNote; // as a click on the pin window
     std::function<void()> repaintPin;
-    std::function<plat::HWnd()> noteWindow;     // the open note window, or nullptr
+    std::function<plat::HWnd()> noteWindow; // the open note window, or nullptr
     std::function<bool()> cardBufferHasCard;
 };
 
 struct CardStackWindow {
-    plat::HWnd main = nullptr;      // the window the stack is painted in
-    plat::HWnd cardEdit = nullptr;  // CardEdit
+    plat::HWnd main = nullptr;     // the window the stack is painted in
+    plat::HWnd cardEdit = nullptr; // CardEdit
     CardStore* store = nullptr;
-    DisplayMetrics metrics;         // line height and average width of the system font
-    CardSize card;                  // CardWidth, CardHeight
-    plat::Font cardFont;            // the bold font of CardEdit and the bands
-    int charWidth = 8;              // average width of the card font
-    int firstVisible = 0;           // FirstVisible of the index list
-    bool scrolling = false;         // inside a card scroll sequence
-    int scrollStart = 0;            // the front card when the sequence began
-    bool blanked = false;           // CardEdit is covered while the sequence moves cards
+    DisplayMetrics metrics; // line height and average width of the system font
+    CardSize card;          // CardWidth, CardHeight
+    plat::Font cardFont;    // the bold font of CardEdit and the bands
+    int charWidth = 8;      // average width of the card font
+    int firstVisible = 0;   // FirstVisible of the index list
+    bool scrolling = false; // inside a card scroll sequence
+    int scrollStart = 0;    // the front card when the sequence began
+    bool blanked = false;   // CardEdit is covered while the sequence moves cards
     CardStackHooks hooks;
 };
 
@@ -105,7 +105,6 @@ void SelectInIndexList(int card);
 void FillFrontCardMenuContext(MenuContext& context);
 
 // The Duplicate dialog (template 14): the number of copies, 0 for none.
-plat::LResult DUPLICATECARDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp,
-                                   plat::LParam lp);
+plat::LResult DUPLICATECARDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 
-}  // namespace qln
+} // namespace qln
