@@ -16,9 +16,11 @@ bool Contains(const Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-int Wrap(int index, int count) { return ((index % count) + count) % count; }
+int Wrap(int index, int count) {
+    return ((index % count) + count) % count;
+}
 
-}  // namespace
+} // namespace
 
 // ---- geometry -----------------------------------------------------------------
 
@@ -112,17 +114,27 @@ int ScrollTarget(Step step, int position, int frontCard, int cardCount, int dept
     if (cardCount < 2) return -1;
     int target = -1;
     switch (step) {
-    case Step::LineUp: target = Wrap(frontCard - 1, cardCount); break;
-    case Step::LineDown: target = Wrap(frontCard + 1, cardCount); break;
+    case Step::LineUp:
+        target = Wrap(frontCard - 1, cardCount);
+        break;
+    case Step::LineDown:
+        target = Wrap(frontCard + 1, cardCount);
+        break;
     case Step::PageUp:
         if (cardCount != depth) target = Wrap(frontCard - depth, cardCount);
         break;
     case Step::PageDown:
         if (cardCount != depth) target = Wrap(frontCard + depth, cardCount);
         break;
-    case Step::Thumb: target = std::clamp(position, 0, cardCount - 1); break;
-    case Step::First: target = 0; break;
-    case Step::Last: target = cardCount - 1; break;
+    case Step::Thumb:
+        target = std::clamp(position, 0, cardCount - 1);
+        break;
+    case Step::First:
+        target = 0;
+        break;
+    case Step::Last:
+        target = cardCount - 1;
+        break;
     }
     return target == frontCard ? -1 : target;
 }
@@ -130,13 +142,20 @@ int ScrollTarget(Step step, int position, int frontCard, int cardCount, int dept
 int IndexListKeyTarget(Step step, int current, int cardCount, int rows) {
     const int last = std::max(0, cardCount - 1);
     switch (step) {
-    case Step::LineUp: return std::clamp(current - 1, 0, last);
-    case Step::LineDown: return std::clamp(current + 1, 0, last);
-    case Step::PageUp: return std::clamp(current - rows, 0, last);
-    case Step::PageDown: return std::clamp(current + rows, 0, last);
-    case Step::First: return 0;
-    case Step::Last: return last;
-    case Step::Thumb: return current;
+    case Step::LineUp:
+        return std::clamp(current - 1, 0, last);
+    case Step::LineDown:
+        return std::clamp(current + 1, 0, last);
+    case Step::PageUp:
+        return std::clamp(current - rows, 0, last);
+    case Step::PageDown:
+        return std::clamp(current + rows, 0, last);
+    case Step::First:
+        return 0;
+    case Step::Last:
+        return last;
+    case Step::Thumb:
+        return current;
     }
     return current;
 }
@@ -156,13 +175,27 @@ int FirstVisibleShowing(int firstVisible, int selected, int rows, int cardCount)
 int IndexListScroll(Step step, int position, int firstVisible, int rows, int cardCount) {
     int first = firstVisible;
     switch (step) {
-    case Step::LineUp: first -= 1; break;
-    case Step::LineDown: first += 1; break;
-    case Step::PageUp: first -= rows; break;
-    case Step::PageDown: first += rows; break;
-    case Step::Thumb: first = position; break;
-    case Step::First: first = 0; break;
-    case Step::Last: first = cardCount; break;
+    case Step::LineUp:
+        first -= 1;
+        break;
+    case Step::LineDown:
+        first += 1;
+        break;
+    case Step::PageUp:
+        first -= rows;
+        break;
+    case Step::PageDown:
+        first += rows;
+        break;
+    case Step::Thumb:
+        first = position;
+        break;
+    case Step::First:
+        first = 0;
+        break;
+    case Step::Last:
+        first = cardCount;
+        break;
     }
     return ClampFirstVisible(first, rows, cardCount);
 }
@@ -172,7 +205,8 @@ int IndexListScroll(Step step, int position, int firstVisible, int rows, int car
 std::string ToggleTagText(std::string_view text) {
     if (text.size() >= 2 && text[1] == '*') {
         std::size_t i = 2;
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         return std::string(text.substr(i));
     }
     return ("**" + std::string(text)).substr(0, kMaxIndexText);
@@ -180,15 +214,17 @@ std::string ToggleTagText(std::string_view text) {
 
 std::string UntagText(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == '*') ++i;
+    while (i < text.size() && text[i] == '*')
+        ++i;
     return std::string(text.substr(i));
 }
 
 std::string ReplaceIndexValue(std::string_view card, std::string_view indexText) {
     auto line = FindFieldLine(card, "Index");
     if (!line) return std::string(card);
-    std::size_t value = *line + 6;  // past "Index:"
-    while (value < card.size() && card[value] == ' ') ++value;
+    std::size_t value = *line + 6; // past "Index:"
+    while (value < card.size() && card[value] == ' ')
+        ++value;
     const std::size_t end = LineEnd(card, value);
     std::string out(card.substr(0, *line + 6));
     out += indexText;
@@ -210,7 +246,9 @@ bool CommitCardText(CardStore& store, int slot, std::string_view cardText) {
             return false;
         }
     }
-    store.current.flags |= kCardChanged | kCardNoBody;
+    // Marked changed; a failed append keeps the stored body's place, so
+    // that the next commit still finds the note there.
+    store.current.flags |= kCardChanged;
     CardHeader written = store.current;
     if (!AppendBody(store, written, cardText.substr(0, kCardTextMax), note)) return false;
     store.current = written;
@@ -286,4 +324,4 @@ bool DuplicateCurrentCard(CardStore& store, int copies, std::string_view cardTex
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

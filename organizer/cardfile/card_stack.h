@@ -21,16 +21,16 @@ namespace qln {
 int StackDepth(int cardTop, int lineHeight);
 
 struct StackLayout {
-    int depth = 1;                // D
-    std::vector<Rect> cards;      // slot 0 = the front card, then further back
-    int bandHeight = 0;           // the index band at the top of every card
-    int tabWidth = 1;             // letter tabs: width of the rearmost card / 15
+    int depth = 1;           // D
+    std::vector<Rect> cards; // slot 0 = the front card, then further back
+    int bandHeight = 0;      // the index band at the top of every card
+    int tabWidth = 1;        // letter tabs: width of the rearmost card / 15
     int tabHeight = 0;
-    int tabRowTop[2] = {0, 0};    // A-M, then N-Z
-    int tabRowLeft[2] = {0, 0};   // the second row half a tab to the right
-    Rect panel;                   // the counter panel below the stack
-    Rect counterBox;              // the left box of the panel, holding the counter
-    Rect secondBox;               // the right box of the panel
+    int tabRowTop[2] = {0, 0};  // A-M, then N-Z
+    int tabRowLeft[2] = {0, 0}; // the second row half a tab to the right
+    Rect panel;                 // the counter panel below the stack
+    Rect counterBox;            // the left box of the panel, holding the counter
+    Rect secondBox;             // the right box of the panel
 
     const Rect& Front() const { return cards.front(); }
     const Rect& Rearmost() const { return cards.back(); }
@@ -96,10 +96,11 @@ std::string ReplaceIndexValue(std::string_view cardText, std::string_view indexT
 // ---- store operations --------------------------------------------------------------
 
 // Commits `cardText` (the text of the card edit control) into slot `slot`:
-// the current header is marked changed and without body, card text and the
-// card's stored note are appended to the scratch file, and the current header
-// (now pointing there) is copied into the slot. False, with the message
-// shown, when the note cannot be read or the append fails.
+// the current header is marked changed, card text and the card's stored note
+// are appended to the scratch file, and the current header (now pointing
+// there) is copied into the slot. False, with the message shown, when the
+// note cannot be read or the append fails; the header then still points at
+// the stored body, so that a later commit keeps the note.
 bool CommitCardText(CardStore& store, int slot, std::string_view cardText);
 
 // Takes every tagged card out of the order, untags its index text and its
@@ -114,4 +115,4 @@ bool UntagAllCards(CardStore& store);
 // far stay).
 bool DuplicateCurrentCard(CardStore& store, int copies, std::string_view cardText);
 
-}  // namespace qln
+} // namespace qln

@@ -5,7 +5,9 @@
 namespace qln {
 namespace {
 
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // A selection that would take a colon away, or ends inside a label.
 bool SelectionTouchesLabel(std::string_view text, std::size_t start, std::size_t end) {
@@ -13,7 +15,7 @@ bool SelectionTouchesLabel(std::string_view text, std::size_t start, std::size_t
     return ClassifyCaret(text, end).inLabel;
 }
 
-}  // namespace
+} // namespace
 
 CaretPlace ClassifyCaret(std::string_view text, std::size_t caret) {
     CaretPlace p;
@@ -23,7 +25,8 @@ CaretPlace ClassifyCaret(std::string_view text, std::size_t caret) {
     if (caret > 0) {
         p.lineStart = IsBreak(text[caret - 1]);
         std::size_t i = caret;
-        while (i > 0 && text[i - 1] == ' ') --i;
+        while (i > 0 && text[i - 1] == ' ')
+            --i;
         p.afterColon = i > 0 && text[i - 1] == ':';
     }
     if (caret < n) {
@@ -32,7 +35,8 @@ CaretPlace ClassifyCaret(std::string_view text, std::size_t caret) {
     }
     // Forward along the caret's line.
     std::size_t i = caret;
-    while (i < n && text[i] != ':' && !IsBreak(text[i])) ++i;
+    while (i < n && text[i] != ':' && !IsBreak(text[i]))
+        ++i;
     p.inLabel = i < n && text[i] == ':';
     p.lastLine = i == n;
     if (i < n && IsBreak(text[i])) {
@@ -64,8 +68,7 @@ GuardAnswer CheckTypedChar(std::string_view text, std::size_t selStart, std::siz
     if (enter && (p.textStart || p.lineStart || p.lineEnd || p.lastLine)) return GuardAnswer::Pass;
     if (!enter) {
         const bool emptyLine = p.lineStart && p.lineEnd;
-        if (emptyLine || (p.lineStart && p.lastLine) ||
-            (p.textStart && (p.lineEnd || p.lastLine)))
+        if (emptyLine || (p.lineStart && p.lastLine) || (p.textStart && (p.lineEnd || p.lastLine)))
             return GuardAnswer::Pass;
     }
     if ((enter && p.afterColon) || p.lineStart || p.onColon || p.inLabel)
@@ -103,4 +106,4 @@ GuardAnswer CheckCutOrPaste(std::string_view text, std::size_t selStart, std::si
     return GuardAnswer::Pass;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -11,22 +11,22 @@ namespace qln {
 
 // Where the caret stands in the card text (CR LF line breaks).
 struct CaretPlace {
-    bool textStart = false;   // at offset 0
-    bool afterColon = false;  // ':' (or ':' and only blanks) right before the caret
-    bool lineStart = false;   // CR or LF right before the caret
-    bool onColon = false;     // ':' at the caret
-    bool lineEnd = false;     // CR or LF at the caret
-    bool inLabel = false;     // a ':' follows on the caret's line
-    bool lastLine = false;    // the text ends before any ':' or line break
-    bool inValue = false;     // past the label of a line that ends with a line break
+    bool textStart = false;  // at offset 0
+    bool afterColon = false; // ':' (or ':' and only blanks) right before the caret
+    bool lineStart = false;  // CR or LF right before the caret
+    bool onColon = false;    // ':' at the caret
+    bool lineEnd = false;    // CR or LF at the caret
+    bool inLabel = false;    // a ':' follows on the caret's line
+    bool lastLine = false;   // the text ends before any ':' or line break
+    bool inValue = false;    // past the label of a line that ends with a line break
 };
 
 CaretPlace ClassifyCaret(std::string_view text, std::size_t caret);
 
 enum class GuardAnswer {
-    Pass,    // the control may act
-    Refuse,  // beep and drop it
-    Ignore,  // drop it without a sound
+    Pass,   // the control may act
+    Refuse, // beep and drop it
+    Ignore, // drop it without a sound
 };
 
 // A typed character (Enter is 13, Backspace 8, TAB 9) with the selection
@@ -41,4 +41,4 @@ GuardAnswer CheckDeleteKey(std::string_view text, std::size_t selStart, std::siz
 // Cut or Paste.
 GuardAnswer CheckCutOrPaste(std::string_view text, std::size_t selStart, std::size_t selEnd);
 
-}  // namespace qln
+} // namespace qln

@@ -8,11 +8,15 @@ namespace plat {
 bool IsKeyHeld(unsigned key) {
     const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
     switch (key) {
-    case KeyShift: return m & Qt::ShiftModifier;
-    case KeyControl: return m & Qt::ControlModifier;
-    case KeyAlt: return m & Qt::AltModifier;
-    default: return false;
+    case KeyShift:
+        return m & Qt::ShiftModifier;
+    case KeyControl:
+        return m & Qt::ControlModifier;
+    case KeyAlt:
+        return m & Qt::AltModifier;
+    default:
+        return false;
     }
 }
 
-}  // namespace plat
+} // namespace plat

@@ -32,19 +32,26 @@ constexpr int kCopiesEdit = 11;
 constexpr int kMaxCopies = 100;
 
 plat::WndProc g_editProc = nullptr;
-bool g_swallowChar = false;  // a refused key takes its character message with it
-bool g_noteStored = false;   // a card scroll has stored the open note, which stays open
+bool g_swallowChar = false; // a refused key takes its character message with it
+bool g_noteStored = false;  // a card scroll has stored the open note, which stays open
 
-bool InView(int view) { return Shell().CurrentView == view; }
-bool CardfileView() { return InView(ViewCardfile); }
-bool IndexListView() { return InView(ViewIndexList); }
+bool InView(int view) {
+    return Shell().CurrentView == view;
+}
+bool CardfileView() {
+    return InView(ViewCardfile);
+}
+bool IndexListView() {
+    return InView(ViewIndexList);
+}
 
-template <typename F, typename... A>
-void Call(const std::function<F>& f, A&&... a) {
+template <typename F, typename... A> void Call(const std::function<F>& f, A&&... a) {
     if (f) f(std::forward<A>(a)...);
 }
 
-plat::Rect ToPlat(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+plat::Rect ToPlat(const Rect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 // CardEdit's text and selection.
 std::tuple<std::string, std::size_t, std::size_t> EditState(HWnd edit) {
@@ -104,6 +111,25 @@ void Bevel(plat::DC& dc, const plat::Rect& r, bool raised) {
     dc.SelectObject(old);
 }
 
+// Commits the front card into a slot with an open note stored but left open,
+// for the moves that the note follows (scrolls, letter jumps).
+bool CommitKeepingNote(int slot) {
+    Call(Stack().hooks.storeNote);
+    g_noteStored = true;
+    const bool committed = CommitFrontCard(slot);
+    g_noteStored = false;
+    return committed;
+}
+
+// While a scroll sequence moves the cards, CardEdit still holds the starting
+// card's text; it is covered in white until the sequence ends.
+void BlankCardEdit(bool blank) {
+    auto& s = Stack();
+    if (!s.cardEdit || s.blanked == blank) return;
+    s.blanked = blank;
+    plat::InvalidateRect(s.cardEdit, nullptr, false);
+}
+
 // Moves the front card in the cardfile view: a whole scroll sequence.
 void StepFrontCard(plat::ScrollCode code, int position = 0) {
     CardScroll(code, position);
@@ -112,13 +138,20 @@ void StepFrontCard(plat::ScrollCode code, int position = 0) {
 
 bool StackKey(unsigned key) {
     switch (key) {
-    case plat::KeyPageUp: StepFrontCard(plat::SbLineUp); return true;
-    case plat::KeyPageDown: StepFrontCard(plat::SbLineDown); return true;
-    case plat::KeyHome: StepFrontCard(plat::SbThumbPosition, 0); return true;
+    case plat::KeyPageUp:
+        StepFrontCard(plat::SbLineUp);
+        return true;
+    case plat::KeyPageDown:
+        StepFrontCard(plat::SbLineDown);
+        return true;
+    case plat::KeyHome:
+        StepFrontCard(plat::SbThumbPosition, 0);
+        return true;
     case plat::KeyEnd:
         StepFrontCard(plat::SbThumbPosition, Stack().store->CardCount() - 1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -126,16 +159,29 @@ bool IndexListKey(unsigned key) {
     auto& s = Stack();
     Step step;
     switch (key) {
-    case plat::KeyPageUp: step = Step::PageUp; break;
-    case plat::KeyPageDown: step = Step::PageDown; break;
-    case plat::KeyHome: step = Step::First; break;
-    case plat::KeyEnd: step = Step::Last; break;
-    case plat::KeyUp: step = Step::LineUp; break;
-    case plat::KeyDown: step = Step::LineDown; break;
-    default: return false;
+    case plat::KeyPageUp:
+        step = Step::PageUp;
+        break;
+    case plat::KeyPageDown:
+        step = Step::PageDown;
+        break;
+    case plat::KeyHome:
+        step = Step::First;
+        break;
+    case plat::KeyEnd:
+        step = Step::Last;
+        break;
+    case plat::KeyUp:
+        step = Step::LineUp;
+        break;
+    case plat::KeyDown:
+        step = Step::LineDown;
+        break;
+    default:
+        return false;
     }
-    SelectInIndexList(IndexListKeyTarget(step, s.store->frontCard, s.store->CardCount(),
-                                         IndexRows()));
+    SelectInIndexList(
+        IndexListKeyTarget(step, s.store->frontCard, s.store->CardCount(), IndexRows()));
     return true;
 }
 
@@ -143,15 +189,30 @@ void IndexListVScroll(unsigned code, int position) {
     auto& s = Stack();
     Step step;
     switch (code) {
-    case plat::SbLineUp: step = Step::LineUp; break;
-    case plat::SbLineDown: step = Step::LineDown; break;
-    case plat::SbPageUp: step = Step::PageUp; break;
-    case plat::SbPageDown: step = Step::PageDown; break;
+    case plat::SbLineUp:
+        step = Step::LineUp;
+        break;
+    case plat::SbLineDown:
+        step = Step::LineDown;
+        break;
+    case plat::SbPageUp:
+        step = Step::PageUp;
+        break;
+    case plat::SbPageDown:
+        step = Step::PageDown;
+        break;
     case plat::SbThumbTrack:
-    case plat::SbThumbPosition: step = Step::Thumb; break;
-    case plat::SbTop: step = Step::First; break;
-    case plat::SbBottom: step = Step::Last; break;
-    default: return;
+    case plat::SbThumbPosition:
+        step = Step::Thumb;
+        break;
+    case plat::SbTop:
+        step = Step::First;
+        break;
+    case plat::SbBottom:
+        step = Step::Last;
+        break;
+    default:
+        return;
     }
     const int first =
         IndexListScroll(step, position, s.firstVisible, IndexRows(), s.store->CardCount());
@@ -212,8 +273,7 @@ void TagOne() {
 void UntagAll() {
     auto& s = Stack();
     if (!CommitFrontCard()) return;
-    if (ShowMessage(kIdsUntagAllQuestion, {}, plat::MbYesNo | plat::MbIconQuestion) !=
-        plat::IdYes)
+    if (ShowMessage(kIdsUntagAllQuestion, {}, plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
         return;
     UntagAllCards(*s.store);
     s.firstVisible = 0;
@@ -254,15 +314,20 @@ void EditCommand(unsigned command) {
     if (note && plat::GetFocus() == note) target = note;
     if (!target) return;
     switch (command) {
-    case CmdCut: plat::SendMessage(target, Msg::Cut); break;
-    case CmdCopy: plat::SendMessage(target, Msg::Copy); break;
+    case CmdCut:
+        plat::SendMessage(target, Msg::Cut);
+        break;
+    case CmdCopy:
+        plat::SendMessage(target, Msg::Copy);
+        break;
     case CmdPaste:
         if (plat::SendMessage(target, Msg::Paste) == 0) {
             plat::Beep();
             ShowMessage(kIdsCannotPaste, {}, plat::MbOk | plat::MbIconStop);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -273,22 +338,29 @@ bool CtrlKey(HWnd w, unsigned key) {
     case plat::KeyPageUp:
     case plat::KeyPageDown:
     case plat::KeyHome:
-    case plat::KeyEnd: return StackKey(key);
+    case plat::KeyEnd:
+        return StackKey(key);
     // Word deletion would cross labels.
     case plat::KeyBack:
-    case plat::KeyDelete: return true;
-    default: break;
+    case plat::KeyDelete:
+        return true;
+    default:
+        break;
     }
     if (key < plat::KeyA || key >= plat::KeyA + 26) return false;
     // The edit control's own clipboard keys go through the label checks.
-    if (key == 'V') plat::SendMessage(w, Msg::Paste);
-    else if (key == 'X') plat::SendMessage(w, Msg::Cut);
-    else if (key == 'C') plat::SendMessage(w, Msg::Copy);
-    else JumpToLetter(static_cast<char>(key));
+    if (key == 'V')
+        plat::SendMessage(w, Msg::Paste);
+    else if (key == 'X')
+        plat::SendMessage(w, Msg::Cut);
+    else if (key == 'C')
+        plat::SendMessage(w, Msg::Copy);
+    else
+        JumpToLetter(static_cast<char>(key));
     return true;
 }
 
-}  // namespace
+} // namespace
 
 CardStackWindow& Stack() {
     static CardStackWindow stack;
@@ -342,10 +414,6 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
     }
 }
 
-void SetCardEditPrevious(plat::WndProc previous) {
-    if (previous != CARDWNDPROC) g_editProc = previous;
-}
-
 void DetachCardStack() {
     auto& s = Stack();
     if (s.cardEdit && plat::IsWindow(s.cardEdit) && g_editProc)
@@ -362,8 +430,7 @@ MainLayout StackMainLayout() {
 
 StackLayout CurrentStackLayout() {
     auto& s = Stack();
-    return ComputeStackLayout(StackMainLayout().cardTop, s.card, s.metrics.lineHeight,
-                              s.charWidth);
+    return ComputeStackLayout(StackMainLayout().cardTop, s.card, s.metrics.lineHeight, s.charWidth);
 }
 
 void PlaceCardEdit() {
@@ -475,7 +542,6 @@ bool ShowFrontCard(int index) {
         // Nothing left on the only card: back to the untouched empty store.
         store.cardfileOpen = false;
         store.current.flags = kCardNoBody;
-        store.current.SetIndexText({});
         store.headers[0] = store.current;
     }
     return read;
@@ -488,7 +554,7 @@ bool CommitFrontCard(int slot) {
     if (!g_noteStored) Call(s.hooks.closeNote, true);
     if (!(store.current.flags & kCardChanged) && !EditModified()) return true;
     if (!CardfileView() || !s.cardEdit) {
-        store.current.flags |= kCardChanged | kCardNoBody;
+        store.current.flags |= kCardChanged;
         return false;
     }
     if (!CommitCardText(store, slot, plat::GetWindowText(s.cardEdit))) return false;
@@ -496,7 +562,9 @@ bool CommitFrontCard(int slot) {
     return true;
 }
 
-bool CommitFrontCard() { return !Stack().store || CommitFrontCard(Stack().store->frontCard); }
+bool CommitFrontCard() {
+    return !Stack().store || CommitFrontCard(Stack().store->frontCard);
+}
 
 void EnterCardfileView() {
     if (!Stack().store) return;
@@ -527,7 +595,7 @@ void JumpToLetter(char letter) {
         SelectInIndexList(found);
         return;
     }
-    if (!CardfileView() || !CommitFrontCard()) return;
+    if (!CardfileView() || !CommitKeepingNote(s.store->frontCard)) return;
     ShowFrontCard(found);
     plat::SetScrollPos(s.main, plat::SbHorz, found);
     RepaintStack();
@@ -542,33 +610,43 @@ void CardScroll(unsigned code, int position) {
     if (code == plat::SbEndScroll && !s.scrolling) return;
     if (!s.scrolling) {
         // The open note is stored and follows the front card through the scroll.
-        Call(s.hooks.storeNote);
-        g_noteStored = true;
-        const bool committed = CommitFrontCard();
-        g_noteStored = false;
-        if (!committed) return;
+        if (!CommitKeepingNote(store.frontCard)) return;
         s.scrolling = true;
         s.scrollStart = store.frontCard;
     }
     int target = -1;
     const int depth = CurrentStackLayout().depth;
     switch (code) {
-    case plat::SbLineUp: target = ScrollTarget(Step::LineUp, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbLineDown: target = ScrollTarget(Step::LineDown, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbPageUp: target = ScrollTarget(Step::PageUp, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbPageDown: target = ScrollTarget(Step::PageDown, 0, store.frontCard, store.CardCount(), depth); break;
+    case plat::SbLineUp:
+        target = ScrollTarget(Step::LineUp, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbLineDown:
+        target = ScrollTarget(Step::LineDown, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbPageUp:
+        target = ScrollTarget(Step::PageUp, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbPageDown:
+        target = ScrollTarget(Step::PageDown, 0, store.frontCard, store.CardCount(), depth);
+        break;
     case plat::SbThumbTrack:
     case plat::SbThumbPosition:
         target = ScrollTarget(Step::Thumb, position, store.frontCard, store.CardCount(), depth);
         break;
-    case plat::SbTop: target = ScrollTarget(Step::First, 0, store.frontCard, store.CardCount(), depth); break;
-    case plat::SbBottom: target = ScrollTarget(Step::Last, 0, store.frontCard, store.CardCount(), depth); break;
-    default: break;
+    case plat::SbTop:
+        target = ScrollTarget(Step::First, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    case plat::SbBottom:
+        target = ScrollTarget(Step::Last, 0, store.frontCard, store.CardCount(), depth);
+        break;
+    default:
+        break;
     }
     if (target >= 0) {
         // Only the bands and the counter follow while the sequence runs;
         // CardEdit keeps the starting card's text until it ends.
         store.frontCard = target;
+        BlankCardEdit(true);
         plat::SetScrollPos(s.main, plat::SbHorz, target);
         plat::InvalidateRect(s.main, nullptr, false);
         Call(s.hooks.repaintPin);
@@ -577,13 +655,11 @@ void CardScroll(unsigned code, int position) {
     if (code != plat::SbThumbPosition && code != plat::SbEndScroll) return;
 
     s.scrolling = false;
+    BlankCardEdit(false);
     const int now = store.frontCard;
     if (now != s.scrollStart) {
         store.frontCard = s.scrollStart;
-        g_noteStored = true;
-        const bool committed = CommitFrontCard(s.scrollStart);
-        g_noteStored = false;
-        if (committed)
+        if (CommitKeepingNote(s.scrollStart))
             ShowFrontCard(now);
         else
             Call(s.hooks.moveNoteToCard, s.scrollStart);
@@ -675,23 +751,31 @@ bool CardStackMessage(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result) {
     case Msg::Size:
         if (list) SetIndexScrollRange();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool CardStackCommand(unsigned command) {
     if (!Stack().store) return false;
     switch (command) {
-    case CmdTagOne: TagOne(); return true;
-    case CmdUntagAll: UntagAll(); return true;
-    case CmdDuplicate: Duplicate(); return true;
+    case CmdTagOne:
+        TagOne();
+        return true;
+    case CmdUntagAll:
+        UntagAll();
+        return true;
+    case CmdDuplicate:
+        Duplicate();
+        return true;
     case CmdCut:
     case CmdCopy:
     case CmdPaste:
         if (!CardfileView()) return false;
         EditCommand(command);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -703,13 +787,15 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::SysKeyDown:
     case Msg::SysKeyUp:
-    case Msg::SysChar: return s.main ? plat::SendMessage(s.main, msg, wp, lp) : 0;
+    case Msg::SysChar:
+        return s.main ? plat::SendMessage(s.main, msg, wp, lp) : 0;
     case Msg::KeyDown:
     case Msg::KeyUp:
     case Msg::Char:
         if (IndexListView() && s.main) return plat::SendMessage(s.main, msg, wp, lp);
         break;
-    default: break;
+    default:
+        break;
     }
 
     switch (msg) {
@@ -722,7 +808,7 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 0;
         }
         if (plat::IsKeyHeld(plat::KeyControl)) {
-            if (key == plat::KeyInsert) return forward();  // copy
+            if (key == plat::KeyInsert) return forward(); // copy
             if (CtrlKey(w, key)) {
                 g_swallowChar = true;
                 return 0;
@@ -767,20 +853,34 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     case Msg::RButtonDown:
         if (s.main && CardfileView()) {
-            const plat::Point screen = plat::ClientToScreen(
-                w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
-                    plat::HighSigned(static_cast<std::uintmax_t>(lp))});
+            const plat::Point screen =
+                plat::ClientToScreen(w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                                         plat::HighSigned(static_cast<std::uintmax_t>(lp))});
             const plat::Point p = plat::ScreenToClient(s.main, screen);
             return plat::SendMessage(s.main, Msg::RButtonDown, wp, plat::MakeLParam(p.x, p.y));
         }
         return 0;
+    case Msg::Paint: {
+        const LResult r = forward();
+        if (s.blanked) {
+            plat::HDC dc = plat::GetDC(w);
+            if (dc) dc->FillRect(plat::GetClientRect(w), plat::Brush::Solid(plat::colors::kWhite));
+            plat::ReleaseDC(w, dc);
+        }
+        return r;
+    }
+    case Msg::Move:
+        // The note window sits beside the card: moving the card closes it.
+        Call(s.hooks.closeNote, true);
+        return forward();
     case Msg::SetCursor:
         if (s.hooks.cardBufferHasCard && s.hooks.cardBufferHasCard()) {
             plat::SetCursor(plat::LoadCursorOr(1, plat::StandardCursor::Arrow));
             return 1;
         }
         return forward();
-    default: return forward();
+    default:
+        return forward();
     }
 }
 
@@ -805,7 +905,9 @@ void FillFrontCardMenuContext(MenuContext& c) {
 
 LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     switch (msg) {
-    case Msg::InitDialog: plat::SetDlgItemText(dlg, kCopiesEdit, "1"); return 1;
+    case Msg::InitDialog:
+        plat::SetDlgItemText(dlg, kCopiesEdit, "1");
+        return 1;
     case Msg::Command:
         switch (plat::LowWord(wp)) {
         case plat::IdOk: {
@@ -820,15 +922,20 @@ LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
             // Anything past three digits is more than can be duplicated anyway.
             const std::string_view significant =
                 std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
-            const int copies = significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
+            const int copies =
+                significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
             plat::EndDialog(dlg, copies);
             return 1;
         }
-        case plat::IdCancel: plat::EndDialog(dlg, 0); return 1;
-        default: return 0;
+        case plat::IdCancel:
+            plat::EndDialog(dlg, 0);
+            return 1;
+        default:
+            return 0;
         }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-}  // namespace qln
+} // namespace qln

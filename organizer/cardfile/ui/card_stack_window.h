@@ -21,26 +21,27 @@ namespace qln {
 // What the stack asks of the note window and the card clipboard buffer;
 // each does nothing until those parts connect it.
 struct CardStackHooks {
-    std::function<void(bool store)> closeNote;  // close the note window, storing it or not
-    std::function<void()> storeNote;            // store the open note and keep it open
+    std::function<void(bool store)> closeNote; // close the note window, storing it or not
+    std::function<void()> storeNote;           // store the open note and keep it open
     std::function<void(int card)> moveNoteToCard;
-    std::function<void()> openNote;             // as a click on the pin window
+    std::function<void()> openNote; // as a click on the pin window
     std::function<void()> repaintPin;
-    std::function<plat::HWnd()> noteWindow;     // the open note window, or nullptr
+    std::function<plat::HWnd()> noteWindow; // the open note window, or nullptr
     std::function<bool()> cardBufferHasCard;
 };
 
 struct CardStackWindow {
-    plat::HWnd main = nullptr;      // the window the stack is painted in
-    plat::HWnd cardEdit = nullptr;  // CardEdit
+    plat::HWnd main = nullptr;     // the window the stack is painted in
+    plat::HWnd cardEdit = nullptr; // CardEdit
     CardStore* store = nullptr;
-    DisplayMetrics metrics;         // line height and average width of the system font
-    CardSize card;                  // CardWidth, CardHeight
-    plat::Font cardFont;            // the bold font of CardEdit and the bands
-    int charWidth = 8;              // average width of the card font
-    int firstVisible = 0;           // FirstVisible of the index list
-    bool scrolling = false;         // inside a card scroll sequence
-    int scrollStart = 0;            // the front card when the sequence began
+    DisplayMetrics metrics; // line height and average width of the system font
+    CardSize card;          // CardWidth, CardHeight
+    plat::Font cardFont;    // the bold font of CardEdit and the bands
+    int charWidth = 8;      // average width of the card font
+    int firstVisible = 0;   // FirstVisible of the index list
+    bool scrolling = false; // inside a card scroll sequence
+    int scrollStart = 0;    // the front card when the sequence began
+    bool blanked = false;   // CardEdit is covered while the sequence moves cards
     CardStackHooks hooks;
 };
 
@@ -60,8 +61,6 @@ void AttachCardStack(plat::HWnd main, plat::HWnd cardEdit, CardStore& store,
 void DetachCardStack();
 
 plat::LResult CARDWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp);
-// For a CardEdit subclassed by its creator: the procedure CARDWNDPROC forwards to.
-void SetCardEditPrevious(plat::WndProc previous);
 
 // The main window's layout for its present client size.
 MainLayout StackMainLayout();
@@ -106,7 +105,6 @@ void SelectInIndexList(int card);
 void FillFrontCardMenuContext(MenuContext& context);
 
 // The Duplicate dialog (template 14): the number of copies, 0 for none.
-plat::LResult DUPLICATECARDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp,
-                                   plat::LParam lp);
+plat::LResult DUPLICATECARDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 
-}  // namespace qln
+} // namespace qln

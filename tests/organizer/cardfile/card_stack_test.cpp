@@ -14,14 +14,14 @@ namespace {
 using namespace qln;
 
 TEST(StackGeometry, DepthAndCardRectangles) {
-    EXPECT_EQ(StackDepth(200, 16), 9);  // (200 - 48) / 15 - 1
+    EXPECT_EQ(StackDepth(200, 16), 9); // (200 - 48) / 15 - 1
     EXPECT_EQ(StackDepth(60, 16), 1);
-    EXPECT_EQ(StackDepth(8, 16), 1);  // never fewer than one card
+    EXPECT_EQ(StackDepth(8, 16), 1); // never fewer than one card
 
     const StackLayout l = ComputeStackLayout(200, {360, 160}, 16, 7);
     ASSERT_EQ(l.depth, 9);
     EXPECT_EQ(l.Front(), (Rect{10, 200, 360, 160}));
-    EXPECT_EQ(l.cards[1], (Rect{24, 185, 352, 160}));  // 2w right, (lh - 1) up, 8 narrower
+    EXPECT_EQ(l.cards[1], (Rect{24, 185, 352, 160})); // 2w right, (lh - 1) up, 8 narrower
     EXPECT_EQ(l.Rearmost(), (Rect{10 + 8 * 14, 200 - 8 * 15, 360 - 64, 160}));
     EXPECT_EQ(l.tabWidth, (360 - 64) / 15);
     EXPECT_EQ(l.tabRowTop[0], 80 - 32);
@@ -38,12 +38,12 @@ TEST(StackGeometry, TabsAndCardsUnderThePoint) {
     }
     EXPECT_EQ(LetterTabAt(l, l.tabRowLeft[0] - 1, l.tabRowTop[0] + 2), -1);
     EXPECT_EQ(LetterTabAt(l, l.tabRowLeft[0] + 13 * l.tabWidth + 1, l.tabRowTop[0] + 2), -1);
-    EXPECT_EQ(StackSlotAt(l, 100, 250), 0);              // on the front card
-    EXPECT_EQ(StackSlotAt(l, 100, 190), 1);              // the band of the card behind
-    EXPECT_EQ(StackSlotAt(l, 10 + 360 + 2, 250), 1);     // its right edge beside the front card
+    EXPECT_EQ(StackSlotAt(l, 100, 250), 0);          // on the front card
+    EXPECT_EQ(StackSlotAt(l, 100, 190), 1);          // the band of the card behind
+    EXPECT_EQ(StackSlotAt(l, 10 + 360 + 2, 250), 1); // its right edge beside the front card
     EXPECT_EQ(StackSlotAt(l, 5, 5), -1);
-    EXPECT_EQ(CardInSlot(1, 2, 3), 0);   // the cards after the front card, wrapping
-    EXPECT_EQ(CardInSlot(3, 0, 3), -1);  // more slots than cards: blank
+    EXPECT_EQ(CardInSlot(1, 2, 3), 0);  // the cards after the front card, wrapping
+    EXPECT_EQ(CardInSlot(3, 0, 3), -1); // more slots than cards: blank
 }
 
 TEST(StackMoves, ScrollStepsWrapAndPagesGoByTheDepth) {
@@ -51,9 +51,9 @@ TEST(StackMoves, ScrollStepsWrapAndPagesGoByTheDepth) {
     EXPECT_EQ(ScrollTarget(Step::LineDown, 0, 4, 5, 3), 0);
     EXPECT_EQ(ScrollTarget(Step::PageDown, 0, 3, 5, 3), 1);
     EXPECT_EQ(ScrollTarget(Step::PageUp, 0, 1, 5, 3), 3);
-    EXPECT_EQ(ScrollTarget(Step::PageDown, 0, 0, 3, 3), -1);  // as many cards as slots
+    EXPECT_EQ(ScrollTarget(Step::PageDown, 0, 0, 3, 3), -1); // as many cards as slots
     EXPECT_EQ(ScrollTarget(Step::Thumb, 99, 0, 5, 3), 4);
-    EXPECT_EQ(ScrollTarget(Step::LineDown, 0, 0, 1, 3), -1);  // one card: nothing moves
+    EXPECT_EQ(ScrollTarget(Step::LineDown, 0, 0, 1, 3), -1); // one card: nothing moves
 }
 
 TEST(StackMoves, IndexListKeysClampAndKeepTheHighlightInSight) {
@@ -61,12 +61,12 @@ TEST(StackMoves, IndexListKeysClampAndKeepTheHighlightInSight) {
     EXPECT_EQ(IndexListKeyTarget(Step::PageUp, 2, 10, 4), 0);
     EXPECT_EQ(IndexListKeyTarget(Step::LineDown, 3, 10, 4), 4);
     EXPECT_EQ(IndexListKeyTarget(Step::Last, 3, 10, 4), 9);
-    EXPECT_EQ(FirstVisibleShowing(0, 5, 4, 10), 2);  // below: becomes the last line
-    EXPECT_EQ(FirstVisibleShowing(5, 3, 4, 10), 3);  // above: becomes the first line
+    EXPECT_EQ(FirstVisibleShowing(0, 5, 4, 10), 2); // below: becomes the last line
+    EXPECT_EQ(FirstVisibleShowing(5, 3, 4, 10), 3); // above: becomes the first line
     EXPECT_EQ(FirstVisibleShowing(2, 3, 4, 10), 2);
     EXPECT_EQ(IndexListScroll(Step::PageDown, 0, 5, 4, 10), 6);
     EXPECT_EQ(IndexListScroll(Step::LineUp, 0, 0, 4, 10), 0);
-    EXPECT_EQ(IndexListScroll(Step::Thumb, 3, 0, 12, 10), 0);  // all cards fit
+    EXPECT_EQ(IndexListScroll(Step::Thumb, 3, 0, 12, 10), 0); // all cards fit
 }
 
 TEST(StackTexts, TagMarksAndTheIndexLine) {
@@ -79,7 +79,7 @@ TEST(StackTexts, TagMarksAndTheIndexLine) {
               "Index:**SMITH\r\nName: Smith\r\n");
     EXPECT_EQ(ReplaceIndexValue("Name: Smith", "**SMITH"), "Name: Smith");
     const std::string full = "Index:A\r\n" + std::string(5110, 'x');
-    EXPECT_EQ(ReplaceIndexValue(full, std::string(20, 'B')), full);  // would grow past 5119
+    EXPECT_EQ(ReplaceIndexValue(full, std::string(20, 'B')), full); // would grow past 5119
 }
 
 class StackStore : public ::testing::Test {
@@ -96,7 +96,8 @@ protected:
     }
     std::vector<std::string> Order() const {
         std::vector<std::string> out;
-        for (const auto& h : store.headers) out.emplace_back(h.IndexText());
+        for (const auto& h : store.headers)
+            out.emplace_back(h.IndexText());
         return out;
     }
     std::pair<std::string, std::string> Body(int i) const {
@@ -123,7 +124,7 @@ TEST_F(StackStore, LetterJumpWrapsAndSkipsTaggedCards) {
     Front(2);
     EXPECT_EQ(FindCardByLetter(store, 'S'), 3);
     Front(3);
-    EXPECT_EQ(FindCardByLetter(store, 's'), 2);  // wraps past the last card
+    EXPECT_EQ(FindCardByLetter(store, 's'), 2); // wraps past the last card
     EXPECT_EQ(FindCardByLetter(store, 'Z'), -1);
     const auto used = LettersInUse(store);
     EXPECT_TRUE(used[0] && used['S' - 'A']);
@@ -135,10 +136,20 @@ TEST_F(StackStore, CommitKeepsTheStoredNoteAndPointsTheSlotAtTheScratchFile) {
     AddCard("Smith", "Index:Smith\r\nName: Smith", "the note");
     Front(0);
     ASSERT_TRUE(CommitCardText(store, 0, "Index:Smith\r\nName: Smithers"));
-    EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{"Index:Smith\r\nName: Smithers", "the note"}));
+    EXPECT_EQ(Body(0),
+              (std::pair<std::string, std::string>{"Index:Smith\r\nName: Smithers", "the note"}));
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
     EXPECT_EQ(store.current, store.headers[0]);
     EXPECT_TRUE(store.cardfileDirty);
+
+    // A failed append leaves the header on its stored body: the note is
+    // still there for the next commit.
+    store.noScratch = true;
+    EXPECT_FALSE(CommitCardText(store, 0, "Index:Smith\r\nName: S"));
+    EXPECT_EQ(store.current.flags, kCardInScratch | kCardChanged);
+    store.noScratch = false;
+    ASSERT_TRUE(CommitCardText(store, 0, "Index:Smith\r\nName: S"));
+    EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{"Index:Smith\r\nName: S", "the note"}));
 }
 
 TEST_F(StackStore, UntagAllRestoresEveryCardAndItsIndexLine) {
@@ -158,11 +169,12 @@ TEST_F(StackStore, DuplicatesGoBeforeTheOriginalWithoutTheNote) {
     AddCard("Young", "Index:Young", "");
     Front(1);
     ASSERT_TRUE(DuplicateCurrentCard(store, 3, "Index:Smith\r\nName: Smith"));
-    EXPECT_EQ(Order(), (std::vector<std::string>{"Adams", "Smith", "Smith", "Smith", "Smith", "Young"}));
+    EXPECT_EQ(Order(),
+              (std::vector<std::string>{"Adams", "Smith", "Smith", "Smith", "Smith", "Young"}));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Body(i), (std::pair<std::string, std::string>{"Index:Smith\r\nName: Smith", ""}));
-    EXPECT_EQ(Body(4).second, "the note");  // the card they were made from, last of its name
-    EXPECT_EQ(store.frontCard, 1);            // the last copy
+    EXPECT_EQ(Body(4).second, "the note"); // the card they were made from, last of its name
+    EXPECT_EQ(store.frontCard, 1);         // the last copy
 }
 
-}  // namespace
+} // namespace

@@ -54,14 +54,15 @@ TEST(LabelGuard, TypingOverASelection) {
         std::size_t start, end;
         GuardAnswer answer;
     } cases[] = {
-        {20, 24, P},  // part of a value
-        {24, 28, P},  // the rest of a value
-        {13, 20, R},  // takes the colon with it
-        {24, 33, R},  // ends inside the label City
-        {24, 32, R},  // ends at a line start, in that line's label
+        {20, 24, P}, // part of a value
+        {24, 28, P}, // the rest of a value
+        {13, 20, R}, // takes the colon with it
+        {24, 33, R}, // ends inside the label City
+        {24, 32, R}, // ends at a line start, in that line's label
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qln::CheckTypedChar(kCard, c.start, c.end, 'x'), c.answer) << c.start << "-" << c.end;
+        EXPECT_EQ(qln::CheckTypedChar(kCard, c.start, c.end, 'x'), c.answer)
+            << c.start << "-" << c.end;
 }
 
 TEST(LabelGuard, BackspaceAndDeleteKeys) {
@@ -97,9 +98,9 @@ TEST(LabelGuard, BackspaceAndDeleteKeys) {
 
 TEST(LabelGuard, CutAndPaste) {
     EXPECT_EQ(qln::CheckCutOrPaste(kCard, 24, 24), P);
-    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 15, 15), R);  // in a label
-    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 13, 13), R);  // at a line start
-    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 18, 18), R);  // on a colon
+    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 15, 15), R); // in a label
+    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 13, 13), R); // at a line start
+    EXPECT_EQ(qln::CheckCutOrPaste(kCard, 18, 18), R); // on a colon
     EXPECT_EQ(qln::CheckCutOrPaste(kCard, 20, 27), P);
     EXPECT_EQ(qln::CheckCutOrPaste(kCard, 13, 27), R);
 }
@@ -110,11 +111,11 @@ TEST(LabelGuard, CaretClassification) {
     EXPECT_FALSE(p.inLabel || p.lastLine);
     p = qln::ClassifyCaret(kCard, 40);
     EXPECT_TRUE(p.lastLine);
-    EXPECT_FALSE(p.inValue);  // the last line has no line break
+    EXPECT_FALSE(p.inValue); // the last line has no line break
     p = qln::ClassifyCaret("Note without label\r\n", 4);
-    EXPECT_FALSE(p.inValue);  // the first line, no colon before its break
+    EXPECT_FALSE(p.inValue); // the first line, no colon before its break
     p = qln::ClassifyCaret(kCard, 21);
     EXPECT_TRUE(p.inValue && !p.afterColon && !p.inLabel);
 }
 
-}  // namespace
+} // namespace

@@ -33,13 +33,13 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
-std::vector<unsigned> g_posted;  // commands the stack sent to the main window
+std::vector<unsigned> g_posted; // commands the stack sent to the main window
 
 LResult TestMainProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     LResult result = 0;
     if (CardStackMessage(w, msg, wp, lp, &result)) return result;
     if (msg == Msg::Command) {
-        if (plat::LowWord(wp) == 500) return 0;  // CardEdit's notifications
+        if (plat::LowWord(wp) == 500) return 0; // CardEdit's notifications
         if (!CardStackCommand(plat::LowWord(wp))) g_posted.push_back(plat::LowWord(wp));
         return 0;
     }
@@ -66,11 +66,13 @@ protected:
         cls.style = plat::CsDblClks;
         cls.background = QBrush(Qt::white);
         plat::RegisterClass(cls);
-        main = plat::CreateWindow("STACKTEST", "Quillon", plat::WsOverlapped, 0, 0, 640, 480, nullptr, 0);
+        main = plat::CreateWindow("STACKTEST", "Quillon", plat::WsOverlapped, 0, 0, 640, 480,
+                                  nullptr, 0);
         ASSERT_NE(main, nullptr);
         Shell().MainWindow = main;
-        edit = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible | plat::WsThickFrame |
-                                                  plat::EsMultiline | plat::EsAutoVScroll,
+        edit = plat::CreateWindow("edit", "",
+                                  plat::WsChild | plat::WsVisible | plat::WsThickFrame |
+                                      plat::EsMultiline | plat::EsAutoVScroll,
                                   0, 0, 10, 10, main, 500);
         ASSERT_NE(edit, nullptr);
         const DisplayMetrics metrics = MeasureDisplayMetrics();
@@ -100,7 +102,8 @@ protected:
     }
     std::vector<std::string> Order() const {
         std::vector<std::string> out;
-        for (const auto& h : store().headers) out.emplace_back(h.IndexText());
+        for (const auto& h : store().headers)
+            out.emplace_back(h.IndexText());
         return out;
     }
     std::pair<std::string, std::string> Body(int i) const {
@@ -141,18 +144,18 @@ TEST_F(CardStackWindowTest, TypingIntoALabelIsRefusedAndIntoAValueAccepted) {
     const std::string before = EditText();
     const std::size_t phone = before.find("Phone");
 
-    Caret(phone + 2);  // inside the label
+    Caret(phone + 2); // inside the label
     QTest::keyClicks(typed, "x");
     EXPECT_EQ(EditText(), before);
     EXPECT_EQ(boxes.Beeps(), 1);
 
-    Caret(phone + 6);  // right after the colon
+    Caret(phone + 6); // right after the colon
     Key(typed, Qt::Key_Return);
     Key(typed, Qt::Key_Backspace);
     EXPECT_EQ(EditText(), before) << "Enter and Backspace right after the colon";
     EXPECT_EQ(boxes.Beeps(), 3);
 
-    Caret(phone + 10);  // after "Phone: 111"
+    Caret(phone + 10); // after "Phone: 111"
     QTest::keyClicks(typed, "2");
     Key(typed, Qt::Key_Backspace);
     QTest::keyClicks(typed, "9:");
@@ -195,7 +198,7 @@ TEST_F(CardStackWindowTest, KeysAndLettersMoveTheFrontCard) {
         Qt::Key key;
         int front;
     } cases[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 0},
-                 {Qt::Key_PageUp, 2},   {Qt::Key_Home, 0},      {Qt::Key_End, 2},
+                 {Qt::Key_PageUp, 2},   {Qt::Key_Home, 0},     {Qt::Key_End, 2},
                  {Qt::Key_S, 1},        {Qt::Key_A, 0}};
     for (const auto& c : cases) {
         Key(typed, c.key, Qt::ControlModifier);
@@ -204,18 +207,28 @@ TEST_F(CardStackWindowTest, KeysAndLettersMoveTheFrontCard) {
     Key(typed, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(store().frontCard, 2);
     EXPECT_EQ(EditText(), "Index:YOUNG\r\nName: Young\r\nPhone: 999\r\n");
-    Key(typed, Qt::Key_Q, Qt::ControlModifier);  // no card under Q
+    Key(typed, Qt::Key_Q, Qt::ControlModifier); // no card under Q
     EXPECT_EQ(store().frontCard, 2);
 
     // The scroll bar: a thumb track through the cards loads only the last one.
+    auto editHasInk = [&] {
+        const QImage image = plat::WidgetOf(edit)->grab().toImage();
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (qGray(image.pixel(x, y)) < 100) return true;
+        return false;
+    };
+    ASSERT_TRUE(editHasInk());
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbTrack, 0));
     EXPECT_EQ(store().frontCard, 0);
     EXPECT_EQ(EditText(), "Index:YOUNG\r\nName: Young\r\nPhone: 999\r\n");
+    EXPECT_FALSE(editHasInk()) << "blanked while the cards move";
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbTrack, 1));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbThumbPosition, 1));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbEndScroll, 0));
     EXPECT_EQ(store().frontCard, 1);
     EXPECT_EQ(EditText(), kSmith);
+    EXPECT_TRUE(editHasInk());
 }
 
 TEST_F(CardStackWindowTest, TagSortsTheCardToTheFrontAndUntagAllRestoresEveryCard) {
@@ -231,7 +244,7 @@ TEST_F(CardStackWindowTest, TagSortsTheCardToTheFrontAndUntagAllRestoresEveryCar
     FillFrontCardMenuContext(context);
     EXPECT_TRUE(context.frontCardTagged);
 
-    Command(CmdTagOne);  // tagging again takes the mark away
+    Command(CmdTagOne); // tagging again takes the mark away
     EXPECT_EQ(Order(), (std::vector<std::string>{"ADAMS", "SMITH", "YOUNG"}));
     EXPECT_EQ(store().frontCard, 1);
     EXPECT_EQ(EditText(), kSmith);
@@ -271,7 +284,7 @@ TEST_F(CardStackWindowTest, DuplicateThreeTimesPutsThreeCopiesBeforeTheOriginal)
         plat::testing::PressButton(dlg, plat::IdCancel);
     });
 
-    Command(CmdDuplicate);  // "abc", then 101
+    Command(CmdDuplicate); // "abc", then 101
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].stringId, kIdsCopiesNotNumerical);
     EXPECT_EQ(boxes.Shown()[1].stringId, kIdsTooManyCopies);
@@ -279,7 +292,8 @@ TEST_F(CardStackWindowTest, DuplicateThreeTimesPutsThreeCopiesBeforeTheOriginal)
 
     typed = {"3"};
     Command(CmdDuplicate);
-    EXPECT_EQ(Order(), (std::vector<std::string>{"ADAMS", "SMITH", "SMITH", "SMITH", "SMITH", "YOUNG"}));
+    EXPECT_EQ(Order(),
+              (std::vector<std::string>{"ADAMS", "SMITH", "SMITH", "SMITH", "SMITH", "YOUNG"}));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Body(i), (std::pair<std::string, std::string>{kSmith, ""})) << i;
     EXPECT_EQ(Body(4).second, "smith note");
@@ -303,7 +317,8 @@ TEST_F(CardStackWindowTest, PasteThatChangesNothingShowsItsMessage) {
 }
 
 TEST_F(CardStackWindowTest, TheIndexListShowsOneLinePerCardAndItsSelectionFollowsTheKeys) {
-    for (int i = 0; i < 9; ++i) AddCard("Z" + std::to_string(i), "Index:Z", "");
+    for (int i = 0; i < 9; ++i)
+        AddCard("Z" + std::to_string(i), "Index:Z", "");
     ASSERT_EQ(store().CardCount(), 12);
     Shell().CurrentView = ViewIndexList;
     plat::ShowWindow(edit, plat::SwHide);
@@ -330,7 +345,8 @@ TEST_F(CardStackWindowTest, TheIndexListShowsOneLinePerCardAndItsSelectionFollow
     };
 
     QImage image = grab();
-    for (int line = 0; line < 12 && line < rows; ++line) EXPECT_TRUE(lineHasText(image, line)) << line;
+    for (int line = 0; line < 12 && line < rows; ++line)
+        EXPECT_TRUE(lineHasText(image, line)) << line;
     if (rows > 13) {
         EXPECT_FALSE(lineHasText(image, 13));
     }
@@ -340,9 +356,12 @@ TEST_F(CardStackWindowTest, TheIndexListShowsOneLinePerCardAndItsSelectionFollow
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         int selected;
-    } cases[] = {{Qt::Key_Down, Qt::NoModifier, 1},  {Qt::Key_Down, Qt::NoModifier, 2},
-                 {Qt::Key_Up, Qt::NoModifier, 1},    {Qt::Key_End, Qt::NoModifier, 11},
-                 {Qt::Key_Home, Qt::NoModifier, 0},  {Qt::Key_S, Qt::ControlModifier, 1},
+    } cases[] = {{Qt::Key_Down, Qt::NoModifier, 1},
+                 {Qt::Key_Down, Qt::NoModifier, 2},
+                 {Qt::Key_Up, Qt::NoModifier, 1},
+                 {Qt::Key_End, Qt::NoModifier, 11},
+                 {Qt::Key_Home, Qt::NoModifier, 0},
+                 {Qt::Key_S, Qt::ControlModifier, 1},
                  {Qt::Key_PageDown, Qt::NoModifier, std::min(11, 1 + rows)},
                  {Qt::Key_PageUp, Qt::NoModifier, std::max(0, std::min(11, 1 + rows) - rows)}};
     for (const auto& c : cases) {
@@ -399,18 +418,20 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     // The counter panel, 8 pixels below the front card.
     EXPECT_EQ(stack.panel.y, front.y + card.height + 8);
     EXPECT_EQ(at(stack.panel.x + 1, stack.panel.y + 1), gray);
-    EXPECT_EQ(at(stack.panel.x + stack.panel.width - 2, stack.panel.y + stack.panel.height - 2), gray);
+    EXPECT_EQ(at(stack.panel.x + stack.panel.width - 2, stack.panel.y + stack.panel.height - 2),
+              gray);
     bool counterText = false;
     for (int y = stack.counterBox.y + 2; y < stack.counterBox.y + stack.counterBox.height - 2; ++y)
-        for (int x = stack.counterBox.x + 2; x < stack.counterBox.x + stack.counterBox.width - 2; ++x)
+        for (int x = stack.counterBox.x + 2; x < stack.counterBox.x + stack.counterBox.width - 2;
+             ++x)
             if (at(x, y) == black) counterText = true;
     EXPECT_TRUE(counterText);
     EXPECT_EQ(CounterText(store()), "1 / 3 CARD");
     // Letter tabs: A, S, Y raised (cards start with them), others sunken.
     const Rect tabA = LetterTabRect(stack, 0);
     const Rect tabB = LetterTabRect(stack, 1);
-    EXPECT_EQ(at(tabA.x, tabA.y + 1), white);  // lit edge of a raised tab
-    EXPECT_NE(at(tabB.x, tabB.y + 1), white);  // dark edge of a sunken one
+    EXPECT_EQ(at(tabA.x, tabA.y + 1), white); // lit edge of a raised tab
+    EXPECT_NE(at(tabB.x, tabB.y + 1), white); // dark edge of a sunken one
 
     // A click on the band of the card behind brings it to the front.
     plat::SendMessage(main, Msg::LButtonDown, 0, plat::MakeLParam(behind.x + 20, behind.y + 3));
@@ -423,7 +444,7 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     EXPECT_EQ(store().frontCard, 2);
 }
 
-TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFrontCard) {
+TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAndFollowsTheFrontCardThroughScrollsAndJumps) {
     std::vector<std::string> calls;
     CardStackHooks& hooks = Stack().hooks;
     hooks.storeNote = [&] { calls.push_back("store"); };
@@ -431,12 +452,38 @@ TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAtTheScrollsStartAndFollowsTheFron
     hooks.moveNoteToCard = [&](int card) { calls.push_back("move " + std::to_string(card)); };
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbLineDown, 0));
     plat::SendMessage(main, Msg::HScroll, plat::MakeWParam(plat::SbEndScroll, 0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 1", "store"}));
     EXPECT_EQ(store().frontCard, 1);
     calls.clear();
-    Command(CmdTagOne);  // leaving the card by other ways closes the note, storing it
+    Key(FocusEdit(), Qt::Key_Y, Qt::ControlModifier); // a letter jump takes the note along too
+    EXPECT_EQ(calls, (std::vector<std::string>{"store", "move 2"}));
+    calls.clear();
+    Command(CmdTagOne); // leaving the card by other ways closes the note, storing it
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "close+store");
+}
+
+TEST_F(CardStackWindowTest, AFailedCommitKeepsTheCardAndStopsWhatNeededIt) {
+    QWidget* typed = FocusEdit();
+    Caret(EditText().find("111") + 3);
+    QTest::keyClicks(typed, "7");
+    const std::string edited = EditText();
+    store().noScratch = true; // the scratch file cannot be had
+    Key(typed, Qt::Key_PageDown, Qt::ControlModifier);
+    Command(CmdTagOne);
+    Key(typed, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(store().frontCard, 0);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"ADAMS", "SMITH", "YOUNG"}));
+    EXPECT_EQ(EditText(), edited);
+    EXPECT_FALSE(Stack().scrolling);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const auto& box : boxes.Shown())
+        EXPECT_EQ(box.stringId, kIdsCannotOpenTemp);
+    store().noScratch = false;
+    Key(typed, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(store().frontCard, 1);
+    EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{edited, "adams note"}))
+        << "the note survives the failed commits";
 }
 
 TEST_F(CardStackWindowTest, WithOneCardTheScrollBarDoesNothing) {
@@ -466,4 +513,4 @@ TEST_F(CardStackWindowTest, TheMenuFollowsTheFrontCardAndCardEdit) {
     EXPECT_TRUE(context.focusEditHasSelection);
 }
 
-}  // namespace
+} // namespace

@@ -29,22 +29,21 @@ protected:
         ResetCardfileState();
         WriteSetting("DATA", "C:\\");
         ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
-        // The stack over the organizer's own windows, as start-up attaches it.
-        AttachCardStack(Main(), MainUi().cardEdit, Cardfile().store, MainUi().metrics, MainUi().card);
         for (const char* name : {"BAKER", "ADAMS", "YOUNG"}) {
             CardStore& store = Cardfile().store;
             store.current = CardHeader{};
             store.current.SetIndexText(name);
             const int slot = AddCardSlot(store);
             ASSERT_GE(slot, 0);
-            ASSERT_TRUE(AppendBody(store, store.current, "Index:" + std::string(name) + "\r\nName: x\r\n", ""));
+            ASSERT_TRUE(AppendBody(store, store.current,
+                                   "Index:" + std::string(name) + "\r\nName: x\r\n", ""));
             store.headers[static_cast<std::size_t>(slot)] = store.current;
         }
         EnterCardfileView();
     }
     void TearDown() override {
         TearDownOrganizer();
-        ResetCardfileState();  // the scratch file goes while its prefix is there
+        ResetCardfileState(); // the scratch file goes while its prefix is there
         SetDataDirectory("");
     }
     HWnd Main() { return Shell().MainWindow; }
@@ -63,7 +62,7 @@ TEST_F(OrganizerStack, F12TagsTheFrontCardAndTheMenuOffersToUntagIt) {
     ASSERT_EQ(f12, std::optional<unsigned>(CmdTagOne));
     Dispatch(CmdViewIndexList);
     Dispatch(CmdViewCardfile);
-    plat::SendMessage(Main(), Msg::KeyDown, plat::KeyEnd);  // no Ctrl: the stack stays
+    plat::SendMessage(Main(), Msg::KeyDown, plat::KeyEnd); // no Ctrl: the stack stays
     EXPECT_EQ(Cardfile().store.frontCard, 0);
     Dispatch(*f12, plat::FromAccelerator);
     EXPECT_EQ(Cardfile().store.headers[0].IndexText(), "**ADAMS");
@@ -71,8 +70,10 @@ TEST_F(OrganizerStack, F12TagsTheFrontCardAndTheMenuOffersToUntagIt) {
     plat::SendMessage(Main(), Msg::InitMenu, reinterpret_cast<plat::WParam>(plat::GetMenu(Main())));
     EXPECT_EQ(plat::GetMenuString(plat::GetMenu(Main()), CmdTagOne, plat::MfByCommand),
               "&Untag one    F12");
-    EXPECT_EQ(plat::GetMenuState(plat::GetMenu(Main()), CmdSave, plat::MfByCommand) & plat::MfGrayed,
-              plat::MfGrayed) << "untitled: nothing to save under a name";
+    EXPECT_EQ(plat::GetMenuState(plat::GetMenu(Main()), CmdSave, plat::MfByCommand) &
+                  plat::MfGrayed,
+              plat::MfGrayed)
+        << "untitled: nothing to save under a name";
 }
 
 TEST_F(OrganizerStack, TheIndexListMovesTheFrontCardThatTheCardfileViewShows) {
@@ -83,7 +84,7 @@ TEST_F(OrganizerStack, TheIndexListMovesTheFrontCardThatTheCardfileViewShows) {
     EXPECT_EQ(Cardfile().store.frontCard, 2);
     plat::SendMessage(Main(), Msg::KeyDown, plat::KeyUp);
     EXPECT_EQ(Cardfile().store.frontCard, 1);
-    plat::SendMessage(Main(), Msg::Char, 'y');  // a letter jumps
+    plat::SendMessage(Main(), Msg::Char, 'y'); // a letter jumps
     EXPECT_EQ(Cardfile().store.frontCard, 2);
     Dispatch(CmdViewCardfile);
     ASSERT_EQ(Shell().CurrentView, ViewCardfile);
@@ -97,4 +98,4 @@ TEST_F(OrganizerStack, TheIndexListMovesTheFrontCardThatTheCardfileViewShows) {
     EXPECT_EQ(Cardfile().store.headers[2].IndexText(), "YOUNG");
 }
 
-}  // namespace
+} // namespace
