@@ -10,6 +10,7 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
@@ -241,9 +242,8 @@ public:
         SpecialDayLists& lists = ProgramSpecialDayLists();
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
-        // CardEdit: 5120 characters, subclassed.
-        plat::SendMessage(ui.cardEdit, plat::Msg::EditLimitText, 5120);
-        SetCardEditPrevious(plat::SetWindowProc(ui.cardEdit, CARDWNDPROC));
+        // CardEdit: 5120 characters, subclassed by the card stack.
+        AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);
         return true;
     }
     void ShowMainWindow() override {
@@ -299,6 +299,7 @@ int RunOrganizer(std::string_view commandLine, int showCommand) {
 
 void TearDownOrganizer() {
     if (HWnd main = Shell().MainWindow) plat::DestroyWindow(main);
+    DetachCardStack();
     Shell() = ShellState{};
     MainWindowState& ui = MainUi();
     ui.cardEdit = ui.pin = ui.calendar = ui.task = ui.report = ui.bar = ui.iconStrip = nullptr;

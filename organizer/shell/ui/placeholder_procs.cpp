@@ -7,7 +7,6 @@ namespace qln {
 #define QLN_PLACEHOLDER_PROC(name) \
     LResult name(HWnd w, Msg msg, WParam wp, LParam lp) { return plat::DefWindowProc(w, msg, wp, lp); }
 
-QLN_PLACEHOLDER_PROC(PINWNDPROC)
 QLN_PLACEHOLDER_PROC(CALENDARWNDPROC)
 QLN_PLACEHOLDER_PROC(ICONWNDPROC)
 QLN_PLACEHOLDER_PROC(TODOWNDPROC)
@@ -18,19 +17,5 @@ QLN_PLACEHOLDER_PROC(FONTSELECTWNDPROC)
 QLN_PLACEHOLDER_PROC(ALARMPAINTWNDPROC)
 
 #undef QLN_PLACEHOLDER_PROC
-
-namespace {
-plat::WndProc& CardEditPrevious() {
-    static plat::WndProc previous = nullptr;
-    return previous;
-}
-}  // namespace
-
-void SetCardEditPrevious(plat::WndProc previous) { CardEditPrevious() = previous; }
-
-LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
-    if (CardEditPrevious()) return plat::CallWindowProc(CardEditPrevious(), w, msg, wp, lp);
-    return plat::DefWindowProc(w, msg, wp, lp);
-}
 
 }  // namespace qln

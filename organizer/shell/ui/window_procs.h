@@ -26,9 +26,7 @@ LResult FONTSELECTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult COMPLETEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult ALARMPAINTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 
-// The subclass procedure of CardEdit; it forwards to the edit control's own
-// procedure, saved when the subclass is installed.
+// The subclass procedure of CardEdit (the card stack window's).
 LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
-void SetCardEditPrevious(plat::WndProc previous);
 
 }  // namespace qln
