@@ -2,8 +2,10 @@
 // (card texts of 200-2000 bytes, a note on every fifth card), next to a plain
 // sequential copy of the same file on the same disk with the same flush.
 // Files go to $QLN_BENCH_DIR, else the temporary directory.
+#include "organizer/cardfile/body_reader.h"
 #include "organizer/cardfile/card_store.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/prefix.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +52,7 @@ struct Fixture {
             store.headers[static_cast<std::size_t>(slot)] = store.current;
         }
         if (!qln::SaveCardfile(store, file)) std::abort();
-        size = std::filesystem::file_size(file);
+        size = static_cast<std::uint64_t>(plat::FileSize(file));
     }
     ~Fixture() {
         std::error_code ignored;
@@ -86,6 +88,7 @@ void BM_OpenAndFirstBody(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndFirstBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A walk of single body reads, each reopening its file as the front card does.
 void BM_WalkAllBodies(benchmark::State& state) {
     auto& big = Big();
     qln::CardIndexList index;
@@ -100,6 +103,24 @@ void BM_WalkAllBodies(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
 }
 BENCHMARK(BM_WalkAllBodies)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A walk as searches and reports make it: both files kept open, read in large blocks.
+void BM_WalkWithBodyReader(benchmark::State& state) {
+    auto& big = Big();
+    qln::CardIndexList index;
+    qln::CardStore store;
+    qln::OpenCardfile(store, index, big.file);
+    std::string_view text, note;
+    for (auto _ : state) {
+        qln::CardBodyReader reader(store);
+        for (const auto& header : store.headers) {
+            reader.View(header, &text, &note);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
+}
+BENCHMARK(BM_WalkWithBodyReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveAs(benchmark::State& state) {
     auto& big = Big();

@@ -7,9 +7,13 @@ kind=${1:-normal}
 shift || true
 
 case "$kind" in
-  normal)   dir=$root/build;          flags=() ;;
-  sanitize) dir=$root/build-sanitize; flags=(-DQLN_SANITIZE=ON -DQLN_BENCH=OFF) ;;
+  # Line tables only: enough for a debugger's backtrace and sanitizer reports,
+  # and much quicker to build than full debug info.
+  normal)   dir=$root/build;          flags=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
+  sanitize) dir=$root/build-sanitize; flags=(-DQLN_SANITIZE=ON -DQLN_BENCH=OFF
+                                             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1") ;;
   fuzz)     dir=$root/build-fuzz;     flags=(-DQLN_FUZZ=ON -DQLN_TESTS=OFF -DQLN_BENCH=OFF
+                                             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
                                              -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 2 ;;
 esac

@@ -13,7 +13,9 @@ case "$kind" in
     dir=$root/build; [ "$kind" = sanitize ] && dir=$root/build-sanitize
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-    ctest --test-dir "$dir" --output-on-failure -j "${QLN_JOBS:-$(nproc)}"
+    # The real-window tests run once, in the normal build.
+    exclude=(); [ "$kind" = sanitize ] && exclude=(-E '^e2e\.')
+    ctest --test-dir "$dir" --output-on-failure -j "${QLN_JOBS:-$(nproc)}" "${exclude[@]}"
     ;;
   fuzz)
     bash "$root/scripts/build.sh" fuzz --target fuzz_all

@@ -3,10 +3,9 @@
 #include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "organizer/shell/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
-
-#include "organizer/shell/text.h"
 
 #include <algorithm>
 #include <limits>

@@ -78,8 +78,9 @@ bool SwitchView(ShellState& shell, int view, ViewHost& host) {
     switch (from) {
     case ViewCardfile:
         host.DestroyFindNext();
-        if (!host.CommitFrontCard()) return false;
+        // the date comes first: committing the front card closes the note
         if (view == ViewCalendar) dateCarried = host.NoteSelectionGivesDate();
+        if (!host.CommitFrontCard()) return false;
         host.CloseNoteWindow();
         host.ShowChild(Child::CardEdit, false);
         host.ShowChild(Child::Pin, false);

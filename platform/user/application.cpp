@@ -67,9 +67,11 @@ void InitWindowing() {
                 }
         });
     }
-    // A backend already there (a test's recorder) stays.
+    // A backend already there (a test's recorder or counter) stays.
     MessageBoxBackend previous = SetMessageBoxBackend(QtMessageBox);
     if (previous) SetMessageBoxBackend(std::move(previous));
+    std::function<void()> beep = SetBeepBackend([] { QApplication::beep(); });
+    if (beep) SetBeepBackend(std::move(beep));
 }
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 // The standard controls: Qt widgets behind the control messages.
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/prefix.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/keys.h"
 #include "platform/user/window_impl.h"
@@ -339,6 +341,11 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return AnsiText(w) != before ? 1 : 0;
     }
     case Msg::Char: {
+        // the clipboard keys go through the same limit and modify flag as the messages
+        if (wp == 3 || wp == 22 || wp == 24) {
+            EditProc(w, wp == 3 ? Msg::Copy : wp == 22 ? Msg::Paste : Msg::Cut, 0, 0);
+            return 0;
+        }
         bool fromQt = w->inFlight && w->inFlight->msg == Msg::Char;
         bool sameChar = fromQt && w->inFlight->wParam == wp;
         unsigned ch = static_cast<unsigned>(wp);
@@ -376,6 +383,11 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     }
     case Msg::KeyDown: {
+        bool shift = IsKeyHeld(KeyShift), ctrl = IsKeyHeld(KeyControl);
+        if ((wp == KeyInsert && (shift || ctrl)) || (wp == KeyDelete && shift && !ctrl)) {
+            EditProc(w, wp == KeyDelete ? Msg::Cut : shift ? Msg::Paste : Msg::Copy, 0, 0);
+            return 0;
+        }
         if (w->inFlight && w->inFlight->msg == Msg::KeyDown) {
             MarkPassed(w, msg);
             return 0;
@@ -680,61 +692,51 @@ int FindPrefix(const ItemList& list, std::intptr_t after, const std::string& ans
     return -1;
 }
 
-bool MatchPattern(const std::string& name, const std::string& pattern) {
-    // '*' and '?' as DOS wildcards, without regard to case
-    std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-    std::string a = Lower(name), b = Lower(pattern);
-    if (b == "*.*") return true;
-    while (n < a.size()) {
-        if (p < b.size() && (b[p] == '?' || b[p] == a[n])) {
-            ++n;
-            ++p;
-        } else if (p < b.size() && b[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
+// Directory listing of a DOS pattern ("C:\QUILLON\*.CRD", or relative to the
+// current directory): matching files, "[NAME]" for directories and "[-x-]"
+// for the mapped drives, all upper case but the drive letters.
+int ListDirectory(ItemList& list, unsigned attributes, const std::string& pattern, bool sorted) {
+    std::string dir = pattern, mask = "*.*";
+    auto cut = pattern.find_last_of("\\/:");
+    if (cut == std::string::npos) {
+        dir = ".";
+        mask = pattern;
+    } else {
+        dir = pattern.substr(0, cut + 1);
+        mask = pattern.substr(cut + 1);
+        if (dir.back() == ':') dir += '.';
+        else if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && !(dir.size() == 3 && dir[1] == ':'))
+            dir.pop_back();
     }
-    while (p < b.size() && b[p] == '*') ++p;
-    return p == b.size();
-}
-
-// Directory listing: files matching the pattern, "[dir]" for directories and
-// "[-x-]" for drives. Paths are host paths until the kernel's DOS paths land;
-// the drives are those of a fresh prefix.
-int ListDirectory(ItemList& list, unsigned attributes, const std::string& patternAnsi, bool sorted) {
-    std::string pattern = patternAnsi;
-    std::replace(pattern.begin(), pattern.end(), '\\', '/');
-    auto slash = pattern.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
-    std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (mask.empty()) mask = "*.*";
+    ResolvedPath where = ResolveDosName(dir);
+    if (where.error != FileError::None) return ListError;
     std::vector<std::string> files, dirs;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        std::string name = e.path().filename().string();
+    for (const auto& e : std::filesystem::directory_iterator(where.host, ec)) {
+        auto dos = HostToDosName(e.path());
+        if (!dos) continue;
+        std::string name = dos->substr(dos->find_last_of('\\') + 1);
         std::error_code ec2;
         if (e.is_directory(ec2)) {
             if (attributes & DirDirectory) dirs.push_back("[" + name + "]");
-        } else if (!(attributes & DirExclusive) && MatchPattern(name, mask)) {
-            std::string upper = name;
-            for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            files.push_back(upper);
+        } else if (!(attributes & DirExclusive) && MatchesWildcard(mask, name)) {
+            files.push_back(name);
         }
     }
     if (ec) return ListError;
-    if ((attributes & DirDirectory) && std::filesystem::path(dir).lexically_normal() != "/") dirs.push_back("[..]");
+    // ".." everywhere but at the root of a drive
+    if ((attributes & DirDirectory) && where.dosName.size() > 3) dirs.push_back("[..]");
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
     int last = -1;
-    for (const auto& f : files) last = AddSorted(list, Utf8ToAnsi(f), sorted);
-    for (const auto& d : dirs) last = AddSorted(list, Utf8ToAnsi(d), sorted);
+    for (const auto& f : files) last = AddSorted(list, f, sorted);
+    for (const auto& d : dirs) last = AddSorted(list, d, sorted);
     if (attributes & DirDrives)
-        for (const char* d : {"[-c-]", "[-h-]", "[-z-]"}) last = AddSorted(list, d, sorted);
+        for (char d : MappedDrives()) {
+            std::string item = std::string("[-") + static_cast<char>(std::tolower(static_cast<unsigned char>(d))) + "-]";
+            last = AddSorted(list, item, sorted);
+        }
     return last;
 }
 
@@ -1053,6 +1055,7 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Enable:
         return DefWindowProc(w, msg, wp, lp);
     case Msg::SetFont:
+    case Msg::GetFont: return DefWindowProc(w, msg, wp, lp);
     default: return 0;
     }
 }

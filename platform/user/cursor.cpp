@@ -5,6 +5,7 @@
 #include "platform/user/window_impl.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
 
 #include <map>
@@ -84,15 +85,19 @@ HCursor SetCursor(HCursor cursor) {
         QApplication::restoreOverrideCursor();
         g_override = false;
     }
-    if (QWidget* under = QApplication::widgetAt(QCursor::pos())) {
-        if (HWnd w = WindowOf(under)) {
-            if (w->widget) w->widget->setCursor(CursorOf(cursor));
-        }
-    }
+    HWnd w = CursorWindow();
+    if (!w)
+        if (QWidget* under = QApplication::widgetAt(QCursor::pos())) w = WindowOf(under);
+    if (w && w->widget) w->widget->setCursor(CursorOf(cursor));
     return previous;
 }
 
 HCursor GetCursor() { return g_current; }
+
+Point GetCursorPos() {
+    QPoint p = QCursor::pos();
+    return Point{p.x(), p.y()};
+}
 
 HIcon LoadIcon(int id) {
     static std::map<std::pair<std::string, int>, Icon> icons;
@@ -104,6 +109,13 @@ HIcon LoadIcon(int id) {
 }
 
 QPixmap IconPixmapOf(HIcon icon) { return icon ? icon->pixmap : QPixmap(); }
+
+bool DrawIcon(HDC dc, int x, int y, HIcon icon) {
+    if (!dc || !icon || icon->pixmap.isNull()) return false;
+    Point at = dc->LPtoDP(Point{x, y});
+    dc->Painter().drawPixmap(at.x, at.y, icon->pixmap);
+    return true;
+}
 
 // --- caret --------------------------------------------------------------------
 

@@ -28,11 +28,16 @@ HCursor LoadCursorOr(int id, StandardCursor fallback);
 // window until another cursor is set.
 HCursor SetCursor(HCursor cursor);
 HCursor GetCursor();
+// The mouse position in screen coordinates (where popup menus are tracked).
+Point GetCursorPos();
 QCursor CursorOf(HCursor cursor);
 
 // The program's icon `id`; nullptr when missing.
 HIcon LoadIcon(int id);
 QPixmap IconPixmapOf(HIcon icon);
+// Draws an icon with its top left at a logical point of the DC; false when
+// there is no icon.
+bool DrawIcon(HDC dc, int x, int y, HIcon icon);
 
 // The caret: one for the program, shown in the window that created it.
 bool CreateCaret(HWnd w, int width, int height);

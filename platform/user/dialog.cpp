@@ -1,5 +1,6 @@
 #include "platform/user/dialog.h"
 
+#include "platform/kernel/dos_path.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/keys.h"
 #include "platform/user/message_loop.h"
@@ -87,7 +88,7 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
     if (owner) owner = GetTopLevel(owner);
     if (!owner) owner = GetActiveWindow();
 
-    QFont font(QString::fromStdString(SubstituteFace(tpl.fontFace)));
+    QFont font(ToQt(FontSubstitute(tpl.fontFace)));
     font.setPointSize(tpl.fontPoints);
     QFontMetrics fm(font);
     auto* d = new Dialog;
@@ -175,16 +176,6 @@ std::vector<HWnd> TabStops(HWnd dlg) {
 }
 
 }  // namespace
-
-std::string SubstituteFace(std::string_view face) {
-    std::string f(face);
-    std::string lower;
-    for (char c : f) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "helv" || lower == "ms sans serif" || lower == "system") return "Liberation Sans";
-    if (lower == "tms rmn" || lower == "ms serif") return "Liberation Serif";
-    if (lower == "courier") return "Liberation Mono";
-    return f;
-}
 
 int DialogBox(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param) {
     HWnd focus = GetFocus();
@@ -312,6 +303,47 @@ bool EnableDlgItem(HWnd dlg, int id, bool enable) {
 
 LResult SendDlgItemMessage(HWnd dlg, int id, Msg msg, WParam wp, LParam lp) {
     return SendMessage(GetDlgItem(dlg, id), msg, wp, lp);
+}
+
+bool DlgDirList(HWnd dlg, std::string& pattern, int listId, int staticId, unsigned attributes) {
+    std::string mask = pattern;
+    auto cut = pattern.find_last_of("\\/:");
+    if (cut != std::string::npos) {
+        std::string dir = pattern.substr(0, cut + 1);
+        mask = pattern.substr(cut + 1);
+        if (dir.back() == ':') dir += '.';
+        if (SetCurrentDirectory(dir) != FileError::None) return false;
+    }
+    if (mask.empty()) mask = "*.*";
+    pattern = mask;
+    if (HWnd list = GetDlgItem(dlg, listId)) {
+        bool combo = list->control == ControlType::ComboBox;
+        SendMessage(list, combo ? Msg::ComboResetContent : Msg::ListResetContent);
+        SendMessage(list, combo ? Msg::ComboDir : Msg::ListDir, attributes, reinterpret_cast<LParam>(mask.c_str()));
+    }
+    if (staticId) SetDlgItemText(dlg, staticId, CurrentDirectory());
+    return true;
+}
+
+bool DlgDirSelect(HWnd dlg, std::string& out, int listId) {
+    out.clear();
+    HWnd list = GetDlgItem(dlg, listId);
+    if (!list) return false;
+    bool combo = list->control == ControlType::ComboBox;
+    LResult sel = SendMessage(list, combo ? Msg::ComboGetCurSel : Msg::ListGetCurSel);
+    if (sel < 0) return false;
+    std::string item;
+    SendMessage(list, combo ? Msg::ComboGetLBText : Msg::ListGetText, static_cast<WParam>(sel), reinterpret_cast<LParam>(&item));
+    if (item.size() >= 5 && item.compare(0, 2, "[-") == 0 && item.compare(item.size() - 2, 2, "-]") == 0) {
+        out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(item[2])))) + ":";
+        return true;
+    }
+    if (item.size() >= 2 && item.front() == '[' && item.back() == ']') {
+        out = item.substr(1, item.size() - 2) + "\\";
+        return true;
+    }
+    out = item;
+    return false;
 }
 
 Rect MapDialogRect(HWnd dlg, Rect u) {

@@ -45,6 +45,17 @@ unsigned IsDlgButtonChecked(HWnd dlg, int id);
 bool CheckRadioButton(HWnd dlg, int first, int last, int check);
 bool EnableDlgItem(HWnd dlg, int id, bool enable);
 LResult SendDlgItemMessage(HWnd dlg, int id, Msg msg, WParam wp = 0, LParam lp = 0);
+// Directory lists: makes the directory part of `pattern` (a DOS name with
+// wildcards, "C:\QUILLON\*.CRD") current, fills list box `listId` with its
+// listing (DirAttribute bits) and shows the current directory in static
+// `staticId` (0: none). `pattern` is left holding the mask alone. False when
+// the directory does not exist (nothing changes then).
+bool DlgDirList(HWnd dlg, std::string& pattern, int listId, int staticId, unsigned attributes);
+// The selected line of such a list: a file name, a directory as "NAME\" (backslash), a
+// drive as "C:". Returns true for a directory or a drive; false for a file or
+// no selection (`out` empty).
+bool DlgDirSelect(HWnd dlg, std::string& out, int listId);
+
 // Dialog units to pixels with the dialog's font.
 Rect MapDialogRect(HWnd dlg, Rect units);
 
@@ -52,9 +63,5 @@ Rect MapDialogRect(HWnd dlg, Rect units);
 // or right after it is made (modeless). Returns the previous hook.
 using DialogOpenHook = std::function<void(int templateId, HWnd dlg)>;
 DialogOpenHook SetDialogOpenHook(DialogOpenHook hook);
-
-// Maps a template's face name through the font substitutes of a fresh prefix
-// ("Helv" -> Liberation Sans, ...).
-std::string SubstituteFace(std::string_view face);
 
 }  // namespace plat

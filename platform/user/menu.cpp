@@ -66,6 +66,7 @@ Menu* NewMenu(bool bar) {
 }
 
 void OnTriggered(Menu* m, QAction* a) {
+    if (!Menus().count(m)) return;  // destroyed while Qt still held the action
     Menu* root = RootOf(m);
     if (!root || !Menus().count(root)) return;
     if (root->tracking) {
@@ -87,6 +88,7 @@ int PositionIn(Menu* parent, Menu* child) {
 
 void ConnectPopup(Menu* m) {
     QObject::connect(m->popup, &QMenu::aboutToShow, m->popup, [m] {
+        if (!Menus().count(m)) return;
         Menu* root = RootOf(m);
         HWnd owner = root ? root->owner : nullptr;
         if (!owner || !IsWindow(owner)) return;

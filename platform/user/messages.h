@@ -40,8 +40,8 @@ enum class Msg : unsigned {
     ControlColor,       // lParam: ControlColors*; returns non-zero when set
     SetCursor,          // wParam: HWnd under the mouse; lParam: MakeLParam(hit test, mouse message)
     GetMinMaxInfo,      // lParam: MinMaxInfo*
-    SetFont,            // wParam: HFont (opaque); lParam: redraw
-    GetFont,
+    SetFont,            // wParam: const Font* (copied; nullptr: the system font); lParam: redraw
+    GetFont,            // returns the const Font* set, or 0
     GetDialogCode,      // wParam: key code; returns DialogCode bits
     WinIniChange,       // lParam: const char* section or 0
     KeyDown = 0x40,     // wParam: Key code; lParam: KeyData bits

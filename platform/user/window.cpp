@@ -1,5 +1,6 @@
 #include "platform/user/window.h"
 
+#include "platform/gdi/qt_bridge.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -268,14 +270,20 @@ void EnsureSurface(HWnd w) {
 void PaintCustom(HWnd w, QWidget* widget, QPaintEvent* e) {
     EnsureSurface(w);
     QRegion region = e->region();
-    w->paintErase = w->eraseNeeded || !(region - w->pending).isEmpty();
-    w->pending -= region;
-    if (w->pending.isEmpty()) w->eraseNeeded = false;
-    w->paintRegion = region;
-    w->inPaint = true;
-    SendMessage(w, Msg::Paint);
-    if (!IsLive(w)) return;
-    w->inPaint = false;
+    // the procedure paints what is invalid or newly exposed, not what was
+    // only shown again after drawing outside a paint or a scroll
+    QRegion procRegion = (region - w->blitOnly) + (region & w->pending);
+    w->blitOnly -= region;
+    if (!procRegion.isEmpty()) {
+        w->paintErase = w->eraseNeeded || !(procRegion - w->pending).isEmpty();
+        w->pending -= procRegion;
+        if (w->pending.isEmpty()) w->eraseNeeded = false;
+        w->paintRegion = procRegion;
+        w->inPaint = true;
+        SendMessage(w, Msg::Paint);
+        if (!IsLive(w)) return;
+        w->inPaint = false;
+    }
     QPainter p(widget);
     p.setClipRegion(region);
     p.drawImage(0, 0, w->surface);
@@ -346,6 +354,15 @@ protected:
             case QEvent::Resize: ApplyMinMaxInfo(window_); break;
             case QEvent::WindowStateChange: {
                 bool minimized = windowState() & Qt::WindowMinimized;
+                auto* change = static_cast<QWindowStateChangeEvent*>(e);
+                if (!window_->programStateChange && windowState() != change->oldState()) {
+                    // the user used the title bar: the procedure hears the system command
+                    unsigned code = minimized ? ScMinimize : (windowState() & Qt::WindowMaximized) ? ScMaximize : ScRestore;
+                    window_->programStateChange = true;
+                    SendMessage(window_, Msg::SysCommand, code, 0);
+                    if (IsLive(window_)) window_->programStateChange = false;
+                    if (!IsLive(window_)) return true;
+                }
                 if (minimized != window_->minimized) {
                     window_->minimized = minimized;
                     SendSize(window_);
@@ -360,6 +377,26 @@ protected:
 
 private:
     HWnd window_;
+};
+
+// The border of a child window: its own, not the parent's, to click on.
+class BorderFrame : public QFrame {
+public:
+    BorderFrame(QWidget* parent, int width) : QFrame(parent) {
+        setFrameShape(QFrame::Box);
+        setLineWidth(width);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        setPalette(p);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);  // the frame keeps its own width free
+        layout->setSpacing(0);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 };
 
 class Bridge : public QObject {
@@ -487,6 +524,12 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
             if (custom) {
                 LayoutBars(w);
                 EnsureSurface(w);
+                if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
+                    // a new size repaints the whole window
+                    w->blitOnly = QRegion();
+                    w->pending += w->widget->rect();
+                    w->eraseNeeded = true;
+                }
             }
             SendSize(w);
         }
@@ -578,6 +621,8 @@ const WindowClass* FindClass(std::string_view name) {
 bool IsLive(HWnd w) { return w && Live().count(w) && w->alive; }
 bool IsWindow(HWnd w) { return IsLive(w); }
 
+HWnd CursorWindow() { return IsLive(g_cursorWindow) ? g_cursorWindow : nullptr; }
+
 std::vector<HWnd> LiveTopLevels() {
     std::vector<HWnd> out;
     for (HWnd w : Live())
@@ -587,7 +632,9 @@ std::vector<HWnd> LiveTopLevels() {
 
 QWidget* OuterWidget(HWnd w) {
     if (!IsLive(w)) return nullptr;
-    return w->frame ? w->frame.data() : w->widget.data();
+    if (w->frame) return w->frame.data();
+    if (w->border) return w->border.data();
+    return w->widget.data();
 }
 
 QWidget* WidgetOf(HWnd w) { return IsLive(w) ? w->widget.data() : nullptr; }
@@ -651,6 +698,11 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         QWidget* control = CreateControlWidget(w, parentWidget);
         if (control) {
             w->widget = control;
+        } else if (style & (WsBorder | WsThickFrame)) {
+            auto* box = new BorderFrame(parentWidget, (style & WsThickFrame) ? 3 : 1);
+            w->border = box;
+            w->widget = new ClientWidget(w, box);
+            box->layout()->addWidget(w->widget);
         } else {
             w->widget = new ClientWidget(w, parentWidget);
         }
@@ -724,7 +776,11 @@ bool DestroyWindow(HWnd w) {
     if (!IsLive(w)) return true;
     auto children = w->children;
     for (HWnd c : children) DestroyWindow(c);
-    for (auto& [id, timer] : w->timers) delete timer;
+    for (auto& [id, timer] : w->timers) {
+        // the window may be going from inside this timer's own message
+        timer->stop();
+        timer->deleteLater();
+    }
     w->timers.clear();
     if (g_capture == w) ReleaseCapture();
     if (g_fallbackFocus == w) g_fallbackFocus = nullptr;
@@ -747,7 +803,7 @@ bool DestroyWindow(HWnd w) {
         if (it->second == w) it = Widgets().erase(it);
         else ++it;
     }
-    QWidget* outer = w->frame ? w->frame.data() : w->widget.data();
+    QWidget* outer = w->frame ? w->frame.data() : w->border ? w->border.data() : w->widget.data();
     if (outer && w->ownsWidget) {
         outer->hide();
         outer->deleteLater();
@@ -875,6 +931,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (!f || GetTopLevel(f) != w) SetFocus(w);
         }
         return 0;
+    case Msg::SetFont: ApplyFont(w, reinterpret_cast<const Font*>(wp), lp != 0); return 0;
+    case Msg::GetFont: return w->font ? reinterpret_cast<LResult>(&*w->font) : 0;
     case Msg::QueryEndSession: return 1;
     case Msg::SetRedraw:
         if (QWidget* o = OuterWidget(w)) {
@@ -886,6 +944,20 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     default: MarkPassed(w, msg); return 0;
     }
 }
+
+void ApplyFont(HWnd w, const Font* font, bool redraw) {
+    if (!IsLive(w) || !w->widget) return;
+    if (font && *font) w->font = *font;
+    else w->font.reset();
+    w->widget->setFont(w->font ? ToQFont(*w->font) : QFont());
+    if (redraw) w->widget->update();
+}
+
+void SetWindowFont(HWnd w, const Font& font, bool redraw) {
+    SendMessage(w, Msg::SetFont, reinterpret_cast<WParam>(&font), redraw ? 1 : 0);
+}
+
+const Font* GetWindowFont(HWnd w) { return reinterpret_cast<const Font*>(SendMessage(w, Msg::GetFont)); }
 
 // --- family ------------------------------------------------------------------
 
@@ -919,6 +991,21 @@ HWnd GetNextSibling(HWnd w) {
 HWnd GetTopLevel(HWnd w) {
     while (IsLive(w) && (w->style & WsChild) && IsLive(w->parent)) w = w->parent;
     return IsLive(w) ? w : nullptr;
+}
+
+bool IsChild(HWnd parent, HWnd w) {
+    if (!IsLive(parent)) return false;
+    for (HWnd p = GetParent(w); p; p = GetParent(p))
+        if (p == parent) return true;
+    return false;
+}
+
+std::vector<HWnd> GetChildren(HWnd w) {
+    std::vector<HWnd> out;
+    if (!IsLive(w)) return out;
+    for (HWnd c : w->children)
+        if (IsLive(c) && (c->style & WsChild)) out.push_back(c);
+    return out;
 }
 
 std::string GetClassName(HWnd w) { return IsLive(w) ? w->className : std::string(); }
@@ -965,6 +1052,8 @@ bool ShowWindow(HWnd w, int command) {
     QWidget* o = OuterWidget(w);
     if (!o) return false;
     bool was = !o->isHidden();
+    bool saved = w->programStateChange;
+    w->programStateChange = true;
     switch (command) {
     case SwHide: o->hide(); break;
     case SwShowMinimized:
@@ -988,6 +1077,7 @@ bool ShowWindow(HWnd w, int command) {
         if (QGuiApplication::platformName() != "offscreen") o->raise();
         o->activateWindow();
     }
+    if (IsLive(w)) w->programStateChange = saved;
     return was;
 }
 
@@ -1100,12 +1190,51 @@ void UpdateWindow(HWnd w) {
         w->widget->repaint(w->pending);
 }
 
+void ScrollWindow(HWnd w, int dx, int dy, const Rect* scroll) {
+    if (!IsLive(w) || !w->widget || w->control != ControlType::None || (dx == 0 && dy == 0)) return;
+    EnsureSurface(w);
+    Rect c = ClientRectOf(w);
+    Rect area = scroll ? scroll->Intersect(c) : c;
+    if (area.IsEmpty()) return;
+    QRect r(area.left, area.top, area.Width(), area.Height());
+    QImage part = w->surface.copy(r);
+    {
+        QPainter p(&w->surface);
+        p.setClipRect(r);
+        p.drawImage(r.topLeft() + QPoint(dx, dy), part);
+    }
+    QRegion exposed = QRegion(r) - QRegion(r.translated(dx, dy));
+    // what was waiting to be painted moves along with the pixels
+    QRegion moved = (w->pending & r).translated(dx, dy) & r;
+    w->pending = (w->pending - r) + moved + exposed;
+    if (!exposed.isEmpty()) w->eraseNeeded = true;
+    w->blitOnly += QRegion(r) - w->pending;
+    w->widget->update(r);
+}
+
 void SetRedraw(HWnd w, bool on) { SendMessage(w, Msg::SetRedraw, on ? 1 : 0, 0); }
 
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush) {
     if (!dc) return;
     dc->Painter().fillRect(QRect(r.left, r.top, r.Width(), r.Height()), brush);
 }
+
+namespace {
+// A window whose class keeps its device context finds the pen, brush, font,
+// colours and mapping it left there; the clipping starts afresh each time.
+bool HasClassDC(HWnd w) { return IsLive(w) && w->cls && (w->cls->style & CsClassDC); }
+
+void RestoreClassDC(HWnd w, DC* dc) {
+    if (HasClassDC(w) && w->classDC) dc->SetState(*w->classDC);
+}
+
+void KeepClassDC(HWnd w, DC* dc) {
+    if (!HasClassDC(w)) return;
+    DCState st = dc->State();
+    st.clip.reset();
+    w->classDC = st;
+}
+}  // namespace
 
 HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};
@@ -1133,18 +1262,21 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
         ps.erase = w->eraseNeeded;
         w->pending = QRegion();
         w->eraseNeeded = false;
+        w->blitOnly += region;
         w->widget->update(region.boundingRect());
     }
     QRect b = region.boundingRect();
     ps.paint = Rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     ps.dc = std::make_unique<DC>(&w->surface);
     ps.hdc = ps.dc.get();
-    ps.dc->Painter().setClipRegion(region);
+    RestoreClassDC(w, ps.dc.get());
+    ps.dc->Painter().setClipRegion(region, Qt::IntersectClip);
     if (ps.erase) ps.erase = SendMessage(w, Msg::EraseBackground, reinterpret_cast<WParam>(ps.hdc), 0) == 0;
     return ps.hdc;
 }
 
 void EndPaint(HWnd w, PaintStruct& ps) {
+    if (ps.dc) KeepClassDC(w, ps.dc.get());
     ps.dc.reset();
     ps.hdc = nullptr;
     if (IsLive(w) && w->control != ControlType::None && w->widget) w->widget->update();
@@ -1179,6 +1311,7 @@ HDC GetDC(HWnd w) {
         EnsureSurface(w);
         dc = std::make_unique<DC>(&w->surface);
     }
+    RestoreClassDC(w, dc.get());
     HDC h = dc.get();
     WindowDCs()[h] = {w, std::move(dc)};
     return h;
@@ -1187,9 +1320,13 @@ HDC GetDC(HWnd w) {
 void ReleaseDC(HWnd w, HDC dc) {
     auto it = WindowDCs().find(dc);
     if (it == WindowDCs().end()) return;
+    KeepClassDC(it->second.first, it->second.second.get());
     it->second.second.reset();
     WindowDCs().erase(it);
-    if (IsLive(w) && w->widget) w->widget->update();
+    if (IsLive(w) && w->widget) {
+        if (w->control == ControlType::None) w->blitOnly += QRegion(w->widget->rect()) - w->pending;
+        w->widget->update();
+    }
 }
 
 // --- focus, capture --------------------------------------------------------------
@@ -1279,7 +1416,8 @@ bool KillTimer(HWnd w, unsigned id) {
     if (!IsLive(w)) return false;
     auto it = w->timers.find(id);
     if (it == w->timers.end()) return false;
-    delete it->second;
+    it->second->stop();
+    it->second->deleteLater();  // KillTimer is often called from the timer's own message
     w->timers.erase(it);
     return true;
 }
@@ -1420,6 +1558,6 @@ bool HasScrollBar(HWnd w, int bar) {
 
 // --- beep -----------------------------------------------------------------------------
 
-void MessageBeep(unsigned) { QApplication::beep(); }
+void MessageBeep(unsigned) { Beep(); }
 
 }  // namespace plat

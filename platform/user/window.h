@@ -4,18 +4,20 @@
 // window is a Qt widget whose events become messages for its procedure.
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+
+#include <QBrush>
 #include "platform/kernel/handles.h"
 #include "platform/user/geometry.h"
 #include "platform/user/messages.h"
 #include "platform/user/resource_formats.h"
-
-#include <QBrush>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -45,7 +47,7 @@ struct WindowClass {
     unsigned style = 0;
     HCursor cursor = nullptr;  // nullptr: the arrow
     HIcon icon = nullptr;
-    QBrush background = Qt::NoBrush;  // what erasing fills with
+    QBrush background = Qt::NoBrush;  // what erasing fills with; Qt::NoBrush: no erasing
     int menu = 0;                      // menu resource of top-level windows, 0: none
 };
 
@@ -96,6 +98,10 @@ WndProc GetWindowProc(HWnd w);
 void SetWindowData(HWnd w, std::intptr_t value);
 std::intptr_t GetWindowData(HWnd w);
 
+// Msg::SetFont and Msg::GetFont in call form.
+void SetWindowFont(HWnd w, const Font& font, bool redraw = true);
+const Font* GetWindowFont(HWnd w);
+
 // --- family --------------------------------------------------------------
 HWnd GetParent(HWnd w);
 HWnd GetDlgItem(HWnd parent, int id);
@@ -103,6 +109,8 @@ int GetDlgCtrlID(HWnd w);
 HWnd GetFirstChild(HWnd w);
 HWnd GetNextSibling(HWnd w);
 HWnd GetTopLevel(HWnd w);
+bool IsChild(HWnd parent, HWnd w);  // any depth
+std::vector<HWnd> GetChildren(HWnd w);  // direct children in creation order
 std::string GetClassName(HWnd w);
 // The first top-level window of a class (and title, when given).
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title = std::nullopt);
@@ -146,6 +154,9 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase);
 void ValidateRect(HWnd w, const Rect* rect);
 // Paints now what is marked.
 void UpdateWindow(HWnd w);
+// Moves the client area's pixels by (dx, dy) within `scroll` (nullptr: the
+// whole client area) and marks the strip that opened for painting, erased.
+void ScrollWindow(HWnd w, int dx, int dy, const Rect* scroll = nullptr);
 // Redraw on/off (the SetRedraw message): while off, nothing is painted.
 void SetRedraw(HWnd w, bool on);
 
@@ -163,7 +174,7 @@ void EndPaint(HWnd w, PaintStruct& ps);
 HDC GetDC(HWnd w);
 void ReleaseDC(HWnd w, HDC dc);
 
-// Fills a rectangle of a DC with a brush (what erasing does).
+// Fills a rectangle of a DC (device pixels) with a Qt brush, as erasing does.
 void FillWithBrush(HDC dc, const Rect& r, const QBrush& brush);
 
 // --- focus, capture, activation ------------------------------------------
@@ -202,6 +213,7 @@ QWidget* WidgetOf(HWnd w);
 HWnd WindowOf(const QWidget* widget);
 
 // --- beep ----------------------------------------------------------------
+// The warning beep (the kernel's Beep, which InitWindowing makes audible).
 void MessageBeep(unsigned type = 0);
 
 // Sets the window layer up: the Qt message-box backend (unless a test's

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -34,6 +35,7 @@ public:
     QPointer<QWidget> widget;  // receives the events; the client area
     QPointer<QWidget> frame;   // top-level windows: the frame around menu bar and client
     QVBoxLayout* frameLayout = nullptr;
+    QPointer<QWidget> border;  // child windows with a border: the box around the client area
     HMenu menu = nullptr;
     HMenu systemMenu = nullptr;
     std::intptr_t data = 0;
@@ -42,11 +44,13 @@ public:
     bool alive = true;
     bool ownsWidget = true;  // false for widgets Qt made inside a control
     bool minimized = false;
+    bool programStateChange = false;  // ShowWindow is changing the state, not the user
 
     // painting
     QImage surface;        // what the window shows (custom windows)
     QImage overlay;        // drawing over a control (GetDC on a control)
     QRegion pending;       // invalidated and not yet painted
+    QRegion blitOnly;      // asked of Qt only to show the surface again (it is valid there)
     bool eraseNeeded = false;
     bool inPaint = false;
     QRegion paintRegion;
@@ -70,11 +74,15 @@ public:
     InFlight* inFlight = nullptr;
 
     HCursor cursor = nullptr;
+    std::optional<DCState> classDC;  // what a class DC keeps between uses (CsClassDC)
     std::string text;  // the window text of windows that are not controls
+    std::optional<Font> font;  // set by Msg::SetFont
 };
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
 bool IsLive(HWnd w);
+// The window the mouse last moved in (whose Msg::SetCursor is running).
+HWnd CursorWindow();
 // Live top-level windows (for the testing part's clean-up).
 std::vector<HWnd> LiveTopLevels();
 // The widget that shows the client area of a window, and the one that is
@@ -95,6 +103,8 @@ void RegisterControlClasses();
 QWidget* CreateControlWidget(HWnd w, QWidget* parent);
 // The default handling of a control message; called by the control procedures.
 LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp);
+// Msg::SetFont's default handling: the widget takes the font.
+void ApplyFont(HWnd w, const Font* font, bool redraw);
 // Gives a control the colours its parent answers to Msg::ControlColor.
 void ApplyControlColors(HWnd w);
 

@@ -1,6 +1,7 @@
 #include "organizer/cardfile/ui/card_entry_form.h"
 
 #include "organizer/cardfile/card_entry.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
@@ -210,7 +211,7 @@ bool RunAddCommand() {
     g_form = nullptr;
     if (c.entryFormClosed) c.entryFormClosed();
     if (InCardfileView()) {
-        if (c.redrawStack) c.redrawStack();
+        EnterCardfileView();  // the new front card with the scroll range
         if (c.pin) plat::InvalidateRect(c.pin, nullptr, true);
         if (c.cardEdit) plat::SetFocus(c.cardEdit);
     }

@@ -30,14 +30,10 @@ constexpr int kCardEditLimit = 5120;
 constexpr int kDuplicateTemplate = 14;
 constexpr int kCopiesEdit = 11;
 constexpr int kMaxCopies = 100;
-constexpr int kPopupTemplate[][2] = {{kIdsPopupCutCard, CmdItemCut},
-                                     {kIdsPopupCopyCard, CmdItemCopy},
-                                     {kIdsPopupPasteCard, CmdItemPaste},
-                                     {kIdsPopupDelete, CmdItemDelete},
-                                     {kIdsPopupClearBuffer, CmdClearBuffer}};
 
 plat::WndProc g_editProc = nullptr;
 bool g_swallowChar = false;  // a refused key takes its character message with it
+bool g_noteStored = false;   // a card scroll has stored the open note, which stays open
 
 bool InView(int view) { return Shell().CurrentView == view; }
 bool CardfileView() { return InView(ViewCardfile); }
@@ -191,15 +187,6 @@ void StackClick(int x, int y) {
     if (s.cardEdit) plat::SetFocus(s.cardEdit);
 }
 
-void TrackCardPopup(int x, int y) {
-    auto& s = Stack();
-    if (!CommitFrontCard()) return;
-    const bool buffer = s.hooks.cardBufferHasCard && s.hooks.cardBufferHasCard();
-    plat::HMenu menu = PrepareCardPopup(buffer);
-    const plat::Point screen = plat::ClientToScreen(s.main, {x, y});
-    plat::TrackPopupMenu(menu, 0, screen.x, screen.y, s.main);
-}
-
 void TagOne() {
     auto& s = Stack();
     CardStore& store = *s.store;
@@ -297,8 +284,7 @@ bool CtrlKey(HWnd w, unsigned key) {
     if (key == 'V') plat::SendMessage(w, Msg::Paste);
     else if (key == 'X') plat::SendMessage(w, Msg::Cut);
     else if (key == 'C') plat::SendMessage(w, Msg::Copy);
-    else if (key != 'Z' && key != 'A') JumpToLetter(static_cast<char>(key));
-    else return false;
+    else JumpToLetter(static_cast<char>(key));
     return true;
 }
 
@@ -351,14 +337,13 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
     if (cardEdit) {
         plat::SendMessage(cardEdit, Msg::EditLimitText, kCardEditLimit);
         plat::SendMessage(cardEdit, Msg::SetFont, reinterpret_cast<WParam>(&s.cardFont), 0);
-        g_editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
+        if (plat::GetWindowProc(cardEdit) != CARDWNDPROC)
+            g_editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
     }
-    if (!s.popup) {
-        s.popup = plat::CreatePopupMenu();
-        for (const auto& item : kPopupTemplate)
-            plat::AppendMenu(s.popup, plat::MfString, static_cast<unsigned>(item[1]),
-                             plat::LoadString(item[0]));
-    }
+}
+
+void SetCardEditPrevious(plat::WndProc previous) {
+    if (previous != CARDWNDPROC) g_editProc = previous;
 }
 
 void DetachCardStack() {
@@ -366,7 +351,6 @@ void DetachCardStack() {
     if (s.cardEdit && plat::IsWindow(s.cardEdit) && g_editProc)
         plat::SetWindowProc(s.cardEdit, g_editProc);
     g_editProc = nullptr;
-    if (s.popup) plat::DestroyMenu(s.popup);
     s = CardStackWindow{};
 }
 
@@ -477,6 +461,7 @@ void PaintIndexList(plat::HDC hdc) {
 // ---- showing and committing ---------------------------------------------------------
 
 bool ShowFrontCard(int index) {
+    if (!Stack().store) return false;
     auto& s = Stack();
     CardStore& store = *s.store;
     if (index < 0 || index >= store.CardCount()) return false;
@@ -497,9 +482,10 @@ bool ShowFrontCard(int index) {
 }
 
 bool CommitFrontCard(int slot) {
+    if (!Stack().store) return true;
     auto& s = Stack();
     CardStore& store = *s.store;
-    Call(s.hooks.closeNote, true);
+    if (!g_noteStored) Call(s.hooks.closeNote, true);
     if (!(store.current.flags & kCardChanged) && !EditModified()) return true;
     if (!CardfileView() || !s.cardEdit) {
         store.current.flags |= kCardChanged | kCardNoBody;
@@ -510,9 +496,10 @@ bool CommitFrontCard(int slot) {
     return true;
 }
 
-bool CommitFrontCard() { return CommitFrontCard(Stack().store->frontCard); }
+bool CommitFrontCard() { return !Stack().store || CommitFrontCard(Stack().store->frontCard); }
 
 void EnterCardfileView() {
+    if (!Stack().store) return;
     auto& s = Stack();
     ShowFrontCard(std::clamp(s.store->frontCard, 0, s.store->CardCount() - 1));
     plat::SetScrollRange(s.main, plat::SbVert, 0, 0, false);
@@ -521,6 +508,7 @@ void EnterCardfileView() {
 }
 
 void EnterIndexListView() {
+    if (!Stack().store) return;
     auto& s = Stack();
     const int rows = IndexRows();
     s.firstVisible = IndexListFirstVisible(s.store->frontCard, s.store->CardCount(), rows);
@@ -531,6 +519,7 @@ void EnterIndexListView() {
 // ---- moving the front card ------------------------------------------------------------
 
 void JumpToLetter(char letter) {
+    if (!Stack().store) return;
     auto& s = Stack();
     const int found = FindCardByLetter(*s.store, letter);
     if (found < 0) return;
@@ -546,13 +535,18 @@ void JumpToLetter(char letter) {
 }
 
 void CardScroll(unsigned code, int position) {
+    if (!Stack().store) return;
     auto& s = Stack();
     CardStore& store = *s.store;
     if (!CardfileView() || store.CardCount() < 2) return;
     if (code == plat::SbEndScroll && !s.scrolling) return;
     if (!s.scrolling) {
+        // The open note is stored and follows the front card through the scroll.
         Call(s.hooks.storeNote);
-        if (!CommitFrontCard()) return;
+        g_noteStored = true;
+        const bool committed = CommitFrontCard();
+        g_noteStored = false;
+        if (!committed) return;
         s.scrolling = true;
         s.scrollStart = store.frontCard;
     }
@@ -586,7 +580,10 @@ void CardScroll(unsigned code, int position) {
     const int now = store.frontCard;
     if (now != s.scrollStart) {
         store.frontCard = s.scrollStart;
-        if (CommitFrontCard(s.scrollStart))
+        g_noteStored = true;
+        const bool committed = CommitFrontCard(s.scrollStart);
+        g_noteStored = false;
+        if (committed)
             ShowFrontCard(now);
         else
             Call(s.hooks.moveNoteToCard, s.scrollStart);
@@ -596,6 +593,7 @@ void CardScroll(unsigned code, int position) {
 }
 
 void SelectInIndexList(int card) {
+    if (!Stack().store) return;
     auto& s = Stack();
     CardStore& store = *s.store;
     if (card < 0 || card >= store.CardCount()) return;
@@ -670,11 +668,6 @@ bool CardStackMessage(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result) {
             return true;
         }
         return false;
-    case Msg::RButtonDown:
-        if (!cardfile) return false;
-        TrackCardPopup(plat::LowSigned(static_cast<std::uintmax_t>(lp)),
-                       plat::HighSigned(static_cast<std::uintmax_t>(lp)));
-        return true;
     case Msg::SetFocus:
     case Msg::KillFocus:
         if (list) plat::InvalidateRect(s.main, nullptr, true);
@@ -808,17 +801,6 @@ void FillFrontCardMenuContext(MenuContext& c) {
     HWnd note = s.hooks.noteWindow ? s.hooks.noteWindow() : nullptr;
     if ((focus == s.cardEdit && hasSelection(s.cardEdit)) || hasSelection(note))
         c.focusEditHasSelection = true;
-}
-
-plat::HMenu PrepareCardPopup(bool bufferHasCard) {
-    auto& s = Stack();
-    auto state = [](bool grayed) { return plat::MfByCommand | (grayed ? plat::MfGrayed : plat::MfEnabled); };
-    plat::EnableMenuItem(s.popup, CmdItemCut, state(bufferHasCard));
-    plat::EnableMenuItem(s.popup, CmdItemCopy, state(bufferHasCard));
-    plat::EnableMenuItem(s.popup, CmdItemPaste, state(!bufferHasCard));
-    plat::EnableMenuItem(s.popup, CmdClearBuffer, state(!bufferHasCard));
-    plat::EnableMenuItem(s.popup, CmdItemDelete, state(true));
-    return s.popup;
 }
 
 LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {

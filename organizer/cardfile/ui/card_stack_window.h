@@ -12,7 +12,6 @@
 #include "organizer/shell/layout.h"
 #include "organizer/shell/menu_state.h"
 #include "platform/gdi/dc.h"
-#include "platform/user/menu.h"
 #include "platform/user/window.h"
 
 #include <functional>
@@ -42,7 +41,6 @@ struct CardStackWindow {
     int firstVisible = 0;           // FirstVisible of the index list
     bool scrolling = false;         // inside a card scroll sequence
     int scrollStart = 0;            // the front card when the sequence began
-    plat::HMenu popup = nullptr;    // the card pop-up menu
     CardStackHooks hooks;
 };
 
@@ -55,14 +53,15 @@ plat::Font CreateCardFont();
 DisplayMetrics MeasureDisplayMetrics();
 
 // Connects the stack to the main window and CardEdit (which it subclasses
-// with CARDWNDPROC, limits to 5120 characters and gives the card font) and
-// creates the card pop-up menu.
+// with CARDWNDPROC and limits to 5120 characters).
 void AttachCardStack(plat::HWnd main, plat::HWnd cardEdit, CardStore& store,
                      const DisplayMetrics& metrics, CardSize card);
 // Gives CardEdit its own procedure back and forgets the windows.
 void DetachCardStack();
 
 plat::LResult CARDWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp);
+// For a CardEdit subclassed by its creator: the procedure CARDWNDPROC forwards to.
+void SetCardEditPrevious(plat::WndProc previous);
 
 // The main window's layout for its present client size.
 MainLayout StackMainLayout();
@@ -71,7 +70,8 @@ StackLayout CurrentStackLayout();
 void PlaceCardEdit();
 
 // Messages of the main window in the cardfile and index list views: paint,
-// keys, characters, scrolling, clicks, focus. True when handled here.
+// keys, characters, scrolling, left-button clicks, focus. True when handled
+// here. (The right button's card pop-up menu is the main window's.)
 bool CardStackMessage(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp,
                       plat::LResult* result);
 // Untag All (98), Cut (122), Copy (123), Paste (125), Duplicate (204), Tag
@@ -104,8 +104,6 @@ void SelectInIndexList(int card);
 
 // The menu conditions that depend on the front card and CardEdit.
 void FillFrontCardMenuContext(MenuContext& context);
-// The card pop-up menu with its items grayed for the state of the card buffer.
-plat::HMenu PrepareCardPopup(bool bufferHasCard);
 
 // The Duplicate dialog (template 14): the number of copies, 0 for none.
 plat::LResult DUPLICATECARDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp,

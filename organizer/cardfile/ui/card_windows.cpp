@@ -1,10 +1,8 @@
 #include "organizer/cardfile/ui/card_windows.h"
 
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "platform/kernel/message_box.h"
 
 namespace qln {
 
@@ -15,6 +13,42 @@ CardWindows& Cards() {
 
 bool InCardfileView() { return Shell().CurrentView == ViewCardfile; }
 
+void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit, plat::HWnd pin) {
+    CardWindows& c = Cards();
+    c.store = &store;
+    c.index = &index;
+    c.cardEdit = cardEdit;
+    c.pin = pin;
+    c.intl = LoadIntlSettings();
+
+    CardStackHooks& h = Stack().hooks;
+    h.closeNote = [](bool storeIt) { CloseNoteWindow(true, storeIt); };
+    h.storeNote = [] { CloseNoteWindow(false); };
+    h.moveNoteToCard = [](int) { MoveNoteToFrontCard(); };
+    h.openNote = [] { OpenNoteWindow(); };
+    h.repaintPin = [] {
+        if (Cards().pin) plat::InvalidateRect(Cards().pin, nullptr, true);
+    };
+    h.noteWindow = [] { return NoteWindowOpen() ? Cards().note : nullptr; };
+
+    store.hooks.closeNote = [] { CloseNoteWindow(true); };
+    store.hooks.commitFrontCard = [] { return CommitFrontCard(); };
+    store.hooks.cardEditModified = [] {
+        return Cards().cardEdit && plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
+    };
+}
+
+void DisconnectCardWindows() {
+    if (NoteWindowOpen()) CloseNoteWindow(true);
+    if (CardStore* store = Cards().store) {
+        store->hooks.closeNote = {};
+        store->hooks.commitFrontCard = {};
+        store->hooks.cardEditModified = {};
+    }
+    Stack().hooks = CardStackHooks{};
+    Cards() = CardWindows{};
+}
+
 bool MakeCardCurrent(int card) {
     CardWindows& c = Cards();
     if (!c.store || card < 0 || card >= c.store->CardCount()) return false;
@@ -22,7 +56,10 @@ bool MakeCardCurrent(int card) {
     if (!CommitFrontCard()) return false;
     ShowFrontCard(card);
     if (InCardfileView()) {
-        if (c.redrawStack) c.redrawStack();
+        if (plat::HWnd main = Shell().MainWindow) {
+            plat::SetScrollPos(main, plat::SbHorz, card);
+            plat::InvalidateRect(main, nullptr, true);
+        }
         if (c.pin) plat::InvalidateRect(c.pin, nullptr, true);
         if (c.cardEdit) plat::InvalidateRect(c.cardEdit, nullptr, true);
     }

@@ -1,8 +1,7 @@
 #pragma once
 // The cardfile's windows as the entry form, the note window and the button
-// bar see them: the store, CardEdit, the pin and note windows, the card's
-// place in the main window. Committing and showing the front card are the
-// card stack's (card_stack_window.h).
+// bar see them: the store, CardEdit, the pin and note windows, and the card
+// stack's operations (commit and show the front card) they call.
 
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_note.h"
@@ -12,6 +11,7 @@
 #include "platform/user/window.h"
 
 #include <functional>
+#include <optional>
 
 namespace qln {
 
@@ -24,13 +24,8 @@ struct CardWindows {
     plat::HWnd cardEdit = nullptr;  // CardEdit
     plat::HWnd pin = nullptr;       // the pin window
     plat::HWnd note = nullptr;      // the note window while a note is open
-    int cardLeft = 10;
-    int cardTop = 0;
-    int cardWidth = 0;   // CardWidth
-    int lineHeight = 16;
-    IntlSettings intl;
+    IntlSettings intl;              // for the date stamps
 
-    std::function<void()> redrawStack;
     // Told of every card the entry form adds, and when the form closes.
     std::function<void(int card)> cardAdded;
     std::function<void()> entryFormClosed;
@@ -38,9 +33,17 @@ struct CardWindows {
     // (storing it) for a double click on the pin window.
     OpenNoteHolder* noteDialog = nullptr;
     std::function<void()> closeNoteDialog;
+    // A date selected in the note when the calendar was chosen, for the
+    // calendar to open at.
+    std::optional<TimeValue> carriedDate;
 };
 
 CardWindows& Cards();
+
+// Connects the note window and the pin to the card stack (which must be
+// attached to the main window and CardEdit) and to the store's hooks.
+void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit, plat::HWnd pin);
+void DisconnectCardWindows();
 
 bool InCardfileView();
 // Brings a card to the front as a jump does: the open note is stored and

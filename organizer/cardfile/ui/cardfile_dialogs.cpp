@@ -5,7 +5,6 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/recent_cardfiles.h"
-#include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/ui/main_window.h"
@@ -31,10 +30,8 @@ enum FileDialogControl : int {
     kFileList = 12,
     kDirectoryList = 110,
     kFindButton = 140,
-    kAboutCount = 11,
 };
 
-constexpr int kCommandDefineCardfile = 206;
 constexpr std::size_t kOpenNameMax = 128;
 
 template <class T> T& ContextOf(HWnd dlg) { return *reinterpret_cast<T*>(plat::GetWindowData(dlg)); }
@@ -257,18 +254,6 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     }
 }
 
-LResult FNABOUT(HWnd dlg, Msg msg, WParam wp, LParam) {
-    switch (msg) {
-    case Msg::InitDialog:
-        plat::SetDlgItemText(dlg, kAboutCount, AboutCardCountText(Cardfile().store));
-        return 1;
-    case Msg::Command:
-        if (plat::LowWord(wp) == kCancel) plat::EndDialog(dlg, 0);
-        return 1;
-    default: return 0;
-    }
-}
-
 void InstallCardStoreDialogs() {
     Cardfile().store.hooks.saveAsDialog = []() -> std::optional<std::string> {
         SaveAsDialogContext context{Cardfile().store.cardfilePath, std::nullopt};
@@ -276,14 +261,6 @@ void InstallCardStoreDialogs() {
             return std::nullopt;
         return context.name;
     };
-}
-
-bool NewCardfileCommand(HWnd owner) {
-    CardfileState& cardfile = Cardfile();
-    if (!NewCardfile(cardfile.store, cardfile.index)) return false;
-    if (Shell().CurrentView == ViewCardfile && owner)
-        plat::PostMessage(owner, Msg::Command, plat::MakeWParam(kCommandDefineCardfile, 0));
-    return true;
 }
 
 bool OpenCardfileCommand(HWnd owner) {
@@ -296,15 +273,5 @@ bool OpenCardfileCommand(HWnd owner) {
     AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
     return true;
 }
-
-bool SaveCardfileCommand(HWnd, bool saveAs) {
-    CardfileState& cardfile = Cardfile();
-    if (!cardfile.store.hooks.saveAsDialog) InstallCardStoreDialogs();
-    if (!SaveCommand(cardfile.store, cardfile.index, saveAs)) return false;
-    AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
-    return true;
-}
-
-void AboutBoxCommand(HWnd owner) { plat::DialogBox(8, owner, FNABOUT); }
 
 }  // namespace qln

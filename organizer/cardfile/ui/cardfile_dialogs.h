@@ -1,8 +1,7 @@
 #pragma once
-// The cardfile's file dialogs and commands: the Open dialog (template 1), the
-// "Save Cardfile As" dialog (template 2), the About box (template 8), and the
-// commands New (101), Open (102), Save (103), Save As (104) and About (8887)
-// over the card store.
+// The cardfile's file dialogs: the Open dialog (template 1) with the Open
+// command (102), and the "Save Cardfile As" dialog (template 2) that Save and
+// Save As (103, 104) reach through the card store's question for a name.
 
 #include "platform/user/window.h"
 
@@ -26,14 +25,12 @@ struct SaveAsDialogContext {
 
 plat::LResult FNOPEN(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 plat::LResult FNSAVEAS(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
-plat::LResult FNABOUT(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 
 // Puts the Save As dialog behind the store's question for a name.
 void InstallCardStoreDialogs();
 
-bool NewCardfileCommand(plat::HWnd owner);     // 101; in the cardfile view Define Cardfile follows (206)
-bool OpenCardfileCommand(plat::HWnd owner);    // 102
-bool SaveCardfileCommand(plat::HWnd owner, bool saveAs);  // 103, 104
-void AboutBoxCommand(plat::HWnd owner);   // 8887
+// Command 102: "Save current changes", the dialog, the cardfile opened and
+// added to the recent cardfiles.
+bool OpenCardfileCommand(plat::HWnd owner);
 
 }  // namespace qln

@@ -1,9 +1,11 @@
 #include "organizer/cardfile/ui/note_window.h"
 
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
 
@@ -89,10 +91,12 @@ bool OpenNoteWindow() {
     HWnd main = Shell().MainWindow;
     if (!c.store || !main) return false;
     const plat::Rect client = plat::GetClientRect(main);
-    const int x = c.cardLeft + c.cardWidth;
-    const int y = 2 * c.lineHeight + 1;
-    const int width = client.Width() - c.cardWidth - 48;
-    const int height = client.Height() - 2 * c.lineHeight - 9;
+    const int cardWidth = Stack().card.width;
+    const int line = Stack().metrics.lineHeight;
+    const int x = StackMainLayout().cardLeft + cardWidth;
+    const int y = 2 * line + 1;
+    const int width = client.Width() - cardWidth - 48;
+    const int height = client.Height() - 2 * line - 9;
     HWnd note = plat::CreateWindow("edit", "",
                                    plat::WsChild | plat::WsVisible | plat::WsBorder | plat::WsVScroll |
                                        plat::EsMultiline | plat::EsAutoVScroll,
@@ -113,12 +117,12 @@ bool OpenNoteWindow() {
     return true;
 }
 
-void CloseNoteWindow(bool close) {
+void CloseNoteWindow(bool close, bool storeIt) {
     CardWindows& c = Cards();
     if (!NoteWindowOpen()) return;
     HWnd note = c.note;
     CardStore& store = *c.store;
-    if (plat::SendMessage(note, Msg::EditGetModify) != 0) {
+    if (storeIt && plat::SendMessage(note, Msg::EditGetModify) != 0) {
         const std::string text = NoteToStore(plat::GetWindowText(note));
         const int card = Note().card >= 0 && Note().card < store.CardCount() ? Note().card : store.frontCard;
         std::string cardText;
@@ -177,7 +181,7 @@ void DrawNoteRules(HWnd edit, int top, int lineHeight) {
 namespace {
 int TextLineHeight(HWnd edit) {
     QWidget* widget = plat::WidgetOf(edit);
-    return widget ? QFontMetrics(widget->font()).lineSpacing() : Cards().lineHeight;
+    return widget ? QFontMetrics(widget->font()).lineSpacing() : Stack().metrics.lineHeight;
 }
 }  // namespace
 
@@ -185,7 +189,7 @@ void InsertDateStamp(HWnd edit) {
     const std::string stamp = DateStampText(Cards().intl);
     if (plat::GetWindowTextLength(edit) + static_cast<int>(stamp.size()) >
         static_cast<int>(plat::SendMessage(edit, Msg::EditGetLimitText))) {
-        plat::MessageBeep(0);
+        plat::Beep();
         return;
     }
     plat::SendMessage(edit, Msg::EditReplaceSel, 0, reinterpret_cast<LParam>(stamp.c_str()));
@@ -232,11 +236,11 @@ std::optional<TimeValue> NoteSelectionAsDate() {
     return date;
 }
 
-DocumentLaunch NoteSelectionAsDocument() {
+DocumentLaunch NoteSelectionAsDocument(int* pid) {
     if (!NoteWindowOpen()) return DocumentLaunch::NoDocument;
     const std::string selection = SelectionOf(Cards().note, kNoteDocumentMax);
     DocumentLaunch result = DocumentLaunch::NoDocument;
-    if (!selection.empty()) result = LaunchNoteDocument(selection);
+    if (!selection.empty()) result = LaunchNoteDocument(selection, pid);
     CloseNoteWindow(true);
     return result;
 }

@@ -20,8 +20,9 @@ plat::LResult NOTEWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LP
 bool NoteWindowOpen();
 // Opens the front card's note beside the card (as a click on the pin).
 bool OpenNoteWindow();
-// Stores the note when it was modified; with `close` the window goes too.
-void CloseNoteWindow(bool close);
+// Stores the note when it was modified (unless `store` is false); with
+// `close` the window goes too.
+void CloseNoteWindow(bool close, bool store = true);
 // The open note follows the front card.
 void MoveNoteToFrontCard();
 // Alt+N and the "&Note" button in the cardfile view.
@@ -42,6 +43,6 @@ void InsertDateStamp(plat::HWnd edit);
 std::optional<TimeValue> NoteSelectionAsDate();
 // Command 97: a selected document in the open note is opened; the note is
 // closed (stored). NoDocument when the Run dialog is to open instead.
-DocumentLaunch NoteSelectionAsDocument();
+DocumentLaunch NoteSelectionAsDocument(int* pid = nullptr);
 
 }  // namespace qln

@@ -2,12 +2,14 @@
 
 #include "organizer/cardfile/card_note.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/settings.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
@@ -24,8 +26,8 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
-// The bar's colours in the calendar and task views, until those views lend
-// their background brushes.
+// The bar's colours in the calendar and task views where the display has no
+// background brush for them.
 constexpr plat::Rgb kCalendarBarColor{0, 96, 128};
 constexpr plat::Rgb kTaskBarColor{96, 64, 128};
 constexpr plat::Rgb kButtonShadow{128, 128, 128};
@@ -201,6 +203,10 @@ void Paint(HWnd w) {
                                : view == ViewTask   ? kTaskBarColor
                                                     : plat::colors::kLightGray;
         dc->FillRect(r, plat::Brush::Solid(face));
+        // the views' own background brushes, once the display has them
+        const QBrush& viewBrush = view == ViewCalendar ? MainUi().display.calendarBackground
+                                                       : MainUi().display.taskBackground;
+        if (schedule && viewBrush.style() != Qt::NoBrush) plat::FillWithBrush(dc, r, viewBrush);
         dc->SetBkMode(plat::BkMode::Transparent);
         dc->SetTextColor(schedule ? plat::colors::kWhite : plat::colors::kBlack);
         const BarLayout& l = Bar().layout;
@@ -294,8 +300,7 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::Destroy:
         if (b.cardNote) CloseCurrentCardNote();
-        b.bar = b.quickIndex = b.quickIndexEdit = b.quickDial = nullptr;
-        b.quickCards.clear();
+        b = ButtonBar{};
         return 0;
     case Msg::Size:
         Layout(w);
@@ -571,7 +576,7 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
                 plat::SendMessage(w, Msg::EditReplaceSel, 0, reinterpret_cast<LParam>("\r\n"));
                 plat::SendMessage(w, Msg::EditSetModify, 1);
             } else {
-                plat::MessageBeep(0);
+                plat::Beep();
             }
             return 0;
         }
@@ -591,7 +596,7 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Paint: {
         LResult r = plat::CallWindowProc(g_editBoxPrevious, w, msg, wp, lp);
         QWidget* widget = plat::WidgetOf(w);
-        DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : Cards().lineHeight);
+        DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : 16);
         return r;
     }
     default: break;

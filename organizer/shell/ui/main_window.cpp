@@ -1,7 +1,12 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
@@ -20,6 +25,7 @@
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/data_directory.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/shell/views.h"
 #include "platform/kernel/char_case.h"
@@ -85,7 +91,13 @@ public:
     void CloseNoteWindow() override {
         if (auto& close = Cardfile().store.hooks.closeNote) close();
     }
+    void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
+    bool NoteSelectionGivesDate() override {
+        Cards().carriedDate = NoteSelectionAsDate();
+        return Cards().carriedDate.has_value();
+    }
     void EnterCardfile() override {
+        ClearQuickIndexList();
         plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
         plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
         plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
@@ -105,6 +117,7 @@ void Layout() {
     MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
     if (!ui.minimized) ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
+    Stack().card = ui.card;
     if (ui.minimized) return;
     MainLayout l = ComputeLayout(ui.clientWidth, ui.clientHeight, ui.card, ui.metrics);
     auto move = [](HWnd w, const Rect& r, bool repaint) {
@@ -150,6 +163,7 @@ MenuContext CurrentMenuContext() {
     c.focusEditHasSelection = FocusHasSelection();
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
     c.musicOn = ReadSettingInt(keys::Music) != 0;
+    FillFrontCardMenuContext(c);
     return c;
 }
 
@@ -275,6 +289,9 @@ bool ShowView(int view) {
     MainViewHost host;
     bool switched = SwitchView(Shell(), view, host);
     if (switched) Layout();
+    // The card stack's part of entering its views: the front card, the list's first line.
+    if (switched && view == ViewCardfile) EnterCardfileView();
+    if (switched && view == ViewIndexList) EnterIndexListView();
     return switched;
 }
 
@@ -315,6 +332,7 @@ void PrepareMenuBar() {
 void DispatchCommand(unsigned command) {
     MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
+    if (CardStackCommand(command)) return;  // tag, untag all, duplicate, the cardfile view's edit items
     if (command <= CmdRecentLast) {
         if (view == ViewCardfile) OpenRecent(command);
         return;
@@ -331,8 +349,15 @@ void DispatchCommand(unsigned command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
             plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+            if (Bar().quickIndex) plat::SetWindowText(Bar().quickIndex, "");
             plat::PostMessage(Main(), Msg::Command, CmdDefineCardfile);
         }
+        break;
+    case CmdOpen:
+        if (view != ViewCardfile && view != ViewIndexList) break;
+        if (OpenCardfileCommand(Main()))
+            plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
+        plat::InvalidateRect(Main(), nullptr, true);
         break;
     case CmdDefineCardfile:
         if (view == ViewCardfile) DefineCardfileCommand(Main());
@@ -385,6 +410,14 @@ void DispatchCommand(unsigned command) {
         WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
         break;
     case CmdAbout: plat::DialogBox(8, Main(), AboutProc); break;
+    case CmdAdd:
+        if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
+        break;
+    case CmdRun:
+        // a document selected in the open note opens in its program; the Run
+        // dialog comes with the launcher
+        if (view == ViewCardfile && NoteWindowOpen()) NoteSelectionAsDocument();
+        break;
     case CmdExit: plat::SendMessage(Main(), Msg::Close); break;
     default: break;  // the subsystems that carry these out fill them in
     }
@@ -392,6 +425,8 @@ void DispatchCommand(unsigned command) {
 
 LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     MainWindowState& ui = MainUi();
+    // The card stack and the index list: painting, keys, scrolling, clicks.
+    if (LResult r = 0; CardStackMessage(w, msg, wp, lp, &r)) return r;
     switch (msg) {
     case Msg::Create: {
         Shell().MainWindow = w;
@@ -450,6 +485,10 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SysChar:
         if (wp == 'A' || wp == 'a') {
             DispatchCommand(CmdAnswerCall);
+            return 0;
+        }
+        if (wp == 'N' || wp == 'n') {
+            ToggleCardNote();
             return 0;
         }
         return plat::DefWindowProc(w, msg, wp, lp);
@@ -527,7 +566,7 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
-        SaveCardIndex(Cardfile().index, CardIndexDirectory());
+        SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
@@ -536,14 +575,7 @@ public:
 
 }  // namespace
 
-std::string CardIndexDirectory() {
-    // The card index keeps its file by host directory.
-    const std::string& data = DataDirectory();
-    auto resolved = plat::ResolveDosName(data.empty() ? plat::CurrentDirectory() : data);
-    std::string host = resolved.host.string();
-    while (host.size() > 1 && host.back() == '/') host.pop_back();
-    return host;
-}
+std::string CardIndexFile() { return DataPath(kIdsCardIndexFile); }
 
 bool RunShutdown(bool closing) {
     MainShutdownHost host;

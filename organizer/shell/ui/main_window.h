@@ -61,8 +61,8 @@ void PrepareMenuBar();
 // Reads WIN.INI "windows" "device" and enables or grays the print items.
 void CheckPrinter();
 
-// The host directory of the data directory, where the card index lives.
-std::string CardIndexDirectory();
+// The full name of the card index list, "crdindex.qln" in the data directory.
+std::string CardIndexFile();
 
 // The shutdown sequence; false when the user cancelled it.
 bool RunShutdown(bool closing);

@@ -10,7 +10,10 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "organizer/views/special_days.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
@@ -236,14 +239,18 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        Cardfile().index = LoadCardIndex(CardIndexDirectory());
+        Cardfile().index = LoadCardIndex(CardIndexFile());
+        InstallCardStoreDialogs();
         ui.recent = LoadRecentCardfiles();
         // A damaged list file has shown its message and been set aside; start-up goes on.
         SpecialDayLists& lists = ProgramSpecialDayLists();
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
-        // CardEdit: 5120 characters, subclassed by the card stack.
+        // CardEdit: 5120 characters, subclassed by the card stack; the note
+        // window, the pin and the bar work on the same store.
         AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);
+        ConnectCardWindows(Cardfile().store, Cardfile().index, ui.cardEdit, ui.pin);
+        Bar().iconWidth = ui.metrics.iconStripWidth;
         return true;
     }
     void ShowMainWindow() override {
@@ -298,6 +305,7 @@ int RunOrganizer(std::string_view commandLine, int showCommand) {
 }
 
 void TearDownOrganizer() {
+    DisconnectCardWindows();
     if (HWnd main = Shell().MainWindow) plat::DestroyWindow(main);
     DetachCardStack();
     Shell() = ShellState{};

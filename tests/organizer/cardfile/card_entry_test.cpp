@@ -2,7 +2,6 @@
 
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ protected:
     }
 
     plat::testing::TempPrefix prefix;
-    qln::testing::TempDir scratch;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
     CardIndexList index;

@@ -5,7 +5,6 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +79,6 @@ protected:
     qln::testing::TimeZone zone{"UTC"};
     plat::testing::FakeClock clock{MakeTime(126, 2, 5, 10, 30)};  // 5 March 2026, 10:30
     plat::testing::TempPrefix prefix;
-    qln::testing::TempDir scratch;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
     IntlSettings intl;

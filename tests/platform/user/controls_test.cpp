@@ -1,6 +1,9 @@
 // Standard controls behind their messages.
 #include "platform/testing/app_fixture.h"
+#include "platform/testing/beep_counter.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/user/dialog.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/keys.h"
 #include "platform/user/window.h"
@@ -10,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <filesystem>
@@ -165,6 +169,7 @@ TEST_F(ControlTest, SubclassedEditFiltersACharacterAndForwardsTheRest) {
     HWnd e = Make("edit", plat::EsMultiline, 500);
     g_editProc = plat::SetWindowProc(e, NoColons);
     ASSERT_NE(g_editProc, nullptr);
+    plat::testing::BeepCounter beeps;
     plat::SetFocus(e);
     app.Process();
     QWidget* typed = QApplication::focusWidget();
@@ -173,6 +178,7 @@ TEST_F(ControlTest, SubclassedEditFiltersACharacterAndForwardsTheRest) {
     EXPECT_EQ(plat::GetWindowText(e), "ab");
     plat::testing::TypeText(e, "c:d");
     EXPECT_EQ(plat::GetWindowText(e), "abcd");
+    EXPECT_EQ(beeps.Count(), 2) << "each refused colon beeps";
     // navigation keys still reach the control
     QTest::keyClick(typed, Qt::Key_Home);
     QTest::keyClick(typed, Qt::Key_Delete);
@@ -209,22 +215,65 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCount), 0);
 }
 
-TEST_F(ControlTest, ListBoxDirectoryListingShowsFilesDirectoriesAndDrives) {
-    auto dir = std::filesystem::temp_directory_path() / ("qlnlist" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "sub");
-    std::ofstream(dir / "smith.crd") << "x";
-    std::ofstream(dir / "notes.txt") << "x";
-    HWnd l = Make("listbox", 0, 21);
-    std::string pattern = (dir / "*.CRD").string();
-    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives, Text(pattern.c_str()));
+std::vector<std::string> Lines(HWnd l) {
     std::vector<std::string> got;
     for (int i = 0; i < plat::SendMessage(l, Msg::ListGetCount); ++i) {
         std::string t;
         plat::SendMessage(l, Msg::ListGetText, i, reinterpret_cast<LParam>(&t));
         got.push_back(t);
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"SMITH.CRD", "[..]", "[sub]", "[-c-]", "[-h-]", "[-z-]"}));
-    std::filesystem::remove_all(dir);
+    return got;
+}
+
+void MakeCardfiles() {
+    auto c = plat::ResolveDosName("C:\\").host;
+    std::filesystem::create_directories(c / "quillon" / "data");
+    std::ofstream(c / "quillon" / "Smith.crd") << "x";
+    std::ofstream(c / "quillon" / "notes.txt") << "x";
+    std::ofstream(c / "quillon" / "old.crdx") << "x";
+}
+
+TEST_F(ControlTest, ListBoxDirectoryListingShowsFilesDirectoriesAndDrives) {
+    MakeCardfiles();
+    HWnd l = Make("listbox", 0, 21);
+    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirDrives, Text("C:\\QUILLON\\*.CRD"));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"SMITH.CRD", "[..]", "[DATA]", "[-c-]", "[-h-]", "[-z-]"}));
+    plat::SendMessage(l, Msg::ListResetContent);
+    plat::SendMessage(l, Msg::ListDir, plat::DirDirectory | plat::DirExclusive, Text("C:\\*.*"));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"[QUILLON]", "[TEMP]", "[WINDOWS]"})) << "no [..] at a root";
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListDir, 0, Text("C:\\NOWHERE\\*.CRD")), plat::ListError);
+}
+
+TEST_F(ControlTest, DirectoryListsOfDialogsChangeTheCurrentDirectoryAndSelectEntries) {
+    MakeCardfiles();
+    HWnd files = Make("listbox", plat::LbsSort, 12);
+    HWnd dirs = Make("listbox", 0, 110);
+    HWnd path = Make("static", 0, 10);
+    std::string pattern = "C:\\QUILLON\\*.CRD";
+    ASSERT_TRUE(plat::DlgDirList(parent, pattern, 12, 10, plat::DirReadWrite));
+    EXPECT_EQ(pattern, "*.CRD");
+    EXPECT_EQ(plat::GetWindowText(path), "C:\\QUILLON");
+    EXPECT_EQ(Lines(files), std::vector<std::string>{"SMITH.CRD"});
+    std::string star = "*.*";
+    plat::DlgDirList(parent, star, 110, 0, plat::DirDirectory | plat::DirDrives | plat::DirExclusive);
+    struct Case {
+        int index;
+        const char* out;
+        bool isDir;
+    } cases[] = {{0, "..\\", true}, {1, "DATA\\", true}, {2, "C:", true}};
+    for (const auto& c : cases) {
+        plat::SendMessage(dirs, Msg::ListSetCurSel, c.index);
+        std::string out;
+        EXPECT_EQ(plat::DlgDirSelect(parent, out, 110), c.isDir);
+        EXPECT_EQ(out, c.out);
+    }
+    plat::SendMessage(files, Msg::ListSetCurSel, 0);
+    std::string file;
+    EXPECT_FALSE(plat::DlgDirSelect(parent, file, 12));
+    EXPECT_EQ(file, "SMITH.CRD");
+    std::string missing = "C:\\NOWHERE\\*.CRD";
+    EXPECT_FALSE(plat::DlgDirList(parent, missing, 12, 10, 0));
+    EXPECT_EQ(plat::GetWindowText(path), "C:\\QUILLON") << "nothing changed";
 }
 
 // ---- combo boxes ----------------------------------------------------------------------
@@ -358,6 +407,79 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Base), QColor(255, 255, 128));
     plat::DestroyWindow(p);
     plat::UnregisterClass("COLOURER");
+}
+
+}  // namespace
+
+namespace {
+
+// A lined notepad: the edit paints its text, then the subclass rules lines over it.
+plat::WndProc g_noteProc = nullptr;
+LResult RuledNote(HWnd w, Msg msg, WParam wp, LParam lp) {
+    LResult r = plat::CallWindowProc(g_noteProc, w, msg, wp, lp);
+    if (msg == Msg::Paint) {
+        plat::HDC dc = plat::GetDC(w);
+        dc->Painter().setPen(QColor(0, 90, 255));
+        dc->Painter().drawLine(0, 20, 199, 20);
+        plat::ReleaseDC(w, dc);
+    }
+    return r;
+}
+
+TEST_F(ControlTest, SubclassedEditDrawsOverItsOwnPainting) {
+    HWnd e = Make("edit", plat::EsMultiline, 100, "note");
+    g_noteProc = plat::SetWindowProc(e, RuledNote);
+    QImage img = plat::WidgetOf(e)->grab().toImage();
+    QColor rule(0, 90, 255);
+    int ruled = 0;
+    for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, 20) == rule) ++ruled;
+    EXPECT_GT(ruled, img.width() / 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ControlsTakeTheFontTheyAreGiven) {
+    HWnd e = Make("edit", plat::EsMultiline, 500);
+    EXPECT_EQ(plat::GetWindowFont(e), nullptr);
+    plat::LogFont lf;
+    lf.height = -13;
+    lf.weight = 700;
+    lf.face = "Helv";
+    plat::Font bold = plat::Font::Create(lf);
+    plat::SetWindowFont(e, bold);
+    ASSERT_NE(plat::GetWindowFont(e), nullptr);
+    EXPECT_TRUE(*plat::GetWindowFont(e) == bold);
+    QFont f = plat::WidgetOf(e)->font();
+    EXPECT_EQ(f.family(), "Liberation Sans");
+    EXPECT_TRUE(f.bold());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ClipboardKeysKeepTheEditsLimit) {
+    HWnd e = Make("edit", plat::EsMultiline, 500);
+    plat::SendMessage(e, Msg::EditLimitText, 6);
+    plat::SetFocus(e);
+    app.Process();
+    QWidget* typed = QApplication::focusWidget();
+    ASSERT_NE(typed, nullptr);
+    plat::SetClipboardText("0123456789");
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "012345");
+    EXPECT_EQ(plat::SendMessage(e, Msg::EditGetModify), 1);
+    plat::SetWindowText(e, "ab");
+    plat::SendMessage(e, Msg::EditSetSel, 2, 2);
+    QTest::keyClick(typed, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "ab0123");
+    plat::SendMessage(e, Msg::EditSetSel, 0, 2);
+    QTest::keyClick(typed, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(plat::GetWindowText(e), "0123");
+    EXPECT_EQ(plat::GetClipboardText(), "ab");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Menus, accelerators, the message loop and message boxes.
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/resource_registry.h"
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/cursor.h"
@@ -280,6 +281,66 @@ TEST_F(MenuTest, MissingCursorsFallBackAndTheCaretCountsItsShows) {
     EXPECT_EQ(plat::GetCaretPos(), (plat::Point{30, 4}));
     EXPECT_TRUE(plat::DestroyCaret());
     EXPECT_FALSE(plat::CaretShown());
+}
+
+}  // namespace
+
+namespace {
+
+bool g_eatAltV = false;
+LResult MnemonicProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::SysChar && g_eatAltV && (wp == 'v' || wp == 'V')) return 0;
+    return MainProc(w, msg, wp, lp);
+}
+
+TEST_F(MenuTest, AltLettersOpenMenusUnlessTheProcedureTakesThem) {
+    plat::SetWindowProc(main, MnemonicProc);
+    plat::SetFocus(main);
+    app.Process();
+    struct Case {
+        Qt::Key key;
+        bool eat;
+        bool opens;
+    } cases[] = {{Qt::Key_F, false, true}, {Qt::Key_V, true, false}, {Qt::Key_V, false, true}};
+    for (const auto& c : cases) {
+        g_eatAltV = c.eat;
+        plat::SetFocus(main);
+        app.Process();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        app.Process();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup != nullptr, c.opens) << char(c.key);
+        if (popup) popup->close();
+        app.Process();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 red PNG as icon 5 of the test set.
+const unsigned char kRedPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd, 0x8b, 0x5f, 0x14, 0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+TEST(Icons, AnIconResourceIsDrawnAtALogicalPoint) {
+    static const plat::EmbeddedFile files[] = {
+        {"icons/5.png", {reinterpret_cast<const char*>(kRedPng), sizeof kRedPng}}};
+    static const bool registered = plat::RegisterEmbeddedFiles("usertest-icons", files);
+    ASSERT_TRUE(registered);
+    plat::testing::AppFixture app{"usertest-icons"};
+    plat::HIcon icon = plat::LoadIcon(5);
+    ASSERT_NE(icon, nullptr);
+    QImage target(10, 10, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        plat::DC dc(&target);
+        EXPECT_TRUE(plat::DrawIcon(&dc, 3, 4, icon));
+        EXPECT_FALSE(plat::DrawIcon(&dc, 0, 0, nullptr));
+    }
+    EXPECT_EQ(target.pixelColor(3, 4), QColor(255, 0, 0));
+    EXPECT_EQ(target.pixelColor(4, 5), QColor(255, 0, 0));
+    EXPECT_EQ(target.pixelColor(5, 6), QColor(255, 255, 255));
 }
 
 }  // namespace

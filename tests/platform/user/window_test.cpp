@@ -421,3 +421,169 @@ TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
 }
 
 }  // namespace
+
+namespace {
+
+plat::MapMode g_modeAtPaint = plat::MapMode::Text;
+LResult ClassDCProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Create) {
+        plat::HDC dc = plat::GetDC(w);
+        dc->SetMapMode(plat::MapMode::LoMetric);
+        dc->SetTextColor(plat::Rgb{255, 0, 0});
+        plat::ReleaseDC(w, dc);
+    }
+    if (msg == Msg::Paint) {
+        plat::PaintStruct ps;
+        plat::HDC dc = plat::BeginPaint(w, ps);
+        g_modeAtPaint = dc->GetMapMode();
+        plat::EndPaint(w, ps);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(ClassDC, MappingSetOnceStaysForEveryPaintOfAClassDCWindow) {
+    plat::testing::AppFixture app{usertest::kSet};
+    for (bool classDC : {true, false}) {
+        plat::WindowClass cls;
+        cls.name = "CLASSDC";
+        cls.proc = ClassDCProc;
+        cls.style = classDC ? plat::CsClassDC : 0u;
+        plat::RegisterClass(cls);
+        HWnd w = plat::CreateWindow("CLASSDC", "", plat::WsOverlapped, 0, 0, 100, 100, nullptr, 0);
+        g_modeAtPaint = plat::MapMode::Text;
+        (void)plat::WidgetOf(w)->grab();
+        EXPECT_EQ(g_modeAtPaint, classDC ? plat::MapMode::LoMetric : plat::MapMode::Text);
+        plat::DestroyWindow(w);
+        app.Process();
+        plat::UnregisterClass("CLASSDC");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "BOXED";
+    cls.proc = plat::DefWindowProc;
+    cls.background = QBrush(Qt::white);
+    plat::RegisterClass(cls);
+    HWnd top = plat::CreateWindow("BOXED", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
+    HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder, 10, 10, 100, 50, top, 941);
+    EXPECT_EQ(plat::GetClientRect(boxed), (plat::Rect{0, 0, 98, 48}));
+    plat::Rect outer = plat::GetWindowRect(boxed);
+    EXPECT_EQ(outer.Width(), 100);
+    QImage img = plat::WidgetOf(top)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(10, 30), QColor(0, 0, 0)) << "the border";
+    EXPECT_EQ(img.pixelColor(50, 30), QColor(255, 255, 255)) << "the client area";
+    plat::DestroyWindow(top);
+    plat::UnregisterClass("BOXED");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, MinimizingFromTheTitleBarIsASystemCommandAndASize) {
+    HWnd top = TopLevel();
+    g_log.clear();
+    plat::WidgetOf(top)->window()->setWindowState(Qt::WindowMinimized);  // as the window manager does
+    app.Process();
+    auto sys = Only(Msg::SysCommand);
+    ASSERT_EQ(sys.size(), 1u);
+    EXPECT_EQ(sys[0].wp, WParam(plat::ScMinimize));
+    auto sizes = Only(Msg::Size);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wp, WParam(plat::SizeMinimized));
+    EXPECT_TRUE(plat::IsIconic(top));
+    g_log.clear();
+    plat::ShowWindow(top, plat::SwRestore);  // the program's own change is no system command
+    app.Process();
+    EXPECT_TRUE(Only(Msg::SysCommand).empty());
+    EXPECT_FALSE(plat::IsIconic(top));
+}
+
+}  // namespace
+
+namespace {
+
+int g_ticks = 0;
+LResult OneShotProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Timer) {
+        ++g_ticks;
+        plat::KillTimer(w, static_cast<unsigned>(wp));
+        if (wp == 2) plat::DestroyWindow(w);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "ONESHOT";
+    cls.proc = OneShotProc;
+    plat::RegisterClass(cls);
+    HWnd w = plat::CreateWindow("ONESHOT", "", plat::WsOverlapped, 0, 0, 50, 50, nullptr, 0);
+    g_ticks = 0;
+    plat::SetTimer(w, 1, 1);
+    ASSERT_TRUE(app.WaitFor([] { return g_ticks == 1; }));
+    plat::SetTimer(w, 2, 1);
+    ASSERT_TRUE(app.WaitFor([w] { return !plat::IsWindow(w); }));
+    EXPECT_EQ(g_ticks, 2);
+    app.Process();
+    plat::UnregisterClass("ONESHOT");
+}
+
+}  // namespace
+
+namespace {
+
+int g_rowsPainted = 0;
+plat::Rect g_lastPaint;
+LResult StripesProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::Paint) {
+        plat::PaintStruct ps;
+        plat::HDC dc = plat::BeginPaint(w, ps);
+        g_lastPaint = ps.paint;
+        ++g_rowsPainted;
+        // ten rows of 10 pixels, each its own grey, shifted by the scroll position
+        int first = plat::GetScrollPos(w, plat::SbVert);
+        for (int row = 0; row < 10; ++row) {
+            int v = ((row + first) * 20) % 256;
+            dc->Painter().fillRect(0, row * 10, 100, 10, QColor(v, v, v));
+        }
+        plat::EndPaint(w, ps);
+        return 0;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "STRIPES";
+    cls.proc = StripesProc;
+    plat::RegisterClass(cls);
+    HWnd w = plat::CreateWindow("STRIPES", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100, nullptr, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(w)->window()));
+    app.Process();
+    EXPECT_EQ(plat::GetChildren(w).size(), 0u);
+    plat::SetScrollRange(w, plat::SbVert, 0, 20, false);
+    plat::ShowScrollBar(w, plat::SbVert, false);  // kept as a position only
+    plat::SetScrollPos(w, plat::SbVert, 1);
+    g_rowsPainted = 0;
+    plat::ScrollWindow(w, 0, -10);
+    plat::UpdateWindow(w);
+    EXPECT_EQ(g_rowsPainted, 1);
+    EXPECT_EQ(g_lastPaint, (plat::Rect{0, 90, 100, 100})) << "only the opened strip";
+    QImage img = plat::WidgetOf(w)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 5).red(), 20) << "row 1 moved up to the top";
+    plat::DestroyWindow(w);
+    plat::UnregisterClass("STRIPES");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // a temporary prefix, for the tests of the card windows and the button bar.
 
 #include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/shell_state.h"
@@ -10,7 +11,6 @@
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_loop.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,28 +47,20 @@ protected:
         pin = plat::CreateWindow("Pin", "", plat::WsChild | plat::WsVisible, 340, 46, 29, 14, main,
                                  qln::kPinWindowId);
         ASSERT_NE(pin, nullptr);
-        qln::CardWindows& c = qln::Cards();
-        c = qln::CardWindows{};
-        c.store = &store;
-        c.index = &index;
-        c.cardEdit = cardEdit;
-        c.pin = pin;
-        c.cardLeft = 10;
-        c.cardTop = 40;
-        c.cardWidth = 370;
-        c.lineHeight = 16;
-        // Committing and showing the front card are the stack's.
-        qln::AttachCardStack(main, cardEdit, store, qln::DisplayMetrics{}, qln::CardSize{370, 200});
+        qln::DisplayMetrics metrics;
+        metrics.lineHeight = 16;
+        metrics.averageChar = 8;
+        qln::AttachCardStack(main, cardEdit, store, metrics, qln::CardSize{370, 220});
+        qln::ConnectCardWindows(store, index, cardEdit, pin);
         plat::SetDialogOpenHook({});
     }
 
     void TearDown() override {
         plat::SetDialogOpenHook({});
-        if (qln::NoteWindowOpen()) qln::CloseNoteWindow(true);
+        qln::DisconnectCardWindows();
         plat::ProcessPendingMessages();
-        qln::DetachCardStack();
         plat::DestroyWindow(main);
-        qln::Cards() = qln::CardWindows{};
+        qln::DetachCardStack();
         qln::Shell().MainWindow = nullptr;
         qln::Shell().CurrentView = qln::ViewCardfile;
     }
@@ -100,7 +92,6 @@ protected:
     }
 
     plat::testing::TempPrefix prefix;
-    qln::testing::TempDir scratch;
     plat::testing::MessageBoxRecorder boxes;
     qln::CardStore store;
     qln::CardIndexList index;

@@ -125,22 +125,9 @@ TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
         plat::SetDlgItemText(dlg, 11, "new");
         plat::testing::PressButton(dlg, 1);
     });
-    ASSERT_TRUE(SaveCardfileCommand(nullptr, true));
+    ASSERT_TRUE(SaveCommand(store, Cardfile().index, true));
     EXPECT_EQ(store.cardfilePath, "C:\\CARDS\\NEW.CRD");
     EXPECT_EQ(cardtest::ReadNamed("C:\\CARDS\\NEW.CRD"), kOneCard);
-}
-
-TEST_F(CardfileFileDialogs, AboutShowsTheCardCount) {
-    std::string shown;
-    dialogs.On(8, [&shown](plat::HWnd dlg) {
-        shown = plat::GetDlgItemText(dlg, 11);
-        plat::testing::PressButton(dlg, 2);
-    });
-    AboutBoxCommand(nullptr);
-    EXPECT_EQ(shown, "0 Cards");
-    ASSERT_TRUE(OpenCardfile(Cardfile().store, Cardfile().index, "C:\\CARDS\\A.CRD"));
-    AboutBoxCommand(nullptr);
-    EXPECT_EQ(shown, "1 Card");
 }
 
 }  // namespace

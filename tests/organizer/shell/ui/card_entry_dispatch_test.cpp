@@ -1,0 +1,113 @@
+// The card entry form, the note window and the button bar inside the running
+// organizer: reached through the main window's keys and commands.
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
+#include "organizer/shell/commands.h"
+#include "organizer/shell/data_directory.h"
+#include "organizer/shell/settings.h"
+#include "organizer/shell/shell_state.h"
+#include "organizer/shell/ui/button_bar.h"
+#include "organizer/shell/ui/main_window.h"
+#include "organizer/shell/ui/organizer_app.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
+#include "platform/user/dialog.h"
+#include "platform/user/keys.h"
+#include "platform/user/message_loop.h"
+#include "tests/support/time_zone.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::HWnd;
+using plat::Msg;
+using namespace qln;
+
+class OrganizerEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCardfileState();
+        WriteSetting("DATA", "C:\\");
+        ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
+    }
+    void TearDown() override {
+        plat::SetDialogOpenHook({});
+        TearDownOrganizer();
+        ResetCardfileState();
+        SetDataDirectory("");
+    }
+    HWnd Main() { return Shell().MainWindow; }
+    void Press(int f) {
+        auto command = plat::FindAccelerator(MainUi().display.accel, plat::KeyF1 + f - 1, 0);
+        ASSERT_TRUE(command) << "F" << f;
+        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(*command, plat::FromAccelerator));
+    }
+
+    plat::testing::TempPrefix prefix;
+    plat::testing::MessageBoxRecorder boxes;
+    qln::testing::TimeZone zone{"UTC"};
+};
+
+TEST_F(OrganizerEntry, TheBarHoldsTheQuickIndexAndAnEmptyQuickDialBox) {
+    HWnd bar = plat::GetDlgItem(Main(), kButtonBarId);
+    ASSERT_NE(bar, nullptr);
+    HWnd quickIndex = plat::GetDlgItem(bar, kQuickIndexId);
+    HWnd quickDial = plat::GetDlgItem(bar, kQuickDialId);
+    ASSERT_NE(quickIndex, nullptr);
+    ASSERT_NE(quickDial, nullptr);
+    EXPECT_EQ(Bar().quickIndexEdit, plat::GetDlgItem(quickIndex, kComboEditId));
+    EXPECT_EQ(plat::SendMessage(quickDial, Msg::ComboGetCount), 0);
+    EXPECT_TRUE(plat::IsWindowVisible(quickIndex));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(OrganizerEntry, F11RunsTheEntryFormAndTheCardComesToTheFront) {
+    CardStore& store = Cardfile().store;
+    ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nFirst:\r\n"));
+    SetIndexDefinition(Cardfile().index, store.indexEntry, "", "Name,First");
+    bool opened = false;
+    plat::SetDialogOpenHook([&](int id, HWnd dlg) {
+        if (id != kEntryFormTemplate) return;
+        opened = true;
+        plat::SetDlgItemText(dlg, 111, "Smith");
+        plat::SetDlgItemText(dlg, 112, "John");
+        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(kEntryDone, plat::BnClicked), 0);
+    });
+    Press(11);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(store.CardCount(), 1);
+    EXPECT_EQ(store.headers[0].IndexText(), "Smith,John");
+    EXPECT_EQ(plat::GetWindowText(MainUi().cardEdit), "Index:Smith,John\r\nName: Smith\r\nFirst: John\r\n");
+}
+
+TEST_F(OrganizerEntry, AltNOpensAndClosesTheFrontCardsNote) {
+    plat::SendMessage(Main(), Msg::SysChar, 'n', plat::KeyAltDown);
+    ASSERT_TRUE(NoteWindowOpen());
+    EXPECT_EQ(plat::GetParent(Cards().note), Main());
+    plat::SendMessage(Main(), Msg::SysChar, 'N', plat::KeyAltDown);
+    EXPECT_FALSE(NoteWindowOpen());
+}
+
+TEST_F(OrganizerEntry, F4WithADateSelectedInTheNoteCarriesTheDateToTheCalendar) {
+    ASSERT_TRUE(OpenNoteWindow());
+    plat::SetWindowText(Cards().note, "due 12/24/26");
+    plat::SendMessage(Cards().note, Msg::EditSetModify, 1);
+    plat::SendMessage(Cards().note, Msg::EditSetSel, 4, 12);
+    Press(4);
+    EXPECT_EQ(Shell().CurrentView, ViewCalendar);
+    EXPECT_FALSE(NoteWindowOpen());
+    ASSERT_TRUE(Cards().carriedDate.has_value());
+    EXPECT_EQ(*Cards().carriedDate, MakeTime(126, 11, 24, 0, 1, 30));
+    // in the calendar view Alt+N opens the "Current Card Note" dialog
+    plat::SendMessage(Main(), Msg::SysChar, 'n', plat::KeyAltDown);
+    EXPECT_TRUE(CurrentCardNoteOpen());
+    EXPECT_EQ(plat::GetWindowText(plat::GetDlgItem(Bar().cardNote, kCardNoteEditId)), "due 12/24/26");
+    // leaving the view closes it
+    Press(2);
+    EXPECT_FALSE(CurrentCardNoteOpen());
+}
+
+}  // namespace
