@@ -370,6 +370,58 @@ TEST_F(SearchDialogsTest, ConditionalSearchOnCardBringsTheMatchForwardAndOpensBo
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+TEST_F(SearchDialogsTest, ConditionalNoteSearchOpensTheNoteOfTheCardWithTheEntry) {
+    AddCard("ALPHA", "Index:ALPHA\r\n", "[CALENDAR]: 3/5/92, 9:00 AM\r\n");
+    AddCard("BAKER", "Index:BAKER\r\n", "[CALLED]: 3/5/92, 10:30 AM, about the offer\r\n");
+    Ready(0);
+    plat::testing::DialogDriver driver;
+    driver.On(kNoteSearchTemplate, [](HWnd dlg) {
+        EXPECT_EQ(plat::GetWindowText(dlg), "NOTE SEARCH");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 100), "Search On:");
+        plat::SetDlgItemText(dlg, 141, "3/1/92");
+        plat::SetDlgItemText(dlg, 142, "3/31/92");
+        PressButton(dlg, 1);
+    });
+    driver.On(kFindNextConditionTemplate, [](HWnd) {});
+    SearchCommand(CmdSearchOnNote);
+    EXPECT_EQ(store.frontCard, 1);
+    ASSERT_TRUE(NoteWindowOpen());
+    EXPECT_EQ(plat::GetWindowText(Cards().note), "[CALLED]: 3/5/92, 10:30 AM, about the offer\r\n");
+    HWnd box = FindNextBox();
+    ASSERT_NE(box, nullptr);
+    PressButton(box, 1);
+    EXPECT_EQ(store.frontCard, 1) << "the only match is the front card, found last";
+    EXPECT_TRUE(NoteWindowOpen());
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // A search with no match says so and leaves the front card.
+    Cardfile().search.noteCategory = "LETTER";
+    PressButton(box, 1);
+    EXPECT_EQ(store.frontCard, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Cannot find data");
+}
+
+TEST_F(SearchDialogsTest, ConditionalCardSearchTestsTheFrontCardsUnsavedText) {
+    AddCard("ALPHA", "Index:ALPHA\r\nName: Alpha\r\nAmount: 10\r\n", "");
+    AddCard("BAKER", "Index:BAKER\r\nName: Baker\r\nAmount: 5000\r\n", "");
+    Ready(0);
+    plat::SetWindowText(cardEdit, "Index:ALPHA\r\nName: Alpha\r\nAmount: 2000\r\n");
+    plat::SendMessage(cardEdit, Msg::EditSetModify, 1);
+    plat::testing::DialogDriver driver;
+    driver.On(kConditionsTemplate, [](HWnd dlg) {
+        plat::SetDlgItemText(dlg, 110, "Amount>1000");
+        PressButton(dlg, 1);
+    });
+    driver.On(kFindNextConditionTemplate, [](HWnd) {});
+    SearchCommand(CmdSearchOnCard);
+    EXPECT_EQ(store.frontCard, 0) << "the edited front card matches first";
+    ASSERT_NE(FindNextBox(), nullptr);
+    PressButton(FindNextBox(), 1);
+    EXPECT_EQ(store.frontCard, 1);
+    EXPECT_EQ(TextOf(0), "Index:ALPHA\r\nName: Alpha\r\nAmount: 2000\r\n");
+}
+
 // ---- extracts ---------------------------------------------------------------------------
 
 TEST_F(SearchDialogsTest, IndexExtractRefusesEqualEndsAndKeepsTheRange) {
