@@ -111,20 +111,11 @@ void SelectInEdit(HWnd edit, std::size_t position, std::size_t length) {
 // ---- bringing a found card to the front -------------------------------------------------
 
 bool BringToFront(int card) {
-    CardStore& store = Store();
-    if (card == store.frontCard) return true;
-    if (!Stack().store) return false;
-    if (NoteWindowOpen()) CloseNoteWindow(true);
-    if (!CommitFrontCard() || !ShowFrontCard(card)) {
+    if (card == Store().frontCard) return true;
+    if (!MakeCardCurrent(card)) {
         ShowWarning(kIdsNotEnoughMemory);
         return false;
     }
-    if (HWnd main = Main()) {
-        plat::SetScrollPos(main, plat::SbHorz, store.frontCard);
-        plat::InvalidateRect(main, nullptr, true);
-    }
-    if (CardEditWindow()) plat::InvalidateRect(CardEditWindow(), nullptr, true);
-    if (Cards().pin) plat::InvalidateRect(Cards().pin, nullptr, true);
     return true;
 }
 
