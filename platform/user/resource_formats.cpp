@@ -191,19 +191,19 @@ Parsed<AcceleratorTable> ParseAcceleratorTable(std::string_view utf8) {
     auto statement = [&](const std::vector<Token>& t) -> std::string {
         if (t.size() != 2 || t[0].quoted) return "expected <key> <command>";
         Accelerator a;
-        std::string_view spec = t[0].text;
+        std::string_view keyText = t[0].text;
         for (;;) {
-            auto plus = spec.find('+');
-            if (plus == std::string_view::npos || plus + 1 == spec.size()) break;
-            std::string mod = ToLower(std::string(spec.substr(0, plus)));
+            auto plus = keyText.find('+');
+            if (plus == std::string_view::npos || plus + 1 == keyText.size()) break;
+            std::string mod = ToLower(std::string(keyText.substr(0, plus)));
             if (mod == "shift") a.modifiers |= AccelShift;
             else if (mod == "ctrl") a.modifiers |= AccelCtrl;
             else if (mod == "alt") a.modifiers |= AccelAlt;
             else return "unknown modifier " + mod;
-            spec.remove_prefix(plus + 1);
+            keyText.remove_prefix(plus + 1);
         }
-        auto key = KeyFromName(spec);
-        if (!key) return "unknown key " + std::string(spec);
+        auto key = KeyFromName(keyText);
+        if (!key) return "unknown key " + std::string(keyText);
         a.key = *key;
         if (!ToInt<unsigned>(t[1], a.command, 0, 65535)) return "bad command id " + t[1].text;
         table.entries.push_back(a);

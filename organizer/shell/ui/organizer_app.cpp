@@ -239,13 +239,14 @@ public:
     }
     bool LoadLists() override {
         MainWindowState& ui = MainUi();
-        Cardfile().index = LoadCardIndex(CardIndexFile());
-        InstallCardStoreDialogs();
-        ui.recent = LoadRecentCardfiles();
-        // A damaged list file has shown its message and been set aside; start-up goes on.
+        // A damaged list file has shown its message and been set aside with
+        // nothing lost, so start-up goes on with an empty list.
         SpecialDayLists& lists = ProgramSpecialDayLists();
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
+        Cardfile().index = LoadCardIndex(CardIndexFile());
+        InstallCardStoreDialogs();
+        ui.recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note
         // window, the pin and the bar work on the same store.
         AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);

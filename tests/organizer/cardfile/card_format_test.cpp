@@ -161,6 +161,18 @@ TEST(CardFormatEditor, ReAddingARenamedFieldAsksFirst) {
     EXPECT_EQ(boxes.Shown()[0].text, "Add \"Phone\" which has been changed to the \"Tel\"?");
 }
 
+TEST(CardFormatEditor, ReAddingADeletedFieldAsksFirst) {
+    plat::testing::MessageBoxRecorder boxes;
+    CardFormatEditor editor(kFormat, "");
+    ASSERT_TRUE(editor.Delete(2));  // Phone
+    boxes.Answer({plat::IdNo});
+    EXPECT_FALSE(editor.Add("Phone", std::nullopt));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 919);
+    EXPECT_EQ(boxes.Shown()[0].text, "Add \"Phone\" which has been deleted?");
+    EXPECT_EQ(editor.Labels().size(), 3u);
+}
+
 TEST(CardFormatEditor, IndexClicksKeepAtMostThreeFields) {
     CardFormatEditor editor(kFormat, "");
     for (auto label : {"Name", "FirstName", "Phone", "Company Name"}) ASSERT_TRUE(editor.AddToIndex(label));

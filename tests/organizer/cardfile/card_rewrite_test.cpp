@@ -77,8 +77,8 @@ TEST_F(CardRewriteTest, RenameAddAndDeleteReachEveryCardAndTheSavedFormat) {
     store.format.flags |= kFormatChanged;
     auto changes = editor.Changes();
     boxes.Answer({plat::IdYes});
-    std::vector<int> steps;
-    RewriteProgress progress{nullptr, [&](int done, int) { steps.push_back(done); }};
+    std::vector<int> steps, titles;
+    RewriteProgress progress{[&](int id) { titles.push_back(id); }, [&](int done, int) { steps.push_back(done); }};
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, editor.Index());
     ASSERT_TRUE(ApplyCardFormat(store, index, *format, changes, progress));
 
@@ -90,6 +90,7 @@ TEST_F(CardRewriteTest, RenameAddAndDeleteReachEveryCardAndTheSavedFormat) {
                            "Index: Smith\r\nName: Smith\r\nFax:\r\nTel:  555-1234\r\n"}));
     EXPECT_EQ(store.headers[0].IndexText(), "Adams");
     EXPECT_EQ(steps, std::vector<int>{2});
+    EXPECT_EQ(titles, (std::vector<int>{1204, 1381})) << "Updating Cardfile..., then Sorting...";
     EXPECT_TRUE(changes.Empty());
     std::string block = SavedFormatBlock();
     EXPECT_EQ(block, Block("Name:\r\nFax:\r\nTel:\r\n"));

@@ -1,5 +1,6 @@
 // Commands that the dispatcher hands to other subsystems reach their dialogs.
 #include "organizer/shell/commands.h"
+#include "organizer/views/special_days.h"
 #include "organizer/shell/data_directory.h"
 #include "organizer/shell/settings.h"
 #include "organizer/shell/shell_state.h"
@@ -20,8 +21,10 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override {
         qln::WriteSetting("DATA", "C:\\");
+        BeforeStart();
         ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running);
     }
+    virtual void BeforeStart() {}
     void TearDown() override {
         qln::TearDownOrganizer();
         qln::SetDataDirectory("");
@@ -52,6 +55,28 @@ TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
         EXPECT_EQ(opened, c.templateId) << c.command;
         EXPECT_EQ(caption, c.caption) << c.command;
     }
+}
+
+// The lists of other subsystems are read at start-up and written back at Exit.
+class StartAndExit : public Dispatch {
+protected:
+    void BeforeStart() override {
+        qln::SpecialDayList list;
+        list.records.push_back({"Mother's Day", 4, 1, 2, 0, 4});
+        ASSERT_TRUE(qln::SaveSpecialDays(list, "C:\\speciday.qln"));
+    }
+};
+
+TEST_F(StartAndExit, SpecialDaysAreLoadedAtStartAndWrittenAtExit) {
+    auto& lists = qln::ProgramSpecialDayLists();
+    ASSERT_EQ(lists.specialDays.records.size(), 1u);
+    EXPECT_EQ(lists.specialDays.records[0].name, "Mother's Day");
+    lists.specialDays.records.push_back({"Payday", qln::kEveryMonth, 25, qln::kNoWeek, qln::kNoWeek, 0});
+    qln::DispatchCommand(qln::CmdExit);
+    qln::SpecialDayList reread;
+    ASSERT_TRUE(qln::LoadSpecialDays(reread, "C:\\speciday.qln"));
+    EXPECT_EQ(reread.records.size(), 2u);
+    lists = {};
 }
 
 }  // namespace
