@@ -1,10 +1,12 @@
 #include "organizer/cardfile/search.h"
 
 #include "organizer/cardfile/body_reader.h"
+#include "organizer/cardfile/card_format.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
 
 namespace qln {
 namespace {
@@ -235,6 +237,16 @@ KeepCard KeepByNoteEntries(std::string category, TimeValue from, TimeValue to) {
     return {[category = std::move(category), from, to](const CardHeader&, std::string_view, std::string_view note) {
         return NoteHasEntryInRange(note, category, from, to);
     }};
+}
+
+std::vector<std::string> FormatFieldList(const CardStore& store, bool withCategory) {
+    std::vector<std::string> labels;
+    if (withCategory) labels.push_back(plat::LoadString(kIdsCategoryField));
+    std::string format;
+    if (!(store.format.flags & kFormatNone) && ReadFormatText(store, format))
+        for (auto& label : FormatLabels(std::string_view(format).substr(0, kCardTextMax)))
+            labels.push_back(std::move(label));
+    return labels;
 }
 
 bool CommitExtract(CardStore& store, SearchState& state) {

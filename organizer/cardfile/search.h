@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qln {
 
@@ -94,6 +95,10 @@ KeepCard KeepByNoteText(std::string_view searchText);
 KeepCard KeepByIndexRange(IndexRange range);
 KeepCard KeepByConditions(const QuerySet& query);
 KeepCard KeepByNoteEntries(std::string category, TimeValue from, TimeValue to);
+
+// The labels of the store's card format (at most its first 5119
+// characters) as the field lists show them, with "#CATE" first when asked.
+std::vector<std::string> FormatFieldList(const CardStore& store, bool withCategory);
 
 // Copies every kept body and the format into the scratch file and leaves the
 // store untitled. When a copy fails the store is still left untitled, so that

@@ -128,6 +128,21 @@ inline constexpr int kIdsTwoWild = 450;            // "You cannot have two ** "
 inline constexpr int kIdsCondition11Empty = 464;
 inline constexpr int kIdsCondition21Empty = 465;
 inline constexpr int kIdsFieldNotInFormat = 480;   // "The field is not in the card format"
+inline constexpr int kIdsSearchFor = 384;          // "Search For:"
+inline constexpr int kIdsStringSearchCaption = 385;
+inline constexpr int kIdsStringExtractCaption = 387;
+inline constexpr int kIdsSearchOn = 416;           // "Search On:"
+inline constexpr int kIdsNoteSearchCaption = 417;
+inline constexpr int kIdsExtractFrom = 418;        // "Extract From:"
+inline constexpr int kIdsNoteExtractCaption = 419;
+inline constexpr int kIdsConditionalSearchCaption = 448;
+inline constexpr int kIdsConditionalExtractCaption = 449;
+inline constexpr int kIdsFieldExamples = 1032;     // "=aa\t<>ab,cd\t><ab,cd\t!=ef"
+inline constexpr int kIdsCategoryExamples = 1033;  // "=ab\t=ef\t=ij\t=mn"
+inline constexpr int kIdsOperatorList = 1065;      // ">,>=,<,<=,=,!=,<>,><"
+inline constexpr int kIdsExampleButton = 1068;     // "&Example"
+inline constexpr int kIdsDeleteExampleButton = 1069;  // "Del_&Example"
+inline constexpr int kIdsCategoryField = 1286;     // "#CATE"
 
 // Cardfile
 inline constexpr int kIdsSaveCurrentChanges = 1;   // "Save current changes: %%"

@@ -7,6 +7,7 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
+#include "organizer/cardfile/ui/search_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
@@ -86,6 +87,7 @@ public:
         auto& commit = Cardfile().store.hooks.commitFrontCard;
         return commit ? commit() : true;
     }
+    void DestroyFindNext() override { DestroyFindNextBox(); }
     void CloseNoteWindow() override {
         if (auto& close = Cardfile().store.hooks.closeNote) close();
     }
@@ -390,6 +392,18 @@ void DispatchCommand(unsigned command) {
     case CmdCopy:
     case CmdPaste:
         if (view == ViewCalendar || view == ViewTask) EditCommand(command);
+        break;
+    case CmdExtractOnNote:
+    case CmdStringSearch:
+    case CmdExtractOnCard:
+    case CmdSearchNext:
+    case CmdExtractOnIndex:
+    case CmdSearchOnCard:
+    case CmdSearchOnNote:
+    case CmdSearchContinue:
+    case CmdStringExtract:
+    case CmdRemoveNoteHighlight:
+        SearchCommand(command);
         break;
     case CmdQuickMenu: ToggleQuickMenu(QuickMenuOfThisProgram()); break;
     case CmdHolidayMusic:
