@@ -1,5 +1,6 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
 #include "platform/testing/temp_prefix.h"
@@ -12,14 +13,13 @@ namespace {
 using namespace qln;
 using plat::Msg;
 
-void Press(plat::HWnd dlg, int id, unsigned code = plat::BnClicked) {
+using plat::testing::PickItem;
+using plat::testing::PressButton;
+
+// A notification from a control, as the control sends it.
+void Notify(plat::HWnd dlg, int id, unsigned code) {
     plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), code),
                       plat::ToLParam(plat::GetDlgItem(dlg, id)));
-}
-
-void Select(plat::HWnd dlg, int list, int index, unsigned code = plat::LbnSelChange) {
-    plat::SendDlgItemMessage(dlg, list, Msg::ListSetCurSel, static_cast<plat::WParam>(index));
-    Press(dlg, list, code);
 }
 
 std::vector<std::string> Items(plat::HWnd dlg, int list) {
@@ -33,20 +33,6 @@ std::vector<std::string> Items(plat::HWnd dlg, int list) {
     }
     return out;
 }
-
-// Runs `act` on the dialog of `templateId` once it is open.
-class OnDialog {
-public:
-    OnDialog(int templateId, std::function<void(plat::HWnd)> act) {
-        previous_ = plat::SetDialogOpenHook([templateId, act](int id, plat::HWnd dlg) {
-            if (id == templateId) act(dlg);
-        });
-    }
-    ~OnDialog() { plat::SetDialogOpenHook(previous_); }
-
-private:
-    plat::DialogOpenHook previous_;
-};
 
 class CardFormatDialogs : public ::testing::Test {
 protected:
@@ -76,19 +62,20 @@ protected:
 };
 
 TEST_F(CardFormatDialogs, DefineCardfileAddsAFieldAndTheIndexThroughTheDialog) {
-    OnDialog on(26, [](plat::HWnd dlg) {
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(26, [](plat::HWnd dlg) {
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "Phone"}));
+        PickItem(dlg, 12, 1);  // selects Phone and copies it into the name edit
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "Phone");
         plat::SetDlgItemText(dlg, 11, "Home Phone:");
-        Select(dlg, 12, 1);   // insert before Phone... after the click filled the name edit
-        plat::SetDlgItemText(dlg, 11, "Home Phone:");
-        Press(dlg, 110);
+        PressButton(dlg, 110);  // added before the selected field
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "HomePhone");
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "HomePhone", "Phone"}));
         // A click with the index box last focused goes to the index.
-        Press(dlg, 43, plat::EnKillFocus);
-        Select(dlg, 12, 0);
+        Notify(dlg, 43, plat::EnKillFocus);
+        PickItem(dlg, 12, 0);
         EXPECT_EQ(plat::GetDlgItemText(dlg, 43), "Name");
-        Press(dlg, 1);
+        PressButton(dlg, 1);
     });
     ASSERT_TRUE(DefineCardfileCommand(nullptr));
     EXPECT_TRUE(boxes.Shown().empty());
@@ -100,10 +87,11 @@ TEST_F(CardFormatDialogs, DefineCardfileAddsAFieldAndTheIndexThroughTheDialog) {
 }
 
 TEST_F(CardFormatDialogs, CancelChangesNothing) {
-    OnDialog on(26, [](plat::HWnd dlg) {
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(26, [](plat::HWnd dlg) {
         plat::SetDlgItemText(dlg, 11, "Fax");
-        Press(dlg, 110);
-        Press(dlg, 2);
+        PressButton(dlg, 110);
+        PressButton(dlg, 2);
     });
     EXPECT_FALSE(DefineCardfileCommand(nullptr));
     EXPECT_EQ(FrontText(), "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n");
@@ -111,11 +99,12 @@ TEST_F(CardFormatDialogs, CancelChangesNothing) {
 
 TEST_F(CardFormatDialogs, RearrangeMovesFieldsBetweenTheListsAndRebuildsTheCards) {
     Cardfile().store.cardfileDirty = false;
-    OnDialog on(1031, [](plat::HWnd dlg) {
-        Select(dlg, 12, 1);  // Phone to the end of To
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(1031, [](plat::HWnd dlg) {
+        PickItem(dlg, 12, 1);  // Phone to the end of To
         EXPECT_EQ(Items(dlg, 15), std::vector<std::string>{"Phone"});
         EXPECT_EQ(Items(dlg, 12), std::vector<std::string>{"Name"});
-        Press(dlg, 1);       // what is left in From follows
+        PressButton(dlg, 1);       // what is left in From follows
     });
     ASSERT_TRUE(RearrangeFieldsCommand(nullptr));
     EXPECT_EQ(FrontText(), "Index:Smith\r\nPhone: 555\r\nName: Smith\r\n");

@@ -8,6 +8,7 @@
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/ui/main_window.h"
 #include "organizer/shell/ui/organizer_app.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
@@ -45,16 +46,14 @@ TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
         {qln::CmdConference, 1011, "Conferences, Business Trips, Vacations..."},
     };
     for (const auto& c : cases) {
-        int opened = 0;
         std::string caption;
-        auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
-            opened = templateId;
+        plat::testing::DialogDriver dialogs;
+        dialogs.On(c.templateId, [&](HWnd dlg) {
             caption = plat::GetWindowText(dlg);
-            plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(2, plat::BnClicked));
+            plat::testing::PressButton(dlg, 2);
         });
         qln::DispatchCommand(c.command);
-        plat::SetDialogOpenHook(previous);
-        EXPECT_EQ(opened, c.templateId) << c.command;
+        EXPECT_EQ(dialogs.Opened(), std::vector<int>{c.templateId}) << c.command;
         EXPECT_EQ(caption, c.caption) << c.command;
     }
 }
