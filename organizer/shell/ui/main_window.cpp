@@ -116,6 +116,9 @@ public:
 void Layout() {
     MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
+    // Until the window is shown its client area is not the one the user gets;
+    // bounding the card by it would shrink the card for good.
+    if (!plat::IsWindowVisible(Main()) || ui.clientWidth <= 0 || ui.clientHeight <= 0) return;
     if (!ui.minimized) ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
     Stack().card = ui.card;
     if (ui.minimized) return;

@@ -2,6 +2,7 @@
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/commands.h"
+#include "organizer/shell/layout.h"
 #include "organizer/views/special_days.h"
 #include "organizer/shell/data_directory.h"
 #include "organizer/shell/settings.h"
@@ -66,6 +67,14 @@ TEST_F(Dispatch, ActivationFocusesAnOpenNoteInTheCardfileView) {
     qln::CloseNoteWindow(true);
     plat::SendMessage(qln::Shell().MainWindow, Msg::Activate, plat::MakeWParam(plat::Active, 0));
     EXPECT_EQ(plat::GetFocus(), qln::MainUi().cardEdit);
+}
+
+TEST_F(Dispatch, AStartedOrganizerKeepsTheDefaultCardSize) {
+    // The sizes a window goes through before it is shown must not bound the card.
+    const auto& ui = qln::MainUi();
+    EXPECT_EQ(ui.card, qln::DefaultCardSize(ui.metrics));
+    const plat::Rect edit = plat::GetClientRect(ui.cardEdit);
+    EXPECT_GT(edit.Width(), ui.card.width / 2);
 }
 
 // The lists of other subsystems are read at start-up and written back at Exit.
