@@ -43,9 +43,14 @@ run() {
         sleep 0.1
     done
     [ -n "$box" ] || { echo "the second copy showed no box"; exit 1; }
-    sleep 0.5
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key Return
+    # Enter until the box is answered: on a busy machine the box may show
+    # before it takes keys.
+    for _ in $(seq 1 20); do
+        xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        sleep 0.5
+        kill -0 "$second" 2>/dev/null || break
+    done
     rc=0
     wait "$second" || rc=$?
     [ "$rc" -ne 124 ] || { echo "the second copy did not end"; exit 1; }
