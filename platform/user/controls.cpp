@@ -225,13 +225,8 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (!multi) Notify(w, EnChange);
         return 1;
     }
-    case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        *out = AnsiText(w);
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
-    }
+    case Msg::GetText:
+        return ReplyText(AnsiText(w), wp, lp);
     case Msg::GetTextLength:
         return static_cast<LResult>(AnsiText(w).size());
     case Msg::EditGetSel: {
@@ -598,12 +593,10 @@ LResult ButtonProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 1;
     }
     case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        if (b) *out = FromQt(b->text());
-        if (auto* g = qobject_cast<QGroupBox*>(w->widget.data())) *out = FromQt(g->title());
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
+        std::string text;
+        if (b) text = FromQt(b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w->widget.data())) text = FromQt(g->title());
+        return ReplyText(std::move(text), wp, lp);
     }
     case Msg::GetTextLength: {
         std::string t;
@@ -1083,11 +1076,8 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 1;
     case Msg::GetText: {
         if (HWnd e = ComboEdit(w)) return SendMessage(e, Msg::GetText, wp, lp);
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out || !c) return 0;
-        *out = FromQt(c->currentText());
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
+        if (!c) return 0;
+        return ReplyText(FromQt(c->currentText()), wp, lp);
     }
     case Msg::GetTextLength: {
         std::string t;

@@ -937,6 +937,14 @@ std::intptr_t GetWindowData(HWnd w) {
     return IsLive(w) ? w->data : 0;
 }
 
+LResult ReplyText(std::string text, WParam wp, LParam lp) {
+    auto* out = reinterpret_cast<std::string*>(lp);
+    if (!out) return 0;
+    *out = std::move(text);
+    if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
+    return static_cast<LResult>(out->size());
+}
+
 LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     if (!IsLive(w)) return 0;
     switch (msg) {
@@ -959,13 +967,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (w->frame) w->frame->setWindowTitle(ToQt(w->text));
         return 1;
     }
-    case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        *out = w->text;
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
-    }
+    case Msg::GetText:
+        return ReplyText(w->text, wp, lp);
     case Msg::GetTextLength:
         return static_cast<LResult>(w->text.size());
     case Msg::SysKeyDown:

@@ -395,6 +395,34 @@ TEST_F(ControlTest, StaticsAndGroupBoxesCarryText) {
     EXPECT_EQ(plat::GetWindowText(g), "Print");
 }
 
+// Every kind of window answers Msg::GetText alike: cut to the room the caller
+// gives, the length stored, nothing without a string.
+TEST_F(ControlTest, GetTextCutsTheTextToTheRoomGivenInEveryKindOfWindow) {
+    struct Case {
+        const char* cls;
+        std::uint32_t style;
+    };
+    for (Case c : {Case{"edit", 0}, Case{"edit", plat::EsMultiline}, Case{"button", 0},
+                   Case{"button", plat::BsGroupBox}, Case{"static", 0},
+                   Case{"combobox", plat::CbsDropDown}}) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.style));
+        HWnd w = Make(c.cls, c.style, 70, "");
+        plat::SetWindowText(w, "Hello");
+        std::string out = "old";
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 4, reinterpret_cast<LParam>(&out)), 3);
+        EXPECT_EQ(out, "Hel");
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 0, reinterpret_cast<LParam>(&out)), 5);
+        EXPECT_EQ(out, "Hello");
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 4, 0), 0);
+        plat::DestroyWindow(w);
+    }
+    std::string out;
+    EXPECT_EQ(plat::SendMessage(parent, Msg::GetText, 0, reinterpret_cast<LParam>(&out)), 0);
+    plat::SetWindowText(parent, "Cardfile");
+    EXPECT_EQ(plat::SendMessage(parent, Msg::GetText, 5, reinterpret_cast<LParam>(&out)), 4);
+    EXPECT_EQ(out, "Card");
+}
+
 // ---- colours ---------------------------------------------------------------------------------
 
 LResult ColouringParent(HWnd w, Msg msg, WParam wp, LParam lp) {
