@@ -1,4 +1,5 @@
 // The standard controls: Qt widgets behind the control messages.
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/message_box.h"
@@ -38,12 +39,6 @@ void Notify(HWnd w, unsigned code) {
     if (parent)
         SendMessage(parent, Msg::Command, MakeWParam(static_cast<unsigned>(w->id), code),
                     ToLParam(w));
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 const char* TextParam(LParam lp) {
@@ -711,7 +706,7 @@ struct ItemList {
 };
 
 int CompareNoCase(const std::string& a, const std::string& b) {
-    std::string x = Lower(a), y = Lower(b);
+    std::string x = AnsiLower(a), y = AnsiLower(b);
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
@@ -729,11 +724,11 @@ int AddSorted(ItemList& list, const std::string& ansi, bool sorted) {
 int FindPrefix(const ItemList& list, std::intptr_t after, const std::string& ansi, bool exact) {
     int n = list.Count();
     if (n == 0) return -1;
-    std::string want = Lower(ansi);
+    std::string want = AnsiLower(ansi);
     int start = after < 0 || after >= n ? 0 : static_cast<int>(after) + 1;
     for (int k = 0; k < n; ++k) {
         int i = (start + k) % n;
-        std::string t = Lower(FromQt(list.Text(i)));
+        std::string t = AnsiLower(FromQt(list.Text(i)));
         if (exact ? t == want : t.compare(0, want.size(), want) == 0) return i;
     }
     return -1;
@@ -1201,7 +1196,7 @@ void ApplyControlColors(HWnd w) {
 }
 
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {
-    std::string cls = Lower(w->className);
+    std::string cls = AnsiLower(w->className);
     QWidget* widget = nullptr;
     if (cls == "edit")
         widget = MakeEdit(w, parent);

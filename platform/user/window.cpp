@@ -1,6 +1,7 @@
 #include "platform/user/window.h"
 
 #include "platform/gdi/qt_bridge.h"
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
@@ -32,13 +33,6 @@
 
 namespace plat {
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::map<std::string, std::unique_ptr<WindowClass>>& Classes() {
     static std::map<std::string, std::unique_ptr<WindowClass>> classes;
@@ -655,18 +649,18 @@ std::string FromQtLines(const QString& text) {
 
 bool RegisterClass(const WindowClass& cls) {
     if (cls.name.empty() || !cls.proc) return false;
-    auto key = Lower(cls.name);
+    auto key = AnsiLower(cls.name);
     if (Classes().count(key)) return false;
     Classes()[key] = std::make_unique<WindowClass>(cls);
     return true;
 }
 
 bool UnregisterClass(std::string_view name) {
-    return Classes().erase(Lower(name)) > 0;
+    return Classes().erase(AnsiLower(name)) > 0;
 }
 
 const WindowClass* FindClass(std::string_view name) {
-    auto it = Classes().find(Lower(name));
+    auto it = Classes().find(AnsiLower(name));
     return it == Classes().end() ? nullptr : it->second.get();
 }
 
@@ -1119,10 +1113,10 @@ std::string GetClassName(HWnd w) {
 }
 
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title) {
-    std::string cls = Lower(className);
+    std::string cls = AnsiLower(className);
     for (HWnd w : Live()) {
         if (w->style & WsChild) continue;
-        if (Lower(w->className) != cls) continue;
+        if (AnsiLower(w->className) != cls) continue;
         if (title && GetWindowText(w) != *title) continue;
         return w;
     }
