@@ -2,6 +2,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/prefix.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/platform/kernel/host_files.h"
 
 #include <csignal>
 #include <fstream>
@@ -11,24 +12,14 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using kerneltest::Slurp;
+using kerneltest::Touch;
 using plat::File;
 using plat::FileError;
 using plat::OpenMode;
 using plat::SeekFrom;
 
 namespace {
-
-void Touch(const fs::path& p, std::string_view bytes = "") {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Names(const std::vector<plat::DirEntry>& entries) {
     std::vector<std::string> names;
