@@ -473,7 +473,11 @@ std::optional<std::vector<DirEntry>> ListDirectory(std::string_view pattern, Lis
     auto cut = pattern.find_last_of("\\/:");
     std::string dir(cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1));
     std::string mask(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-    if (dir.empty()) dir = CurrentDirectory();
+    if (dir.empty()) {
+        // with its backslash, so that a bare directory name below it joins it as DIR\NAME
+        dir = CurrentDirectory();
+        if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    }
     if (mask.empty()) mask = "*.*";
     for (unsigned char c : mask)
         if (c < 0x20 || c == '"' || c == ':' || c == '<' || c == '>' || c == '|') return std::nullopt;

@@ -298,6 +298,10 @@ TEST(Directory, ListingWithWildcards) {
     auto here = plat::ListDirectory("*.RPT");
     ASSERT_TRUE(here);
     EXPECT_EQ(Names(*here), (std::vector<std::string>{"a.rpt"}));
+    Touch(prefix.OnC("data/sub/inner.txt"));
+    auto inside = plat::ListDirectory("SUB");  // a directory below the current one
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(Names(*inside), (std::vector<std::string>{"inner.txt"}));
     EXPECT_FALSE(plat::ListDirectory("C:\\NOWHERE\\*.*"));
     EXPECT_FALSE(plat::ListDirectory("A:\\*.*"));
     EXPECT_FALSE(plat::ListDirectory("C:\\DATA\\<*.*"));
