@@ -1,5 +1,6 @@
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/host_file.h"
 #include "platform/kernel/prefix.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/platform/kernel/host_files.h"
@@ -168,6 +169,23 @@ TEST(SafeSave, ReplacesTheFileWhole) {
     for (const auto& e : fs::directory_iterator(prefix.OnC(""))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cards.crd", "fresh.crd", "temp", "windows"}));
+}
+
+TEST(SafeSave, HostFilesAreReplacedWholeOrNotAtAll) {
+    plat::testing::TempPrefix prefix;
+    const fs::path own = prefix.Dir() / "own";
+    Touch(own / "state.ini", "old contents that are longer");
+    EXPECT_TRUE(plat::SaveHostFile(own / "state.ini", "new"));
+    EXPECT_EQ(Slurp(own / "state.ini"), "new");
+    EXPECT_TRUE(plat::SaveHostFile(own / "fresh.ini", ""));
+    EXPECT_EQ(Slurp(own / "fresh.ini"), "");
+    fs::create_directories(own / "sub.ini");
+    EXPECT_FALSE(plat::SaveHostFile(own / "sub.ini", "x")) << "a directory is not replaced";
+    EXPECT_FALSE(plat::SaveHostFile(own / "missing" / "x.ini", "x"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(own)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"fresh.ini", "state.ini", "sub.ini"}));
 }
 
 TEST(SafeSave, StreamsWithSeeksAndCommits) {
