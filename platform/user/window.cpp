@@ -34,9 +34,14 @@
 namespace plat {
 namespace {
 
-std::map<std::string, std::unique_ptr<WindowClass>>& Classes() {
-    static std::map<std::string, std::unique_ptr<WindowClass>> classes;
+std::map<std::string, std::shared_ptr<const WindowClass>>& Classes() {
+    static std::map<std::string, std::shared_ptr<const WindowClass>> classes;
     return classes;
+}
+
+std::shared_ptr<const WindowClass> ClassNamed(std::string_view name) {
+    auto it = Classes().find(AnsiLower(name));
+    return it == Classes().end() ? nullptr : it->second;
 }
 
 std::unordered_set<HWnd>& Live() {
@@ -651,7 +656,7 @@ bool RegisterClass(const WindowClass& cls) {
     if (cls.name.empty() || !cls.proc) return false;
     auto key = AnsiLower(cls.name);
     if (Classes().count(key)) return false;
-    Classes()[key] = std::make_unique<WindowClass>(cls);
+    Classes()[key] = std::make_shared<const WindowClass>(cls);
     return true;
 }
 
@@ -660,8 +665,7 @@ bool UnregisterClass(std::string_view name) {
 }
 
 const WindowClass* FindClass(std::string_view name) {
-    auto it = Classes().find(AnsiLower(name));
-    return it == Classes().end() ? nullptr : it->second.get();
+    return ClassNamed(name).get();
 }
 
 // --- registry ----------------------------------------------------------------
@@ -705,7 +709,7 @@ HWnd WindowOf(const QWidget* widget) {
 
 HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
                  std::uint32_t style, ControlType type) {
-    const WindowClass* cls = FindClass(className);
+    std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls || !IsLive(parent)) return nullptr;
     auto* w = new Window;
     w->className = cls->name;
@@ -733,7 +737,7 @@ void AttachWidget(HWnd w, QWidget* widget) {
 HWnd CreateWindow(std::string_view className, std::string_view windowName, std::uint32_t style,
                   int x, int y, int width, int height, HWnd parent, int id, HMenu menu,
                   void* param) {
-    const WindowClass* cls = FindClass(className);
+    std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls) return nullptr;
     if (parent && !IsLive(parent)) return nullptr;
     bool child = style & WsChild;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,8 @@ enum class ControlType { None, Edit, Button, Static, ListBox, ComboBox, ScrollBa
 class Window {
 public:
     std::string className;
-    const WindowClass* cls = nullptr; // registered or built-in class
+    // registered or built-in class; held, so that unregistering it leaves its windows whole
+    std::shared_ptr<const WindowClass> cls;
     WndProc proc = nullptr;
     HWnd parent = nullptr;
     int id = 0;
