@@ -651,16 +651,12 @@ QWidget* MakeButton(HWnd w, QWidget* parent) {
 
 // ---- static -------------------------------------------------------------------
 
-QString StaticText(const std::string& ansi) {
-    return ToQt(ansi);
-}
-
 LResult StaticProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* l = qobject_cast<QLabel*>(w->widget.data());
     switch (msg) {
     case Msg::SetText:
         w->text = TextParam(lp);
-        if (l) l->setText(StaticText(w->text));
+        if (l) l->setText(ToQt(w->text));
         return 1;
     case Msg::GetText:
     case Msg::GetTextLength:
@@ -678,7 +674,7 @@ QWidget* MakeStatic(HWnd w, QWidget* parent) {
         f->setFrameShape(QFrame::Box);
         return f;
     }
-    auto* l = new QLabel(StaticText(w->text), parent);
+    auto* l = new QLabel(ToQt(w->text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setAlignment((kind == SsCenter  ? Qt::AlignHCenter
