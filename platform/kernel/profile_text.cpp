@@ -75,6 +75,13 @@ std::optional<Range> FindSection(const std::vector<std::string>& lines, std::str
     return std::nullopt;
 }
 
+// Adds a name unless one equal to it without regard to case is there already.
+void AddOnce(std::vector<std::string>& names, std::string_view name) {
+    for (const auto& earlier : names)
+        if (EqualNoCase(earlier, name)) return;
+    names.emplace_back(name);
+}
+
 }  // namespace
 
 std::optional<std::string> ProfileText::Find(std::string_view section,
@@ -94,11 +101,7 @@ std::vector<std::string> ProfileText::Keys(std::string_view section) const {
     auto range = FindSection(lines_, section);
     if (!range) return keys;
     for (std::size_t i = range->begin; i < range->end; ++i) {
-        auto k = KeyOf(lines_[i]);
-        if (!k) continue;
-        bool seen = false;
-        for (const auto& earlier : keys) seen = seen || EqualNoCase(earlier, *k);
-        if (!seen) keys.emplace_back(*k);
+        if (auto k = KeyOf(lines_[i])) AddOnce(keys, *k);
     }
     return keys;
 }
@@ -106,11 +109,7 @@ std::vector<std::string> ProfileText::Keys(std::string_view section) const {
 std::vector<std::string> ProfileText::Sections() const {
     std::vector<std::string> names;
     for (const auto& line : lines_) {
-        auto s = SectionOf(line);
-        if (!s) continue;
-        bool seen = false;
-        for (const auto& earlier : names) seen = seen || EqualNoCase(earlier, *s);
-        if (!seen) names.emplace_back(*s);
+        if (auto s = SectionOf(line)) AddOnce(names, *s);
     }
     return names;
 }
