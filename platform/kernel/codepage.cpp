@@ -58,7 +58,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         auto b = static_cast<unsigned char>(utf8[i]);
         int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + extra >= utf8.size() + (extra == 0 ? 1 : 0)) {
+        if (extra < 0 || i + extra >= utf8.size()) {  // a bad lead byte, or cut short
             out += '?';
             ++i;
             continue;
