@@ -1651,11 +1651,7 @@ void SetScrollRange(HWnd w, int bar, int min, int max, bool) {
     b->setRange(min, max);
     int page = bar == SbCtl ? 0 : w->bars[bar].page;
     b->setPageStep(page > 0 ? page : std::max(1, (max - min) / 10));
-    if (bar != SbCtl) {
-        w->bars[bar].min = min;
-        w->bars[bar].max = max;
-        SetBarShown(w, bar, min != max);
-    }
+    if (bar != SbCtl) SetBarShown(w, bar, min != max);
 }
 
 void GetScrollRange(HWnd w, int bar, int* min, int* max) {

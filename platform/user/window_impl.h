@@ -61,7 +61,7 @@ public:
     // scroll bars of the window
     struct Bar {
         QScrollBar* bar = nullptr;
-        int min = 0, max = 0, pos = 0, page = 0;
+        int page = 0;  // set by SetScrollPage; a range change keeps it as the page step
         bool shown = false;
     } bars[2];
 
