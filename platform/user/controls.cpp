@@ -1022,7 +1022,7 @@ struct ComboItems : ItemList {
 };
 
 HWnd ComboEdit(HWnd w) {
-    return GetDlgItem(w, 1001);
+    return GetDlgItem(w, kComboEditId);
 }
 
 LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
@@ -1111,7 +1111,7 @@ QWidget* MakeComboBox(HWnd w, QWidget* parent) {
     if (editable) {
         c->setCompleter(nullptr);
         QLineEdit* e = c->lineEdit();
-        HWnd edit = AdoptWidget(e, "edit", w, 1001, EsAutoHScroll, ControlType::Edit);
+        HWnd edit = AdoptWidget(e, "edit", w, kComboEditId, EsAutoHScroll, ControlType::Edit);
         if (edit) {
             Edits()[edit] = EditState{};
             e->setMaxLength(30000);

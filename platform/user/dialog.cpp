@@ -175,9 +175,7 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
     if (!IsWindow(dlg)) return nullptr;
     ShowWindow(dlg, SwShow);
     if (focusDefault && firstTab && IsWindow(firstTab)) {
-        HWnd target = firstTab->control == ControlType::ComboBox && GetDlgItem(firstTab, 1001)
-                          ? GetDlgItem(firstTab, 1001)
-                          : firstTab;
+        HWnd target = KeyWindow(firstTab);
         SetFocus(target);
         if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
     }
@@ -390,9 +388,7 @@ DialogOpenHook SetDialogOpenHook(DialogOpenHook hook) {
 
 bool DialogKey(HWnd w, unsigned key, bool shift) {
     HWnd dlg = DialogOf(w);
-    if (!dlg || dlg == w) {
-        if (!dlg) return false;
-    }
+    if (!dlg) return false;
     // the control that counts: a combo box's edit part speaks for its combo box
     HWnd control = w;
     if (control != dlg && GetParent(control) != dlg && GetParent(GetParent(control)) == dlg)
@@ -409,9 +405,7 @@ bool DialogKey(HWnd w, unsigned key, bool shift) {
         std::size_t i = it == stops.end() ? 0 : static_cast<std::size_t>(it - stops.begin());
         std::size_t n = stops.size();
         std::size_t next = it == stops.end() ? 0 : shift ? (i + n - 1) % n : (i + 1) % n;
-        HWnd target = stops[next];
-        if (target->control == ControlType::ComboBox && GetDlgItem(target, 1001))
-            target = GetDlgItem(target, 1001);
+        HWnd target = KeyWindow(stops[next]);
         SetFocus(target);
         if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
         return true;

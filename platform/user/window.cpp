@@ -454,13 +454,6 @@ Bridge& TheBridge() {
     return *bridge;
 }
 
-// Keys and focus of an editable combo box belong to its edit part.
-HWnd KeyWindow(HWnd w) {
-    if (w->control == ControlType::ComboBox)
-        if (HWnd edit = GetDlgItem(w, 1001)) return edit;
-    return w;
-}
-
 bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     switch (e->type()) {
     case QEvent::ShortcutOverride:
@@ -619,6 +612,12 @@ std::vector<Window::InFlight*>& FlightStack() {
 }
 
 } // namespace
+
+HWnd KeyWindow(HWnd w) {
+    if (w->control == ControlType::ComboBox)
+        if (HWnd edit = GetDlgItem(w, kComboEditId)) return edit;
+    return w;
+}
 
 // --- conversions -----------------------------------------------------------
 

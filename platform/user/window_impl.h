@@ -115,6 +115,12 @@ void ApplyControlColors(HWnd w);
 HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
                  std::uint32_t style, ControlType type);
 
+// The child id of an editable combo box's edit part.
+inline constexpr int kComboEditId = 1001;
+// The window that takes the keys and focus meant for w: the edit part of an
+// editable combo box, else w itself.
+HWnd KeyWindow(HWnd w);
+
 // Dialog manager keys (Tab, Enter, Escape) for windows inside a dialog;
 // returns true when the key was used.
 bool DialogKey(HWnd w, unsigned key, bool shift);
