@@ -27,12 +27,7 @@ protected:
     }
 
     void AddCard(std::string_view indexText, std::string_view text) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(indexText);
-        int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, ""));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, indexText, text, ""), 0);
     }
 
     std::vector<std::string> Texts() const {
