@@ -114,13 +114,6 @@ bool LoadProgramResources(MainWindowState& ui) {
     return true;
 }
 
-struct ClassSpec {
-    int nameId;
-    plat::WndProc proc;
-    unsigned style;
-    plat::StandardCursor cursor;
-};
-
 bool RegisterOne(int nameId, MainWindowState& ui) {
     using namespace plat;
     const DisplayResources& d = ui.display;
