@@ -121,6 +121,10 @@ bool DialogKey(HWnd w, unsigned key, bool shift);
 // became a command.
 bool TranslateLoopAccelerator(HWnd target, unsigned key, unsigned modifiers);
 
+// Msg::GetText's answer: `text` into the caller's string at `lp`, cut to
+// `wp` - 1 bytes when `wp` is not 0; the length stored, 0 without a string.
+LResult ReplyText(std::string text, WParam wp, LParam lp);
+
 // Qt text <-> Windows-1252; multi-line texts turn CR LF into '\n' and back.
 QString ToQt(std::string_view ansi);
 std::string FromQt(const QString& text);
