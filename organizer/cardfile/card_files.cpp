@@ -60,27 +60,6 @@ std::uint64_t SizeOf(plat::File& file) {
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 
-namespace {
-plat::OpenMode KernelMode(File::Mode mode) {
-    switch (mode) {
-    case File::Mode::Read: return plat::OpenMode::Read;
-    case File::Mode::ReadWrite: return plat::OpenMode::ReadWrite;
-    case File::Mode::Create: return plat::OpenMode::Create;
-    }
-    return plat::OpenMode::Read;
-}
-}  // namespace
-
-bool File::Open(const plat::OpenFileRecord& record, Mode mode) {
-    file_ = record.path.empty() ? plat::File() : plat::File::Reopen(record, KernelMode(mode));
-    return file_.IsOpen();
-}
-
-bool File::Open(std::string_view name, Mode mode) {
-    file_ = plat::File::Open(name, KernelMode(mode));
-    return file_.IsOpen();
-}
-
 WriteGate SetWriteGate(WriteGate gate) {
     WriteGate previous = std::move(Gate());
     Gate() = std::move(gate);

@@ -33,35 +33,6 @@ bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out)
 bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes);
 std::uint64_t SizeOf(plat::File& file);
 
-// A file reopened from its record and read or written at positions, for the
-// walks and rewrites that keep a file open over many cards.
-class File {
-public:
-    enum class Mode { Read, ReadWrite, Create };
-
-    bool Open(const plat::OpenFileRecord& record, Mode mode);
-    bool Open(std::string_view name, Mode mode);
-    void Close() { file_.Close(); }
-    bool IsOpen() const { return file_.IsOpen(); }
-
-    std::uint64_t Size() { return SizeOf(file_); }
-    std::size_t ReadSomeAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-        return cardio::ReadSomeAt(file_, offset, out);
-    }
-    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-        return cardio::ReadAt(file_, offset, out);
-    }
-    bool WriteAt(std::uint64_t offset, std::string_view bytes) {
-        return cardio::WriteAt(file_, offset, bytes);
-    }
-    bool Truncate(std::uint64_t size) { return file_.Truncate(static_cast<std::int64_t>(size)); }
-    bool Sync() { return file_.Sync(); }
-    plat::File& Kernel() { return file_; }
-
-private:
-    plat::File file_;
-};
-
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(plat::File& file) : file_(&file), size_(SizeOf(file)) {}

@@ -70,6 +70,22 @@ auto FindRecord(Records& records, Match match) {
     return std::find_if(records.begin(), records.end(), match);
 }
 
+// A cleaned label that may join the labels: not empty, not reserved, not
+// already there. Tells the user why not.
+bool AcceptNewLabel(const std::vector<std::string>& labels, const std::string& label) {
+    if (label.empty() || IsReservedLabel(label)) {
+        plat::Beep();
+        ShowMessage(label.empty() ? kIdsInvalidFieldName : kIdsIndexReserved, {}, kErrorStyle);
+        return false;
+    }
+    for (const auto& l : labels)
+        if (EqualNoCase(l, label)) {
+            ShowMessage(kIdsFieldExists, {}, kErrorStyle);
+            return false;
+        }
+    return true;
+}
+
 // Length of the line break at `at` (CR LF, a lone CR or LF), 0 when none.
 std::size_t LineBreakAt(std::string_view text, std::size_t at) {
     if (at < text.size() && text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
@@ -251,16 +267,7 @@ bool CardFormatEditor::Add(std::string_view typed, std::optional<int> selected, 
     }
     std::string label = CleanFieldLabel(typed);
     if (cleaned) *cleaned = label;
-    if (label.empty() || IsReservedLabel(label)) {
-        plat::Beep();
-        ShowMessage(label.empty() ? kIdsInvalidFieldName : kIdsIndexReserved, {}, kErrorStyle);
-        return false;
-    }
-    for (const auto& l : labels_)
-        if (EqualNoCase(l, label)) {
-            ShowMessage(kIdsFieldExists, {}, kErrorStyle);
-            return false;
-        }
+    if (!AcceptNewLabel(labels_, label)) return false;
     auto renamed = FindRecord(changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.oldLabel, label); });
     if (renamed != changes_.changed.end() &&
         ShowWithLabels(kIdsAddChangedField, {label, renamed->newLabel}, plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
@@ -289,16 +296,7 @@ bool CardFormatEditor::Change(std::string_view typed, std::optional<int> selecte
         return false;
     }
     std::string label = CleanFieldLabel(typed);
-    if (label.empty() || IsReservedLabel(label)) {
-        plat::Beep();
-        ShowMessage(label.empty() ? kIdsInvalidFieldName : kIdsIndexReserved, {}, kErrorStyle);
-        return false;
-    }
-    for (const auto& l : labels_)
-        if (EqualNoCase(l, label)) {
-            ShowMessage(kIdsFieldExists, {}, kErrorStyle);
-            return false;
-        }
+    if (!AcceptNewLabel(labels_, label)) return false;
 
     const int position = *selected;
     const std::string oldLabel = labels_[position];

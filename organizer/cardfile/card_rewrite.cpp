@@ -52,7 +52,7 @@ public:
 private:
     bool Flush() {
         if (buffer_.empty()) return true;
-        if (!ok_ || file_.Seek(static_cast<std::int64_t>(end_)) < 0 || !file_.Write(buffer_)) return false;
+        if (!ok_ || !cardio::WriteAt(file_, end_, buffer_)) return false;
         end_ += buffer_.size();
         buffer_.clear();
         return true;

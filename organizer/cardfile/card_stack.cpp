@@ -262,7 +262,6 @@ bool UntagAllCards(CardStore& store) {
         tagged.push_back(store.headers.front());
         store.headers.erase(store.headers.begin());
     }
-    const CardHeader keep = store.current;
     bool ok = true;
     std::size_t done = 0;
     for (; done < tagged.size() && ok; ++done) {
@@ -290,7 +289,6 @@ bool UntagAllCards(CardStore& store) {
         store.current = tagged[done];
         InsertHeader(store);
     }
-    store.current = keep;
     store.cardfileDirty = true;
     store.frontCard = 0;
     store.current = store.headers.front();

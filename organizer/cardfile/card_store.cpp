@@ -92,6 +92,15 @@ private:
     bool ok_ = true;
 };
 
+// The format block: its length and text, cut to its limit.
+std::string FormatBlock(std::string_view text) {
+    text = text.substr(0, kCardFormatMax);
+    std::string block(2, '\0');
+    PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
+    block.append(text);
+    return block;
+}
+
 std::string EncodePrefixAndHeaders(const std::vector<CardHeader>& headers, CardLocation format,
                                    std::size_t first, std::size_t count) {
     std::string out;
@@ -207,10 +216,7 @@ bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view
         return false;
     }
     const std::uint64_t end = cardio::SizeOf(file);
-    text = text.substr(0, kCardFormatMax);
-    std::string block(2, '\0');
-    PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
-    block.append(text);
+    const std::string block = FormatBlock(text);
     if (end + block.size() > std::numeric_limits<std::uint32_t>::max() ||
         !cardio::WriteAt(file, end, block)) {
         file.Truncate(static_cast<std::int64_t>(end));
@@ -368,13 +374,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
             return false;
         }
     }
-    {
-        text.resize(std::min(text.size(), kCardFormatMax));
-        std::string block(2, '\0');
-        PutU16(reinterpret_cast<std::uint8_t*>(block.data()), static_cast<std::uint16_t>(text.size()));
-        block.append(text);
-        out.Put(block);
-    }
+    out.Put(FormatBlock(text));
     const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
 
     // Card records in header order.

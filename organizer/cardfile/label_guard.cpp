@@ -1,6 +1,7 @@
 #include "organizer/cardfile/label_guard.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qln {
 namespace {
@@ -13,6 +14,16 @@ bool IsBreak(char c) {
 bool SelectionTouchesLabel(std::string_view text, std::size_t start, std::size_t end) {
     if (text.substr(start, end - start).find(':') != std::string_view::npos) return true;
     return ClassifyCaret(text, end).inLabel;
+}
+
+// Clamps the selection to the text. A selection goes as a whole: it may not
+// take a label with it. Nothing for an empty one, which the caret's place decides.
+std::optional<GuardAnswer> SelectionAnswer(std::string_view text, std::size_t& selStart,
+                                           std::size_t& selEnd) {
+    selStart = std::min(selStart, text.size());
+    selEnd = std::clamp(selEnd, selStart, text.size());
+    if (selStart == selEnd) return std::nullopt;
+    return SelectionTouchesLabel(text, selStart, selEnd) ? GuardAnswer::Refuse : GuardAnswer::Pass;
 }
 
 } // namespace
@@ -57,11 +68,7 @@ GuardAnswer CheckTypedChar(std::string_view text, std::size_t selStart, std::siz
                            unsigned char ch) {
     if (ch == '\t') return GuardAnswer::Ignore;
     if (ch == ':') return GuardAnswer::Refuse;
-    selStart = std::min(selStart, text.size());
-    selEnd = std::clamp(selEnd, selStart, text.size());
-    if (selStart != selEnd)
-        return SelectionTouchesLabel(text, selStart, selEnd) ? GuardAnswer::Refuse
-                                                             : GuardAnswer::Pass;
+    if (auto answer = SelectionAnswer(text, selStart, selEnd)) return *answer;
     if (ch == '\b') return GuardAnswer::Pass;
     const CaretPlace p = ClassifyCaret(text, selStart);
     const bool enter = ch == '\r';
@@ -78,12 +85,7 @@ GuardAnswer CheckTypedChar(std::string_view text, std::size_t selStart, std::siz
 
 GuardAnswer CheckDeleteKey(std::string_view text, std::size_t selStart, std::size_t selEnd,
                            bool backspace) {
-    selStart = std::min(selStart, text.size());
-    selEnd = std::clamp(selEnd, selStart, text.size());
-    // A selection goes as a whole: it may not take a label with it.
-    if (selStart != selEnd)
-        return SelectionTouchesLabel(text, selStart, selEnd) ? GuardAnswer::Refuse
-                                                             : GuardAnswer::Pass;
+    if (auto answer = SelectionAnswer(text, selStart, selEnd)) return *answer;
     const CaretPlace p = ClassifyCaret(text, selStart);
     if (backspace && p.inValue && p.afterColon) return GuardAnswer::Refuse;
     const bool emptyLine = p.lineStart && p.lineEnd;
@@ -96,11 +98,7 @@ GuardAnswer CheckDeleteKey(std::string_view text, std::size_t selStart, std::siz
 }
 
 GuardAnswer CheckCutOrPaste(std::string_view text, std::size_t selStart, std::size_t selEnd) {
-    selStart = std::min(selStart, text.size());
-    selEnd = std::clamp(selEnd, selStart, text.size());
-    if (selStart != selEnd)
-        return SelectionTouchesLabel(text, selStart, selEnd) ? GuardAnswer::Refuse
-                                                             : GuardAnswer::Pass;
+    if (auto answer = SelectionAnswer(text, selStart, selEnd)) return *answer;
     const CaretPlace p = ClassifyCaret(text, selStart);
     if (p.inLabel || p.lineStart || p.onColon) return GuardAnswer::Refuse;
     return GuardAnswer::Pass;

@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/card_rewrite.h"
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/string_table.h"
@@ -33,37 +34,10 @@ constexpr int kCancel = 2;
 // Which edit a click in the field list goes to: the one that last lost the focus.
 int lastEdit = kFieldName;
 
-void FillList(HWnd dlg, int id, const std::vector<std::string>& labels) {
-    plat::SendDlgItemMessage(dlg, id, Msg::ListResetContent);
-    for (const auto& label : labels)
-        plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0, reinterpret_cast<LParam>(label.c_str()));
-}
-
-std::optional<int> Selection(HWnd dlg, int id) {
-    auto sel = plat::SendDlgItemMessage(dlg, id, Msg::ListGetCurSel);
-    if (sel < 0) return std::nullopt;
-    return static_cast<int>(sel);
-}
-
-std::string ListText(HWnd dlg, int id, int index) {
-    std::string text;
-    plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, static_cast<WParam>(index), reinterpret_cast<LParam>(&text));
-    return text;
-}
-
-std::vector<std::string> ListTexts(HWnd dlg, int id) {
-    std::vector<std::string> texts;
-    auto count = plat::SendDlgItemMessage(dlg, id, Msg::ListGetCount);
-    for (int i = 0; i < count; ++i) texts.push_back(ListText(dlg, id, i));
-    return texts;
-}
-
-CardFormatDialogContext& DefineContext(HWnd dlg) {
-    return *reinterpret_cast<CardFormatDialogContext*>(plat::GetWindowData(dlg));
-}
+CardFormatDialogContext& DefineContext(HWnd dlg) { return dialogs::ContextOf<CardFormatDialogContext>(dlg); }
 
 void ShowEditorState(HWnd dlg, const CardFormatEditor& editor) {
-    FillList(dlg, kFieldList, editor.Labels());
+    dialogs::FillList(dlg, kFieldList, editor.Labels());
     plat::SetDlgItemText(dlg, kIndexEdit, editor.Index());
 }
 
@@ -81,9 +55,9 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
     }
     if (id == kFieldList) {
         if (code != plat::LbnSelChange && code != plat::LbnDblClk) return;
-        auto sel = Selection(dlg, kFieldList);
+        auto sel = dialogs::ListSelection(dlg, kFieldList);
         if (!sel) return;
-        std::string label = ListText(dlg, kFieldList, *sel);
+        std::string label = dialogs::ListText(dlg, kFieldList, *sel);
         if (lastEdit == kIndexEdit) {
             editor.SetIndex(plat::GetDlgItemText(dlg, kIndexEdit));
             editor.AddToIndex(label);
@@ -97,7 +71,7 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
     if (code != plat::BnClicked) return;
     editor.SetIndex(plat::GetDlgItemText(dlg, kIndexEdit));
     const std::string typed = plat::GetDlgItemText(dlg, kFieldName);
-    const auto selected = Selection(dlg, kFieldList);
+    const auto selected = dialogs::ListSelection(dlg, kFieldList);
     switch (id) {
     case kAddButton: {
         std::string cleaned;
@@ -132,11 +106,11 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
 
 // Moves the selected item of one list to the end of the other.
 void MoveItem(HWnd dlg, int from, int to) {
-    auto sel = Selection(dlg, from);
+    auto sel = dialogs::ListSelection(dlg, from);
     if (!sel) return;
-    std::string label = ListText(dlg, from, *sel);
+    std::string label = dialogs::ListText(dlg, from, *sel);
     plat::SendDlgItemMessage(dlg, from, Msg::ListDeleteString, static_cast<WParam>(*sel));
-    plat::SendDlgItemMessage(dlg, to, Msg::ListAddString, 0, reinterpret_cast<LParam>(label.c_str()));
+    dialogs::AddListItem(dlg, to, label);
 }
 
 // The "Creating" box retitled for the rewrite of every card.
@@ -181,7 +155,7 @@ LResult REORDERFIELDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::InitDialog:
         plat::SetWindowData(dlg, lp);
-        FillList(dlg, kFromList, reinterpret_cast<ReorderContext*>(lp)->labels);
+        dialogs::FillList(dlg, kFromList, reinterpret_cast<ReorderContext*>(lp)->labels);
         return 1;
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
@@ -192,10 +166,10 @@ LResult REORDERFIELDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         auto& context = *reinterpret_cast<ReorderContext*>(plat::GetWindowData(dlg));
         if (id == kResetButton) {
             plat::SendDlgItemMessage(dlg, kToList, Msg::ListResetContent);
-            FillList(dlg, kFromList, context.labels);
+            dialogs::FillList(dlg, kFromList, context.labels);
         } else if (id == kOk) {
-            std::vector<std::string> order = ListTexts(dlg, kToList);
-            for (auto& rest : ListTexts(dlg, kFromList)) order.push_back(std::move(rest));
+            std::vector<std::string> order = dialogs::ListTexts(dlg, kToList);
+            for (auto& rest : dialogs::ListTexts(dlg, kFromList)) order.push_back(std::move(rest));
             std::string format = BuildCardFormat(order);
             if (!format.empty()) context.format = std::move(format);
             plat::EndDialog(dlg, 1);

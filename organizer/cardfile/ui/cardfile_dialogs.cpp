@@ -3,6 +3,7 @@
 #include "organizer/cardfile/card_files.h"
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/recent_cardfiles.h"
 #include "organizer/shell/string_ids.h"
@@ -34,7 +35,7 @@ enum FileDialogControl : int {
 
 constexpr std::size_t kOpenNameMax = 128;
 
-template <class T> T& ContextOf(HWnd dlg) { return *reinterpret_cast<T*>(plat::GetWindowData(dlg)); }
+using dialogs::ContextOf;
 
 std::string WithBackslash(std::string dir) {
     if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -49,17 +50,10 @@ std::string_view DirectoryPart(std::string_view text) {
     return at == std::string_view::npos ? std::string_view{} : text.substr(0, at + 1);
 }
 
-std::string ListText(HWnd dlg, int id, int index) {
-    std::string text;
-    plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, static_cast<WParam>(index),
-                             reinterpret_cast<LParam>(&text));
-    return text;
-}
-
 std::optional<std::string> SelectedText(HWnd dlg, int id) {
-    auto sel = plat::SendDlgItemMessage(dlg, id, Msg::ListGetCurSel);
-    if (sel < 0) return std::nullopt;
-    return ListText(dlg, id, static_cast<int>(sel));
+    auto sel = dialogs::ListSelection(dlg, id);
+    if (!sel) return std::nullopt;
+    return dialogs::ListText(dlg, id, *sel);
 }
 
 void EnableOkForText(HWnd dlg) {
@@ -71,9 +65,7 @@ void EnableOkForText(HWnd dlg) {
 void FillOpenLists(HWnd dlg, std::string_view pattern) {
     plat::SendDlgItemMessage(dlg, kFileList, Msg::ListResetContent);
     plat::SendDlgItemMessage(dlg, kDirectoryList, Msg::ListResetContent);
-    auto add = [&](int id, const std::string& text) {
-        plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0, reinterpret_cast<LParam>(text.c_str()));
-    };
+    auto add = [&](int id, const std::string& text) { dialogs::AddListItem(dlg, id, text); };
     if (auto files = plat::ListDirectory(pattern, plat::ListKind::Files))
         for (const auto& f : *files) add(kFileList, UpperText(f.name));
     const std::string current = plat::CurrentDirectory();

@@ -5,6 +5,7 @@
 #include "organizer/shell/messages.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "organizer/shell/ui/edit_helpers.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
@@ -49,14 +50,6 @@ std::string StoredNoteOf(const CardHeader& header, std::string* text = nullptr) 
     if (!ReadBody(*Cards().store, header, cardText, note)) return {};
     if (text) *text = std::move(cardText);
     return note;
-}
-
-std::string SelectionOf(HWnd edit, std::size_t max) {
-    unsigned start = 0, end = 0;
-    plat::SendMessage(edit, Msg::EditGetSel, reinterpret_cast<WParam>(&start), reinterpret_cast<LParam>(&end));
-    std::string text = plat::GetWindowText(edit);
-    if (start >= end || start >= text.size()) return {};
-    return text.substr(start, std::min<std::size_t>(end - start, max));
 }
 
 void DrawShadow(HWnd main, const plat::Rect& r) {
@@ -229,7 +222,7 @@ LResult NOTEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
 
 std::optional<TimeValue> NoteSelectionAsDate() {
     if (!NoteWindowOpen()) return std::nullopt;
-    const std::string selection = SelectionOf(Cards().note, kCardNoteMax);
+    const std::string selection = SelectedText(Cards().note, kCardNoteMax).value_or("");
     std::optional<TimeValue> date;
     if (!selection.empty()) date = NoteSelectionDate(selection);
     CloseNoteWindow(true);
@@ -238,7 +231,7 @@ std::optional<TimeValue> NoteSelectionAsDate() {
 
 DocumentLaunch NoteSelectionAsDocument(int* pid) {
     if (!NoteWindowOpen()) return DocumentLaunch::NoDocument;
-    const std::string selection = SelectionOf(Cards().note, kNoteDocumentMax);
+    const std::string selection = SelectedText(Cards().note, kNoteDocumentMax).value_or("");
     DocumentLaunch result = DocumentLaunch::NoDocument;
     if (!selection.empty()) result = LaunchNoteDocument(selection, pid);
     CloseNoteWindow(true);

@@ -3,6 +3,7 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/commands.h"
 #include "organizer/shell/messages.h"
@@ -68,10 +69,9 @@ private:
     plat::HCursor previous_;
 };
 
-template <typename T>
-T& ContextOf(HWnd dlg) {
-    return *reinterpret_cast<T*>(plat::GetWindowData(dlg));
-}
+using dialogs::ContextOf;
+using dialogs::ListSelection;
+using dialogs::ListText;
 
 std::vector<std::string> SplitAt(std::string_view text, char separator, std::size_t max) {
     std::vector<std::string> parts;
@@ -83,18 +83,6 @@ std::vector<std::string> SplitAt(std::string_view text, char separator, std::siz
         at = end + 1;
     }
     return parts;
-}
-
-std::string ListText(HWnd dlg, int id, int index) {
-    std::string text;
-    plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, static_cast<WParam>(index), reinterpret_cast<LParam>(&text));
-    return text;
-}
-
-std::optional<int> ListSelection(HWnd dlg, int id) {
-    auto sel = plat::SendDlgItemMessage(dlg, id, Msg::ListGetCurSel);
-    if (sel < 0) return std::nullopt;
-    return static_cast<int>(sel);
 }
 
 std::pair<std::size_t, std::size_t> EditSelection(HWnd edit) {
@@ -395,7 +383,7 @@ void NoteSearchOk(HWnd dlg) {
 
 void ListFormatFields(HWnd dlg, bool withCategory) {
     for (const auto& label : FormatFieldList(Store(), withCategory))
-        plat::SendDlgItemMessage(dlg, kFieldList, Msg::ListAddString, 0, reinterpret_cast<LParam>(label.c_str()));
+        dialogs::AddListItem(dlg, kFieldList, label);
 }
 
 LResult STRINGSEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
@@ -430,7 +418,7 @@ LResult QUERYDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
                                                                                      : kIdsConditionalSearchCaption));
         ListFormatFields(dlg, true);
         for (const auto& op : SplitAt(plat::LoadString(kIdsOperatorList), ',', 2))
-            plat::SendDlgItemMessage(dlg, kOperatorList, Msg::ListAddString, 0, reinterpret_cast<LParam>(op.c_str()));
+            dialogs::AddListItem(dlg, kOperatorList, op);
         plat::SetDlgItemText(dlg, kCondition21, "**");
         g_conditionTarget = kCondition11;
         g_examplesShown = false;

@@ -63,12 +63,7 @@ protected:
         store.cardfileDirty = false;
     }
     void Add(std::string_view index, std::string_view text, std::string_view note) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(index);
-        int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, note));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
     std::string NoteOf(int card) {
         std::string text, note;

@@ -2,7 +2,6 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
-#include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +26,7 @@ protected:
     }
 
     void AddCard(std::string_view indexText, std::string_view text) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(indexText);
-        int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, ""));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, indexText, text, ""), 0);
     }
 
     std::vector<std::string> Texts() const {
@@ -126,6 +120,20 @@ TEST_F(CardRewriteTest, AFailedRewriteLeavesEveryHeaderAsItWas) {
     EXPECT_EQ(store.headers, before);
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back().stringId, 193);
+}
+
+TEST_F(CardRewriteTest, AFullDiskDuringTheRewriteLeavesTheStoreAndTheScratchFileAsTheyWere) {
+    auto before = store.headers;
+    const std::int64_t scratchSize = plat::FileSize(store.scratchRecord.path);
+    ASSERT_GE(scratchSize, 0);
+    auto previous = cardio::SetWriteGate([](std::size_t) { return std::size_t{0}; });
+    const bool done = ReorderCards(store, "Phone:\r\nName:\r\nFirstName:\r\n");
+    cardio::SetWriteGate(std::move(previous));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(store.headers, before);
+    EXPECT_EQ(plat::FileSize(store.scratchRecord.path), scratchSize);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 65);
 }
 
 TEST(SortHeaders, SelectionSortInCollatingOrder) {

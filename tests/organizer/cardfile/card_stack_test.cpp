@@ -3,6 +3,7 @@
 #include "organizer/shell/string_ids.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(CreateScratchFile(store)); }
 
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(index);
-        const int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, note));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
     std::vector<std::string> Order() const {
         std::vector<std::string> out;

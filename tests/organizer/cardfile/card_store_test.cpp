@@ -8,6 +8,7 @@
 #include "platform/testing/temp_prefix.h"
 
 #include "organizer/shell/text.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +86,8 @@ protected:
         ASSERT_TRUE(CreateScratchFile(store));
     }
 
-    // Adds a card as the entry form does: a new slot, its body appended.
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(index);
-        int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, note));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
 
     std::vector<std::string> IndexOrder() const {

@@ -1,9 +1,12 @@
 #pragma once
 // What the cardfile tests share: whole-file reads and writes as strings, DOS
-// names and host paths of test files, and a little-endian byte builder for
-// hand-made files.
+// names and host paths of test files, a little-endian byte builder for
+// hand-made files, and cards added to a store as the entry form adds them.
 
+#include "organizer/cardfile/card_store.h"
 #include "platform/kernel/dos_path.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
@@ -51,5 +54,24 @@ struct Bytes {
             .u16(static_cast<unsigned>(note.size())).text(note);
     }
 };
+
+// Adds a card as the entry form does: a new slot at its sorted place, its body
+// appended to the scratch file. The slot, or -1 after a test failure.
+inline int AddCard(qln::CardStore& store, std::string_view index, std::string_view text,
+                   std::string_view note) {
+    store.current = qln::CardHeader{};
+    store.current.SetIndexText(index);
+    const int slot = qln::AddCardSlot(store);
+    if (slot < 0) {
+        ADD_FAILURE() << "no slot for card " << index;
+        return -1;
+    }
+    if (!qln::AppendBody(store, store.current, text, note)) {
+        ADD_FAILURE() << "the body of card " << index << " was not appended";
+        return -1;
+    }
+    store.headers[static_cast<std::size_t>(slot)] = store.current;
+    return slot;
+}
 
 }  // namespace cardtest

@@ -27,12 +27,7 @@ protected:
     }
 
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
-        store.current = CardHeader{};
-        store.current.SetIndexText(index);
-        int slot = AddCardSlot(store);
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store, store.current, text, note));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
 
     std::vector<std::string> IndexOrder() const {

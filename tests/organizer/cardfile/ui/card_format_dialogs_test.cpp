@@ -4,6 +4,8 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "tests/organizer/cardfile/ui/dialog_test_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,28 +13,12 @@
 namespace {
 
 using namespace qln;
+using cardui::Items;
+using cardui::Notify;
 using plat::Msg;
 
 using plat::testing::PickItem;
 using plat::testing::PressButton;
-
-// A notification from a control, as the control sends it.
-void Notify(plat::HWnd dlg, int id, unsigned code) {
-    plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), code),
-                      plat::ToLParam(plat::GetDlgItem(dlg, id)));
-}
-
-std::vector<std::string> Items(plat::HWnd dlg, int list) {
-    std::vector<std::string> out;
-    auto count = plat::SendDlgItemMessage(dlg, list, Msg::ListGetCount);
-    for (int i = 0; i < count; ++i) {
-        std::string text;
-        plat::SendDlgItemMessage(dlg, list, Msg::ListGetText, static_cast<plat::WParam>(i),
-                                 reinterpret_cast<plat::LParam>(&text));
-        out.push_back(text);
-    }
-    return out;
-}
 
 class CardFormatDialogs : public ::testing::Test {
 protected:
@@ -40,11 +26,7 @@ protected:
         ResetCardfileState();
         CardStore& store = Cardfile().store;
         ASSERT_TRUE(CreateScratchFile(store));
-        store.current = CardHeader{};
-        store.current.SetIndexText("Smith");
-        int slot = AddCardSlot(store);
-        ASSERT_TRUE(AppendBody(store, store.current, "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n", ""));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
+        ASSERT_GE(cardtest::AddCard(store, "Smith", "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n", ""), 0);
         ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nPhone:\r\n"));
     }
 

@@ -13,6 +13,7 @@
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/dialog.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <QApplication>
 #include <QImage>
@@ -93,12 +94,7 @@ protected:
     static CardStore& store() { return Cardfile().store; }
 
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
-        store().current = CardHeader{};
-        store().current.SetIndexText(index);
-        const int slot = AddCardSlot(store());
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(AppendBody(store(), store().current, text, note));
-        store().headers[static_cast<std::size_t>(slot)] = store().current;
+        ASSERT_GE(cardtest::AddCard(store(), index, text, note), 0);
     }
     std::vector<std::string> Order() const {
         std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_loop.h"
+#include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,7 @@ protected:
 
     // A card with its body in the scratch file, at its sorted place.
     int AddCard(std::string_view index, std::string_view text, std::string_view note) {
-        store.current = qln::CardHeader{};
-        store.current.SetIndexText(index);
-        int slot = qln::AddCardSlot(store);
-        EXPECT_GE(slot, 0);
-        EXPECT_TRUE(qln::AppendBody(store, store.current, text, note));
-        store.headers[static_cast<std::size_t>(slot)] = store.current;
-        return slot;
+        return cardtest::AddCard(store, index, text, note);
     }
 
     // Brings a card to the front as the stack would show it.

@@ -8,6 +8,7 @@
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "tests/organizer/cardfile/ui/dialog_test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,19 +16,8 @@
 namespace {
 
 using namespace qln;
+using cardui::Items;
 using plat::Msg;
-
-std::vector<std::string> Items(plat::HWnd dlg, int list) {
-    std::vector<std::string> out;
-    auto count = plat::SendDlgItemMessage(dlg, list, Msg::ListGetCount);
-    for (int i = 0; i < count; ++i) {
-        std::string text;
-        plat::SendDlgItemMessage(dlg, list, Msg::ListGetText, static_cast<plat::WParam>(i),
-                                 reinterpret_cast<plat::LParam>(&text));
-        out.push_back(text);
-    }
-    return out;
-}
 
 int IndexOf(plat::HWnd dlg, int list, std::string_view text) {
     auto items = Items(dlg, list);
@@ -106,11 +96,7 @@ TEST_F(CardfileFileDialogs, OpenWalksIntoDirectoriesAndOpensByDoubleClick) {
 
 TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
     CardStore& store = Cardfile().store;
-    store.current = CardHeader{};
-    store.current.SetIndexText("A");
-    int slot = AddCardSlot(store);
-    ASSERT_TRUE(AppendBody(store, store.current, "Index: A", ""));
-    store.headers[static_cast<std::size_t>(slot)] = store.current;
+    ASSERT_GE(cardtest::AddCard(store, "A", "Index: A", ""), 0);
 
     dialogs.On(2, [this](plat::HWnd dlg) {
         EXPECT_EQ(plat::GetDlgItemText(dlg, 10), "C:\\CARDS\\");

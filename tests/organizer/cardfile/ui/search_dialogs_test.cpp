@@ -4,12 +4,15 @@
 #include "organizer/shell/commands.h"
 #include "platform/testing/dialog_driver.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
+#include "tests/organizer/cardfile/ui/dialog_test_support.h"
 
 #include <functional>
 
 namespace {
 
 using namespace qln;
+using cardui::Items;
+using cardui::Notify;
 using cardui::CardWindowsTest;
 using plat::HWnd;
 using plat::Msg;
@@ -20,23 +23,6 @@ using plat::testing::PressButton;
 plat::LResult RoutingProc(HWnd w, Msg msg, plat::WParam wp, plat::LParam lp) {
     if (msg == Msg::Command && SearchCommand(plat::LowWord(wp))) return 0;
     return plat::DefWindowProc(w, msg, wp, lp);
-}
-
-std::vector<std::string> Items(HWnd dlg, int list) {
-    std::vector<std::string> out;
-    auto count = plat::SendDlgItemMessage(dlg, list, Msg::ListGetCount);
-    for (int i = 0; i < count; ++i) {
-        std::string text;
-        plat::SendDlgItemMessage(dlg, list, Msg::ListGetText, static_cast<plat::WParam>(i),
-                                 reinterpret_cast<plat::LParam>(&text));
-        out.push_back(text);
-    }
-    return out;
-}
-
-void Notify(HWnd dlg, int id, unsigned code) {
-    plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), code),
-                      plat::ToLParam(plat::GetDlgItem(dlg, id)));
 }
 
 // Ends a modal dialog a test left open, so that its loop returns.
