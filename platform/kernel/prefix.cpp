@@ -1,5 +1,6 @@
 #include "platform/kernel/prefix.h"
 
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/host_file.h"
 #include "platform/kernel/prefix_state.h"
@@ -137,8 +138,9 @@ void SetUp(detail::PrefixState& s) {
     }
     ProfileText ini(iniBytes);
     for (const auto& key : ini.Keys("Drives")) {
-        if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0]))) continue;
-        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        // ASCII letters only, whatever the locale calls a letter: the index must stay in range
+        char letter = key.size() == 1 ? AnsiUpper(key[0]) : '\0';
+        if (letter < 'A' || letter > 'Z') continue;
         s.drives[static_cast<std::size_t>(letter - 'A')] =
             DriveHost(s.dir, ini.Find("Drives", key).value_or(""));
     }

@@ -72,11 +72,14 @@ TEST(Prefix, FreshPrefixHasDrivesWindowsDirectoryAndNothingElse) {
 TEST(Prefix, DriveMapComesFromPrefixIni) {
     plat::testing::TempPrefix prefix;
     fs::create_directories(prefix.Dir() / "floppy");
-    Touch(prefix.Dir() / "prefix.ini", "[Drives]\r\nC=c\r\nA=floppy\r\nZ=\r\n");
+    // Keys that are no drive letter (an accented letter, a digit, two letters) map nothing.
+    Touch(prefix.Dir() / "prefix.ini",
+          "[Drives]\r\nC=c\r\nA=floppy\r\nZ=\r\n\xE9=floppy\r\n1=floppy\r\nAB=floppy\r\n");
     plat::ResetPrefixState();
     EXPECT_EQ(plat::DriveRoot('A'), prefix.Dir() / "floppy");
     EXPECT_TRUE(plat::DriveRoot('Z').empty());
     EXPECT_TRUE(plat::DriveRoot('H').empty());
+    EXPECT_EQ(plat::MappedDrives(), (std::vector<char>{'A', 'C'}));
 }
 
 TEST(DosPath, QualifyTable) {
