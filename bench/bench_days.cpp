@@ -1,30 +1,19 @@
 // Loading and saving a day of the calendar and calls, and creating a year file.
 #include "common/year_files.h"
 #include "organizer/schedule/schedule_days.h"
-#include "tests/support/dos_files.h"
+#include "tests/organizer/schedule/schedule_test_support.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 namespace {
 
-plat::TimeValue Noon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return static_cast<plat::TimeValue>(std::mktime(&tm));
-}
+using qln::testing::DayValue;
 
 void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
-    qln::testing::DataDirectoryPrefix dir;
-    qln::ScheduleDays days;
-    days.dataDirectory = dir.dir;
+    qln::testing::ScheduleFixture files;
+    auto& days = files.days;
     qln::WriteCalendarYearFile(qln::CalendarFileOf(days, 126));
-    const auto day = Noon(2026, 6, 15);
+    const auto day = DayValue(2026, 6, 15);
     for (auto _ : state) {
         benchmark::DoNotOptimize(qln::LoadCalendarDay(days, day));
         benchmark::DoNotOptimize(qln::SaveCalendarDay(days));
@@ -33,11 +22,10 @@ void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
 BENCHMARK(BM_LoadAndSaveCalendarDay);
 
 void BM_LoadAndSaveCallDay(benchmark::State& state) {
-    qln::testing::DataDirectoryPrefix dir;
-    qln::ScheduleDays days;
-    days.dataDirectory = dir.dir;
+    qln::testing::ScheduleFixture files;
+    auto& days = files.days;
     qln::WriteCallYearFile(qln::CallFileOf(days, 126));
-    const auto day = Noon(2026, 6, 15);
+    const auto day = DayValue(2026, 6, 15);
     for (auto _ : state) {
         benchmark::DoNotOptimize(qln::LoadCallDay(days, day));
         benchmark::DoNotOptimize(qln::SaveCallDay(days));

@@ -2,9 +2,9 @@
 
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
-
-#include <sys/statvfs.h>
 
 namespace qln {
 
@@ -17,18 +17,14 @@ std::uint64_t SpacePerYear(YearFileKind kind) {
     return 0;
 }
 
-std::uint64_t FreeDiskSpace(const std::filesystem::path& directory) {
-    struct statvfs fs {};
-    std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
-    if (statvfs(where.c_str(), &fs) != 0) return 0;
-    return static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);
+bool HasDiskSpace(std::string_view directory, std::uint64_t bytes) {
+    // A directory that is not there has no room for the files either.
+    const plat::ResolvedPath where =
+        plat::ResolveDosName(directory.empty() ? plat::CurrentDirectory() : directory);
+    return where.error == plat::FileError::None && plat::DiskFreeSpace(where.dosName[0]) > bytes;
 }
 
-bool HasDiskSpace(const std::filesystem::path& directory, std::uint64_t bytes) {
-    return FreeDiskSpace(directory) > bytes;
-}
-
-bool HasDiskSpaceForYears(const std::filesystem::path& directory, int count, YearFileKind kind) {
+bool HasDiskSpaceForYears(std::string_view directory, int count, YearFileKind kind) {
     std::uint64_t needed = static_cast<std::uint64_t>(count < 0 ? 0 : count) * SpacePerYear(kind);
     if (HasDiskSpace(directory, needed)) return true;
     ShowMessage(kIdsNotEnoughDiskSpace, {}, plat::MbOk | plat::MbSystemModal);

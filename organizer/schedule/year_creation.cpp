@@ -5,7 +5,6 @@
 #include "organizer/schedule/dates.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
-#include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -31,11 +30,6 @@ std::optional<long> NumberOf(std::string_view text) {
     while (i < text.size() && text[i] == ' ') ++i;
     if (digits == 0 || i != text.size()) return std::nullopt;
     return negative ? -value : value;
-}
-
-// The host directory the year files go to, for the free-space test.
-std::filesystem::path HostDirectoryOf(const std::string& dataDirectory) {
-    return plat::ResolveDosName(dataDirectory.empty() ? plat::CurrentDirectory() : dataDirectory).host;
 }
 
 void Warn(int id, std::string_view text = {}) {
@@ -121,7 +115,7 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
         Warn(kIdsYearOutOfRange);
         return CreateYearsOutcome::KeepOpen;
     }
-    if (!HasDiskSpaceForYears(HostDirectoryOf(days.dataDirectory), static_cast<int>(count), kind))
+    if (!HasDiskSpaceForYears(days.dataDirectory, static_cast<int>(count), kind))
         return CreateYearsOutcome::KeepOpen;
 
     for (int c = code; c < code + count; ++c) {

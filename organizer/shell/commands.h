@@ -3,12 +3,15 @@
 // that carries it out. Every menu item and accelerator sends one of these
 // to the main window's one dispatcher.
 
+#include "organizer/shell/shell_state.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
 
 namespace qln {
 
+// A view's command has the view's number (shell_state.h).
 enum Command : unsigned {
     CmdRecentFirst = 0,  // 0-3: the recent cardfiles of the File menu
     CmdRecentLast = 3,
@@ -28,17 +31,17 @@ enum Command : unsigned {
     CmdCopy = 123,
     CmdCopyAddress = 124,
     CmdPaste = 125,
-    CmdViewCardfile = 141,
+    CmdViewCardfile = ViewCardfile,
     CmdDefinePredefinedTasks = 144,
-    CmdViewTask = 145,
+    CmdViewTask = ViewTask,
     CmdExtractOnNote = 160,
     CmdStringSearch = 161,
     CmdExtractOnCard = 162,
     CmdSearchNext = 163,  // sent by the find-next box
     CmdExtractOnIndex = 164,
     CmdDial = 181,
-    CmdViewReport = 200,
-    CmdViewIndexList = 201,
+    CmdViewReport = ViewReport,
+    CmdViewIndexList = ViewIndexList,
     CmdAdd = 202,
     CmdDelete = 203,
     CmdDuplicate = 204,
@@ -47,8 +50,8 @@ enum Command : unsigned {
     CmdSearchOnNote = 317,
     CmdSearchContinue = 318,  // sent by the searches themselves
     CmdCreateCalendar = 320,
-    CmdViewWeekEvents = 321,
-    CmdViewMonth = 322,
+    CmdViewWeekEvents = ViewWeekEvents,
+    CmdViewMonth = ViewMonth,
     CmdStringExtract = 332,
     CmdCopyToClipboard = 333,
     CmdCardReport = 335,
@@ -71,8 +74,8 @@ enum Command : unsigned {
     CmdWeeklyTasks = 354,
     CmdDailyTasks = 355,
     CmdDefinePredefinedEvents = 356,
-    CmdViewWeekCalls = 357,
-    CmdViewWeekTasks = 358,
+    CmdViewWeekCalls = ViewWeekCalls,
+    CmdViewWeekTasks = ViewWeekTasks,
     CmdDeleteRecurringEvents = 360,
     CmdDeleteRecurringCalls = 361,
     CmdDeleteRecurringTasks = 362,
@@ -104,7 +107,7 @@ enum Command : unsigned {
     CmdReorderFields = 397,
     CmdAdjustColumnWidth = 398,
     CmdFixedColumnWidth = 399,
-    CmdViewCalendar = 400,
+    CmdViewCalendar = ViewCalendar,
     CmdRemoveNoteHighlight = 413,  // sent by the searches themselves
     CmdImportFromClipboard = 415,
     CmdExportToClipboard = 416,

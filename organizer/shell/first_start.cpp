@@ -3,7 +3,6 @@
 #include "common/year_files.h"
 #include "common/years.h"
 #include "organizer/shell/settings.h"
-#include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 
 #include <string>
@@ -21,13 +20,11 @@ bool PrepareDefaultPrefix(int yearCode) {
     }
     if (data.back() != '\\') data += '\\';
     if (!plat::DirectoryExists(data.substr(0, data.size() - 1))) return true;  // not ours to make
-    // The year-file writer takes host paths, which the DOS names resolve to.
-    auto host = [](const std::string& dos) { return plat::ResolveDosName(dos).host.string(); };
     bool ok = true;
     std::string calendar = YearFileName(data, kCalendarPrefix, yearCode);
-    if (!plat::FileExists(calendar)) ok = WriteCalendarYearFile(host(calendar)) && ok;
+    if (!plat::FileExists(calendar)) ok = WriteCalendarYearFile(calendar) && ok;
     std::string calls = YearFileName(data, kCallPrefix, yearCode);
-    if (!plat::FileExists(calls)) ok = WriteCallYearFile(host(calls)) && ok;
+    if (!plat::FileExists(calls)) ok = WriteCallYearFile(calls) && ok;
     return ok;
 }
 

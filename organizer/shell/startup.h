@@ -5,6 +5,7 @@
 
 #include "organizer/shell/command_line.h"
 #include "organizer/shell/layout.h"
+#include "organizer/shell/string_ids.h"
 
 #include <optional>
 #include <string>
@@ -14,16 +15,19 @@
 namespace qln {
 
 // The window classes in registration order, by the string of each name.
-inline constexpr int kWindowClassIds[] = {32,   1125, 1126, 1127, 1128, 1129,
-                                          1130, 1131, 1132, 1133, 1134, 1135};
+inline constexpr int kWindowClassIds[] = {
+    kIdsProductCaption,  kIdsClassPin,        kIdsClassCalendar,   kIdsClassIcon,
+    kIdsClassTodo,       kIdsClassReport,     kIdsClassDaySelect,  kIdsClassBar1,
+    kIdsClassFontSample, kIdsClassFontSelect, kIdsClassCompletion, kIdsClassAlarmPaint};
 
 // The permanent children of the main window in creation order.
 struct ChildSpec {
-    int classId;  // string number of the class name (1047 = the system edit class)
+    int classId;  // string number of the class name (kIdsEditClass = the system edit class)
     int controlId;
 };
 inline constexpr ChildSpec kPermanentChildren[] = {
-    {1047, 500}, {1125, 410}, {1126, 400}, {1128, 145}, {1129, 200}, {1131, 941}, {1127, 341}};
+    {kIdsEditClass, 500},   {kIdsClassPin, 410},  {kIdsClassCalendar, 400}, {kIdsClassTodo, 145},
+    {kIdsClassReport, 200}, {kIdsClassBar1, 941}, {kIdsClassIcon, 341}};
 
 struct StartupSettings {
     CardSize card;

@@ -2,8 +2,6 @@
 
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/char_case.h"
-#include "platform/kernel/file.h"
-#include "platform/kernel/char_case.h"
 #include "platform/kernel/string_table.h"
 
 #include <algorithm>
@@ -154,10 +152,6 @@ Cut NextToken(std::string_view source, std::string_view delimiters, std::size_t 
     return cut;
 }
 
-std::string CopyBounded(std::string_view source, std::size_t n) {
-    return std::string(Z(source).substr(0, n));
-}
-
 bool ListContains(std::string_view word, std::string_view list) {
     word = Z(word);
     bool found = false;
@@ -244,19 +238,6 @@ bool PathHasDirectory(std::string_view text) {
 
 bool IsValidFileName(std::string_view text) {
     return Z(text).find_first_of("?/*") == std::string_view::npos;
-}
-
-bool DeleteFileNamed(std::string_view name) {
-    return plat::DeleteFile(name) == plat::FileError::None;
-}
-
-bool RenameFileNamed(std::string_view from, std::string_view to) {
-    return plat::RenameFile(from, to) == plat::FileError::None;
-}
-
-bool CreateFileNamed(std::string_view name) {
-    plat::File file = plat::File::Open(name, plat::OpenMode::Create);
-    return file.IsOpen() && file.Close();
 }
 
 std::string MonthName(int i) {

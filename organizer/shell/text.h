@@ -50,9 +50,6 @@ std::optional<Cut> CopyAfter(std::string_view source, char startChar, char endCh
 // skips every following character of the set.
 Cut NextToken(std::string_view source, std::string_view delimiters, std::size_t max);
 
-// At most n characters of the source.
-std::string CopyBounded(std::string_view source, std::size_t n);
-
 // The comma- or blank-separated list holds `word` exactly, ignoring case.
 bool ListContains(std::string_view word, std::string_view list);
 
@@ -90,11 +87,6 @@ bool PathHasDirectory(std::string_view text);
 
 // Contains none of '?', '/', '*'.
 bool IsValidFileName(std::string_view text);
-
-// The file helpers, by DOS name: true when done.
-bool DeleteFileNamed(std::string_view name);
-bool RenameFileNamed(std::string_view from, std::string_view to);
-bool CreateFileNamed(std::string_view name);  // created, or emptied when it exists
 
 // Month i (0-11) and weekday i (0 = Sunday ... 6 = Saturday, 7 = Sunday again).
 std::string MonthName(int i);

@@ -143,20 +143,16 @@ std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeV
 
 void EncodeConference(const Conference& record, std::span<std::uint8_t, kConferenceSize> out) {
     PutFixedText(record.text, out.subspan(0, kConferenceTextField));
-    out[51] = record.start.year;
-    out[52] = record.start.mon;
-    out[53] = record.start.day;
-    out[54] = record.end.year;
-    out[55] = record.end.mon;
-    out[56] = record.end.day;
+    EncodeDateYMD(record.start, out.subspan<51, kDateYMDSize>());
+    EncodeDateYMD(record.end, out.subspan<54, kDateYMDSize>());
     out[57] = 0;
 }
 
 Conference DecodeConference(std::span<const std::uint8_t, kConferenceSize> in) {
     Conference record;
     record.text = FixedText(in.subspan(0, kConferenceTextField));
-    record.start = DateYMD{in[51], in[52], in[53]};
-    record.end = DateYMD{in[54], in[55], in[56]};
+    record.start = DecodeDateYMD(in.subspan<51, kDateYMDSize>());
+    record.end = DecodeDateYMD(in.subspan<54, kDateYMDSize>());
     return record;
 }
 

@@ -336,13 +336,17 @@ SafeSave::SafeSave(std::string_view name) {
         error_ = r.error;
         return;
     }
-    int fd = OpenTempBeside(r.host, temp_);
+    Begin(r.host);
+}
+
+void SafeSave::Begin(const fs::path& host) {
+    int fd = OpenTempBeside(host, temp_);
     if (fd < 0) {
         error_ = LastError();
         return;
     }
     file_.fd_ = fd;
-    target_ = r.host.string();
+    target_ = host.string();
 }
 
 SafeSave::~SafeSave() {
@@ -378,25 +382,9 @@ bool SaveFileSafely(std::string_view name, std::string_view bytes) {
 }
 
 bool SaveHostFile(const fs::path& path, std::string_view bytes) {
-    std::string temp;
-    int fd = OpenTempBeside(path, temp);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncDirectory(path.parent_path());
-    return true;
+    SafeSave save;
+    save.Begin(path);
+    return save.IsOpen() && save.Output().Write(bytes) && save.Commit();
 }
 
 // --- Temporary files, space, listings, search -------------------------------
@@ -473,7 +461,11 @@ std::optional<std::vector<DirEntry>> ListDirectory(std::string_view pattern, Lis
     auto cut = pattern.find_last_of("\\/:");
     std::string dir(cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1));
     std::string mask(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-    if (dir.empty()) dir = CurrentDirectory();
+    if (dir.empty()) {
+        // with its backslash, so that a bare directory name below it joins it as DIR\NAME
+        dir = CurrentDirectory();
+        if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    }
     if (mask.empty()) mask = "*.*";
     for (unsigned char c : mask)
         if (c < 0x20 || c == '"' || c == ':' || c == '<' || c == '>' || c == '|') return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,11 +116,16 @@ public:
     bool Commit();
 
 private:
+    // The kernel's own files are saved by host path (host_file.h).
+    friend bool SaveHostFile(const std::filesystem::path& path, std::string_view bytes);
+    SafeSave() = default;
+    // Opens the temporary file beside the host file to replace.
+    void Begin(const std::filesystem::path& host);
+
     File file_;
     std::string target_;  // host path of the file to replace
     std::string temp_;    // host path of the temporary file
     FileError error_ = FileError::None;
-    bool failed_ = false;
 };
 
 // Saves a whole file the SafeSave way; false when the old file is kept.

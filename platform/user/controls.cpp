@@ -1,4 +1,5 @@
 // The standard controls: Qt widgets behind the control messages.
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/message_box.h"
@@ -38,12 +39,6 @@ void Notify(HWnd w, unsigned code) {
     if (parent)
         SendMessage(parent, Msg::Command, MakeWParam(static_cast<unsigned>(w->id), code),
                     ToLParam(w));
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 const char* TextParam(LParam lp) {
@@ -225,13 +220,8 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (!multi) Notify(w, EnChange);
         return 1;
     }
-    case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        *out = AnsiText(w);
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
-    }
+    case Msg::GetText:
+        return ReplyText(AnsiText(w), wp, lp);
     case Msg::GetTextLength:
         return static_cast<LResult>(AnsiText(w).size());
     case Msg::EditGetSel: {
@@ -598,12 +588,10 @@ LResult ButtonProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 1;
     }
     case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        if (b) *out = FromQt(b->text());
-        if (auto* g = qobject_cast<QGroupBox*>(w->widget.data())) *out = FromQt(g->title());
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
+        std::string text;
+        if (b) text = FromQt(b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w->widget.data())) text = FromQt(g->title());
+        return ReplyText(std::move(text), wp, lp);
     }
     case Msg::GetTextLength: {
         std::string t;
@@ -718,7 +706,7 @@ struct ItemList {
 };
 
 int CompareNoCase(const std::string& a, const std::string& b) {
-    std::string x = Lower(a), y = Lower(b);
+    std::string x = AnsiLower(a), y = AnsiLower(b);
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
@@ -736,11 +724,11 @@ int AddSorted(ItemList& list, const std::string& ansi, bool sorted) {
 int FindPrefix(const ItemList& list, std::intptr_t after, const std::string& ansi, bool exact) {
     int n = list.Count();
     if (n == 0) return -1;
-    std::string want = Lower(ansi);
+    std::string want = AnsiLower(ansi);
     int start = after < 0 || after >= n ? 0 : static_cast<int>(after) + 1;
     for (int k = 0; k < n; ++k) {
         int i = (start + k) % n;
-        std::string t = Lower(FromQt(list.Text(i)));
+        std::string t = AnsiLower(FromQt(list.Text(i)));
         if (exact ? t == want : t.compare(0, want.size(), want) == 0) return i;
     }
     return -1;
@@ -1083,11 +1071,8 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 1;
     case Msg::GetText: {
         if (HWnd e = ComboEdit(w)) return SendMessage(e, Msg::GetText, wp, lp);
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out || !c) return 0;
-        *out = FromQt(c->currentText());
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
+        if (!c) return 0;
+        return ReplyText(FromQt(c->currentText()), wp, lp);
     }
     case Msg::GetTextLength: {
         std::string t;
@@ -1211,7 +1196,7 @@ void ApplyControlColors(HWnd w) {
 }
 
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {
-    std::string cls = Lower(w->className);
+    std::string cls = AnsiLower(w->className);
     QWidget* widget = nullptr;
     if (cls == "edit")
         widget = MakeEdit(w, parent);

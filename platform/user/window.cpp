@@ -1,6 +1,7 @@
 #include "platform/user/window.h"
 
 #include "platform/gdi/qt_bridge.h"
+#include "platform/kernel/char_case.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
@@ -33,16 +34,14 @@
 namespace plat {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+std::map<std::string, std::shared_ptr<const WindowClass>>& Classes() {
+    static std::map<std::string, std::shared_ptr<const WindowClass>> classes;
+    return classes;
 }
 
-std::map<std::string, std::unique_ptr<WindowClass>>& Classes() {
-    static std::map<std::string, std::unique_ptr<WindowClass>> classes;
-    return classes;
+std::shared_ptr<const WindowClass> ClassNamed(std::string_view name) {
+    auto it = Classes().find(AnsiLower(name));
+    return it == Classes().end() ? nullptr : it->second;
 }
 
 std::unordered_set<HWnd>& Live() {
@@ -655,19 +654,18 @@ std::string FromQtLines(const QString& text) {
 
 bool RegisterClass(const WindowClass& cls) {
     if (cls.name.empty() || !cls.proc) return false;
-    auto key = Lower(cls.name);
+    auto key = AnsiLower(cls.name);
     if (Classes().count(key)) return false;
-    Classes()[key] = std::make_unique<WindowClass>(cls);
+    Classes()[key] = std::make_shared<const WindowClass>(cls);
     return true;
 }
 
 bool UnregisterClass(std::string_view name) {
-    return Classes().erase(Lower(name)) > 0;
+    return Classes().erase(AnsiLower(name)) > 0;
 }
 
 const WindowClass* FindClass(std::string_view name) {
-    auto it = Classes().find(Lower(name));
-    return it == Classes().end() ? nullptr : it->second.get();
+    return ClassNamed(name).get();
 }
 
 // --- registry ----------------------------------------------------------------
@@ -711,7 +709,7 @@ HWnd WindowOf(const QWidget* widget) {
 
 HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
                  std::uint32_t style, ControlType type) {
-    const WindowClass* cls = FindClass(className);
+    std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls || !IsLive(parent)) return nullptr;
     auto* w = new Window;
     w->className = cls->name;
@@ -739,7 +737,7 @@ void AttachWidget(HWnd w, QWidget* widget) {
 HWnd CreateWindow(std::string_view className, std::string_view windowName, std::uint32_t style,
                   int x, int y, int width, int height, HWnd parent, int id, HMenu menu,
                   void* param) {
-    const WindowClass* cls = FindClass(className);
+    std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls) return nullptr;
     if (parent && !IsLive(parent)) return nullptr;
     bool child = style & WsChild;
@@ -937,6 +935,14 @@ std::intptr_t GetWindowData(HWnd w) {
     return IsLive(w) ? w->data : 0;
 }
 
+LResult ReplyText(std::string text, WParam wp, LParam lp) {
+    auto* out = reinterpret_cast<std::string*>(lp);
+    if (!out) return 0;
+    *out = std::move(text);
+    if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
+    return static_cast<LResult>(out->size());
+}
+
 LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     if (!IsLive(w)) return 0;
     switch (msg) {
@@ -959,13 +965,8 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (w->frame) w->frame->setWindowTitle(ToQt(w->text));
         return 1;
     }
-    case Msg::GetText: {
-        auto* out = reinterpret_cast<std::string*>(lp);
-        if (!out) return 0;
-        *out = w->text;
-        if (wp > 0 && out->size() > wp - 1) out->resize(wp - 1);
-        return static_cast<LResult>(out->size());
-    }
+    case Msg::GetText:
+        return ReplyText(w->text, wp, lp);
     case Msg::GetTextLength:
         return static_cast<LResult>(w->text.size());
     case Msg::SysKeyDown:
@@ -1116,10 +1117,10 @@ std::string GetClassName(HWnd w) {
 }
 
 HWnd FindWindow(std::string_view className, std::optional<std::string_view> title) {
-    std::string cls = Lower(className);
+    std::string cls = AnsiLower(className);
     for (HWnd w : Live()) {
         if (w->style & WsChild) continue;
-        if (Lower(w->className) != cls) continue;
+        if (AnsiLower(w->className) != cls) continue;
         if (title && GetWindowText(w) != *title) continue;
         return w;
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,8 @@ enum class ControlType { None, Edit, Button, Static, ListBox, ComboBox, ScrollBa
 class Window {
 public:
     std::string className;
-    const WindowClass* cls = nullptr; // registered or built-in class
+    // registered or built-in class; held, so that unregistering it leaves its windows whole
+    std::shared_ptr<const WindowClass> cls;
     WndProc proc = nullptr;
     HWnd parent = nullptr;
     int id = 0;
@@ -120,6 +122,10 @@ bool DialogKey(HWnd w, unsigned key, bool shift);
 // Accelerator translation of the running loop; returns true when the key
 // became a command.
 bool TranslateLoopAccelerator(HWnd target, unsigned key, unsigned modifiers);
+
+// Msg::GetText's answer: `text` into the caller's string at `lp`, cut to
+// `wp` - 1 bytes when `wp` is not 0; the length stored, 0 without a string.
+LResult ReplyText(std::string text, WParam wp, LParam lp);
 
 // Qt text <-> Windows-1252; multi-line texts turn CR LF into '\n' and back.
 QString ToQt(std::string_view ansi);

@@ -1,4 +1,5 @@
 #include "common/day_records.h"
+#include "tests/support/entry_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,8 @@ void PutString(Bytes& bytes, std::size_t at, const std::string& s) {
     std::memcpy(bytes.data() + at, s.data(), s.size());
 }
 
-template <std::size_t N>
-void SetText(std::array<char, N>& text, const std::string& s) {
-    text.fill(0);
-    std::memcpy(text.data(), s.data(), s.size());
-}
-
-template <std::size_t N>
-std::string TextOf(const std::array<char, N>& text) {
-    return std::string(text.data());
-}
+using qln::testing::SetText;
+using qln::testing::TextOf;
 
 TEST(DayRecords, EmptyCalendarRecordBytes) {
     std::array<std::uint8_t, qln::kCalendarDaySize> out{};

@@ -9,6 +9,7 @@
 #include "organizer/shell/settings.h"
 #include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
+#include "organizer/shell/ui/edit_helpers.h"
 #include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -57,14 +58,6 @@ public:
     }
 };
 CardNoteDialogNote g_noteHolder;
-
-std::string SelectionOf(HWnd edit, std::size_t max) {
-    unsigned start = 0, end = 0;
-    plat::SendMessage(edit, Msg::EditGetSel, reinterpret_cast<WParam>(&start), reinterpret_cast<LParam>(&end));
-    std::string text = plat::GetWindowText(edit);
-    if (start >= end || start >= text.size()) return {};
-    return text.substr(start, std::min<std::size_t>(end - start, max));
-}
 
 // The controls whose selection a focus change into the box searches with,
 // and how much of it.
@@ -415,7 +408,7 @@ void SearchFromSelection(HWnd from) {
     CardWindows& c = Cards();
     const std::size_t limit = SelectionLimitOf(from);
     if (!limit || !c.store || !Bar().quickIndex) return;
-    const std::string selection = SelectionOf(from, limit);
+    const std::string selection = SelectedText(from, limit).value_or("");
     if (selection.empty()) return;
     const auto found = CardForSelection(*c.store, selection);
     if (!found) {

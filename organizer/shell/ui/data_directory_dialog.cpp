@@ -8,20 +8,17 @@ namespace {
 constexpr int kTemplate = 59;
 constexpr int kEdit = 11;
 
-std::string& Typed() {
-    static std::string typed;
-    return typed;
-}
-
-plat::LResult DataDirectoryProc(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam) {
+// The dialog's data is the string that receives what was typed.
+plat::LResult DataDirectoryProc(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
     if (msg == plat::Msg::InitDialog) {
+        plat::SetWindowData(dlg, lp);
         plat::SendDlgItemMessage(dlg, kEdit, plat::Msg::EditLimitText, 127);
         return 1;
     }
     if (msg != plat::Msg::Command) return 0;
     switch (plat::LowWord(wp)) {
     case 1:
-        Typed() = plat::GetDlgItemText(dlg, kEdit);
+        *reinterpret_cast<std::string*>(plat::GetWindowData(dlg)) = plat::GetDlgItemText(dlg, kEdit);
         plat::EndDialog(dlg, 1);
         return 1;
     case 2: plat::EndDialog(dlg, 0); return 1;
@@ -32,9 +29,10 @@ plat::LResult DataDirectoryProc(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, 
 }  // namespace
 
 std::optional<std::string> RunDataDirectoryDialog(plat::HWnd owner) {
-    Typed().clear();
-    if (plat::DialogBox(kTemplate, owner, DataDirectoryProc) != 1) return std::nullopt;
-    return Typed();
+    std::string typed;
+    if (plat::DialogBox(kTemplate, owner, DataDirectoryProc, reinterpret_cast<plat::LParam>(&typed)) != 1)
+        return std::nullopt;
+    return typed;
 }
 
 }  // namespace qln

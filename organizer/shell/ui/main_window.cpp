@@ -96,20 +96,9 @@ public:
         Cards().carriedDate = NoteSelectionAsDate();
         return Cards().carriedDate.has_value();
     }
-    void EnterCardfile() override {
-        ClearQuickIndexList();
-        plat::SetScrollRange(Main(), plat::SbVert, 0, 0);
-        plat::SetScrollRange(Main(), plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0));
-        plat::SetScrollPos(Main(), plat::SbHorz, Cardfile().store.frontCard);
-    }
-    void EnterIndexList() override {
-        MainWindowState& ui = MainUi();
-        int rows = IndexListRows(ui.clientHeight, ui.metrics);
-        int first = IndexListFirstVisible(Cardfile().store.frontCard, Cardfile().store.CardCount(), rows);
-        plat::SetScrollRange(Main(), plat::SbHorz, 0, 0);
-        plat::SetScrollRange(Main(), plat::SbVert, 0, std::max(Cardfile().store.CardCount() - rows, 0));
-        plat::SetScrollPos(Main(), plat::SbVert, first);
-    }
+    // The scroll bars of both views are the card stack's, set by ShowView
+    // once the children are laid out.
+    void EnterCardfile() override { ClearQuickIndexList(); }
     void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
 };
 

@@ -14,7 +14,9 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/shell/ui/button_bar.h"
+#include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/special_days.h"
+#include "organizer/views/ui/day_select_window.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -114,13 +116,6 @@ bool LoadProgramResources(MainWindowState& ui) {
     return true;
 }
 
-struct ClassSpec {
-    int nameId;
-    plat::WndProc proc;
-    unsigned style;
-    plat::StandardCursor cursor;
-};
-
 bool RegisterOne(int nameId, MainWindowState& ui) {
     using namespace plat;
     const DisplayResources& d = ui.display;
@@ -164,15 +159,11 @@ bool RegisterOne(int nameId, MainWindowState& ui) {
         cls.style = redraw | CsDblClks | CsClassDC;
         cls.background = QBrush(Qt::white);
         break;
-    case kIdsClassDaySelect: cls.proc = DAYSELECTWNDPROC; cls.style = redraw; break;
+    case kIdsClassDaySelect: return RegisterDaySelectClass();
     case kIdsClassBar1: cls.proc = BAR1WNDPROC; cls.style = redraw | CsClassDC; break;
     case kIdsClassFontSample: cls.proc = FONTSAMPLEWNDPROC; cls.style = redraw | CsClassDC; break;
     case kIdsClassFontSelect: cls.proc = FONTSELECTWNDPROC; cls.style = redraw | CsClassDC; break;
-    case kIdsClassCompletion:
-        cls.proc = COMPLETEWNDPROC;
-        cls.style = redraw;
-        cls.background = QBrush(Qt::white);
-        break;
+    case kIdsClassCompletion: return RegisterCompletionClass();
     case kIdsClassAlarmPaint:
         cls.proc = ALARMPAINTWNDPROC;
         cls.style = redraw;

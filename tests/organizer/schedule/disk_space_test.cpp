@@ -1,6 +1,7 @@
 #include "organizer/schedule/disk_space.h"
 
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,21 @@
 namespace {
 
 TEST(DiskSpace, EnoughRoomPassesSilently) {
+    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
-    auto dir = std::filesystem::temp_directory_path();
+    const std::string dir = "C:\\";
     EXPECT_TRUE(qln::HasDiskSpace(dir, 0));
     EXPECT_TRUE(qln::HasDiskSpaceForYears(dir, 0, qln::YearFileKind::Calendar));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(qln::HasDiskSpace(dir, std::numeric_limits<std::uint64_t>::max()));
+    EXPECT_FALSE(qln::HasDiskSpace("B:\\DATA", 0));  // a drive that maps nowhere has no room
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(DiskSpace, TooLittleRoomShowsMessage950) {
+    plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
-    auto dir = std::filesystem::temp_directory_path();
+    const std::string dir = "C:\\";
     // More years than any disk holds: 2^31 x 560000 bytes is about a petabyte.
     EXPECT_FALSE(qln::HasDiskSpaceForYears(dir, std::numeric_limits<int>::max(), qln::YearFileKind::Calendar));
     ASSERT_EQ(boxes.Shown().size(), 1u);

@@ -3,6 +3,7 @@
 #include "common/year_files.h"
 #include "platform/testing/message_box_recorder.h"
 #include "schedule_test_support.h"
+#include "tests/support/entry_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,8 @@ using qln::testing::DayValue;
 using qln::testing::ReadBytes;
 using qln::testing::WriteBytes;
 
-template <std::size_t N>
-void SetText(std::array<char, N>& text, const std::string& s) {
-    text.fill(0);
-    std::memcpy(text.data(), s.data(), s.size());
-}
-
-template <std::size_t N>
-std::string TextOf(const std::array<char, N>& text) {
-    return std::string(text.data(), strnlen(text.data(), N));
-}
+using qln::testing::SetText;
+using qln::testing::TextOf;
 
 class ScheduleDaysTest : public ::testing::Test, public qln::testing::ScheduleFixture {
 protected:

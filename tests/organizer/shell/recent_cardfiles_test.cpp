@@ -2,7 +2,7 @@
 #include "organizer/shell/recent_cardfiles.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/dos_files.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +63,10 @@ TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
     qln::SetDataDirectory("C:\\DATA");
     std::string here = "C:\\DATA\\HERE.CRD";  // exists, so it stays on reload
     ASSERT_TRUE(plat::SaveFileSafely(here, "x"));
-    struct Dir {
-        std::string File(const std::string& name) {
-            return plat::ResolveDosName("C:\\DATA\\" + name).host.string();
-        }
-    } dir;
     qln::RecentCardfiles list;
     list.entries = {here, "A:\\X.CRD"};
     ASSERT_TRUE(qln::SaveRecentCardfiles(list));
-    auto bytes = qln::testing::ReadBytes(dir.File("RCTCARD.QLN"));
+    auto bytes = qln::testing::ReadBytes("C:\\DATA\\RCTCARD.QLN");
     ASSERT_EQ(bytes.size(), 2u + 2 * 136);
     EXPECT_EQ(bytes[0], 2);
     EXPECT_EQ(bytes[1], 0);

@@ -177,13 +177,13 @@ namespace {
 
 TEST(FileHelpers, CreateRenameAndDeleteByDosName) {
     plat::testing::TempPrefix prefix;
-    EXPECT_TRUE(qln::CreateFileNamed("C:\\NEW.TXT"));
+    EXPECT_TRUE(plat::File::Open("C:\\NEW.TXT", plat::OpenMode::Create).Close());
     EXPECT_TRUE(plat::FileExists("c:\\new.txt"));
-    EXPECT_TRUE(qln::RenameFileNamed("C:\\NEW.TXT", "C:\\OLD.TXT"));
+    EXPECT_EQ(plat::RenameFile("C:\\NEW.TXT", "C:\\OLD.TXT"), plat::FileError::None);
     EXPECT_FALSE(plat::FileExists("C:\\NEW.TXT"));
-    EXPECT_TRUE(qln::DeleteFileNamed("C:\\OLD.TXT"));
-    EXPECT_FALSE(qln::DeleteFileNamed("C:\\OLD.TXT"));
-    EXPECT_FALSE(qln::CreateFileNamed("C:\\NO\\SUCH\\DIR.TXT"));
+    EXPECT_EQ(plat::DeleteFile("C:\\OLD.TXT"), plat::FileError::None);
+    EXPECT_NE(plat::DeleteFile("C:\\OLD.TXT"), plat::FileError::None);
+    EXPECT_FALSE(plat::File::Open("C:\\NO\\SUCH\\DIR.TXT", plat::OpenMode::Create).IsOpen());
 }
 
 }  // namespace

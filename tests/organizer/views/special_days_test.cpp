@@ -2,12 +2,10 @@
 
 #include "platform/testing/message_box_recorder.h"
 #include "organizer/shell/data_directory.h"
-#include "platform/testing/temp_prefix.h"
-#include "tests/support/temp_dir.h"
+#include "platform/kernel/file.h"
+#include "tests/support/dos_files.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -200,68 +198,59 @@ TEST(ListFiles, DecodingChecksTheCountAgainstTheSize) {
     EXPECT_EQ((*qln::DecodeSpecialDays(unterminated))[0].name, std::string(30, 'x'));
 }
 
-// A data directory C:\DATA in a fresh prefix.
-struct DataDir {
-    plat::testing::TempPrefix prefix;
-    DataDir() { std::filesystem::create_directories(prefix.OnC("data")); }
-    std::string File(const std::string& name) const { return "C:\\DATA\\" + name; }
-    std::string Host(const std::string& name) const { return prefix.OnC("data/" + name).string(); }
-    std::string Dir() const { return prefix.OnC("data").string(); }
-};
-
 TEST(ListFiles, SaveAndLoadInTheDataDirectory) {
-    DataDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     plat::testing::MessageBoxRecorder boxes;
     qln::SpecialDayList days;
     ASSERT_TRUE(qln::LoadSpecialDays(days, dir.File("speciday.qln")));  // missing: empty
     EXPECT_TRUE(days.records.empty());
     ASSERT_TRUE(qln::SaveSpecialDays(SpecialDayFixture(), dir.File("speciday.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("speciday.qln")), SpecialDayFixtureBytes());
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("speciday.qln")), SpecialDayFixtureBytes());
     ASSERT_TRUE(qln::LoadSpecialDays(days, dir.File("speciday.qln")));
     EXPECT_EQ(days.records, SpecialDayFixture().records);
 
     qln::ConferenceList confs;
     qln::InsertConference(confs, Conf("Trip", {126, 11, 28}, {127, 0, 3}));
     ASSERT_TRUE(qln::SaveConferences(confs, dir.File("conferen.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.qln")), ConferenceFixtureBytes());
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.qln")), ConferenceFixtureBytes());
     qln::ConferenceList loaded;
     ASSERT_TRUE(qln::LoadConferences(loaded, dir.File("conferen.qln")));
     EXPECT_EQ(loaded.records, confs.records);
     // An empty list is written as the header alone; nothing else is left in the directory.
     ASSERT_TRUE(qln::SaveConferences(qln::ConferenceList{}, dir.File("conferen.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 0, 0}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), {}), 2);
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 0, 0}));
+    EXPECT_EQ(dir.FileCount(), 2u);
     EXPECT_TRUE(boxes.Shown().empty());
 
     // The data directory's files by their string-table names.
-    qln::SetDataDirectory("C:\\DATA");
+    qln::SetDataDirectory(dir.dir);
     ASSERT_TRUE(qln::SaveSpecialDays(qln::SpecialDayList{}));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("speciday.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 0, 0}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("speciday.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 0, 0}));
     ASSERT_TRUE(qln::LoadConferences(loaded));
     EXPECT_TRUE(loaded.records.empty());
     qln::SetDataDirectory("");
 }
 
 TEST(ListFiles, AForeignFileIsIgnoredAndReplacedAtTheEnd) {
-    DataDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     plat::testing::MessageBoxRecorder boxes;
     std::vector<std::uint8_t> foreign = {'Q', 'C', 'F', 'X', 9, 9, 9};
-    qln::testing::WriteBytes(dir.Host("speciday.qln"), foreign);
+    qln::testing::WriteBytes(dir.File("speciday.qln"), foreign);
     qln::SpecialDayList days = SpecialDayFixture();
     EXPECT_TRUE(qln::LoadSpecialDays(days, dir.File("speciday.qln")));
     EXPECT_TRUE(days.records.empty());
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("speciday.qln")), foreign);
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("speciday.qln")), foreign);
     ASSERT_TRUE(qln::SaveSpecialDays(SpecialDayFixture(), dir.File("speciday.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("speciday.qln")), SpecialDayFixtureBytes());
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("speciday.qln")), SpecialDayFixtureBytes());
 }
 
 TEST(ListFiles, ADamagedFileIsKeptAsideAndTheListStartsEmpty) {
-    DataDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     plat::testing::MessageBoxRecorder boxes;
     auto damaged = ConferenceFixtureBytes();
     damaged[4] = 3;  // three records counted, one present
-    qln::testing::WriteBytes(dir.Host("conferen.qln"), damaged);
+    qln::testing::WriteBytes(dir.File("conferen.qln"), damaged);
     qln::ConferenceList confs;
     qln::InsertConference(confs, Conf("old", {126, 0, 1}, {126, 0, 2}));
     EXPECT_FALSE(qln::LoadConferences(confs, dir.File("conferen.qln")));
@@ -270,28 +259,28 @@ TEST(ListFiles, ADamagedFileIsKeptAsideAndTheListStartsEmpty) {
     EXPECT_EQ(boxes.Shown()[0].stringId, 4600);
     EXPECT_EQ(boxes.Shown()[0].text,
               "The file conferen.qln is damaged. It was kept as conferen.bad and the list starts empty.");
-    EXPECT_FALSE(std::filesystem::exists(dir.Host("conferen.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.bad")), damaged);
+    EXPECT_FALSE(plat::FileExists(dir.File("conferen.qln")));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.bad")), damaged);
 
     // Saving writes a fresh file and leaves the damaged one where it was put.
     ASSERT_TRUE(qln::SaveConferences(confs, dir.File("conferen.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.bad")), damaged);
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.bad")), damaged);
 
     // A second damaged file does not replace the first one kept.
-    qln::testing::WriteBytes(dir.Host("conferen.qln"), {'@', 'Q', 'L', 'N', 1});
+    qln::testing::WriteBytes(dir.File("conferen.qln"), {'@', 'Q', 'L', 'N', 1});
     EXPECT_FALSE(qln::LoadConferences(confs, dir.File("conferen.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.bad")), damaged);
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("conferen.ba1")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 1}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.bad")), damaged);
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.ba1")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 1}));
 }
 
 TEST(ListFiles, AFailedSaveKeepsTheOldFile) {
-    DataDir dir;
+    qln::testing::DataDirectoryPrefix dir;
     EXPECT_FALSE(qln::SaveSpecialDays(SpecialDayFixture(), "C:\\MISSING\\speciday.qln"));
     qln::SpecialDayList protectedList = SpecialDayFixture();
     protectedList.protectFile = true;
-    qln::testing::WriteBytes(dir.Host("speciday.qln"), {'@', 'Q', 'L', 'N', 5});
+    qln::testing::WriteBytes(dir.File("speciday.qln"), {'@', 'Q', 'L', 'N', 5});
     EXPECT_FALSE(qln::SaveSpecialDays(protectedList, dir.File("speciday.qln")));
-    EXPECT_EQ(qln::testing::ReadBytes(dir.Host("speciday.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 5}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("speciday.qln")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 5}));
 }
 
 }  // namespace

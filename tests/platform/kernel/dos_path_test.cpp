@@ -2,19 +2,16 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/prefix.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/platform/kernel/host_files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using kerneltest::Touch;
 using plat::FileError;
 
 namespace {
-
-void Touch(const fs::path& p, std::string_view bytes = "") {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Sets (or, with nullptr, unsets) an environment variable for a scope.
 class EnvVar {

@@ -1,7 +1,9 @@
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/host_file.h"
 #include "platform/kernel/prefix.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/platform/kernel/host_files.h"
 
 #include <csignal>
 #include <fstream>
@@ -11,24 +13,14 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using kerneltest::Slurp;
+using kerneltest::Touch;
 using plat::File;
 using plat::FileError;
 using plat::OpenMode;
 using plat::SeekFrom;
 
 namespace {
-
-void Touch(const fs::path& p, std::string_view bytes = "") {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Names(const std::vector<plat::DirEntry>& entries) {
     std::vector<std::string> names;
@@ -179,6 +171,23 @@ TEST(SafeSave, ReplacesTheFileWhole) {
     EXPECT_EQ(left, (std::vector<std::string>{"cards.crd", "fresh.crd", "temp", "windows"}));
 }
 
+TEST(SafeSave, HostFilesAreReplacedWholeOrNotAtAll) {
+    plat::testing::TempPrefix prefix;
+    const fs::path own = prefix.Dir() / "own";
+    Touch(own / "state.ini", "old contents that are longer");
+    EXPECT_TRUE(plat::SaveHostFile(own / "state.ini", "new"));
+    EXPECT_EQ(Slurp(own / "state.ini"), "new");
+    EXPECT_TRUE(plat::SaveHostFile(own / "fresh.ini", ""));
+    EXPECT_EQ(Slurp(own / "fresh.ini"), "");
+    fs::create_directories(own / "sub.ini");
+    EXPECT_FALSE(plat::SaveHostFile(own / "sub.ini", "x")) << "a directory is not replaced";
+    EXPECT_FALSE(plat::SaveHostFile(own / "missing" / "x.ini", "x"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(own)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"fresh.ini", "state.ini", "sub.ini"}));
+}
+
 TEST(SafeSave, StreamsWithSeeksAndCommits) {
     plat::testing::TempPrefix prefix;
     Touch(prefix.OnC("x.crd"), "old");
@@ -307,6 +316,10 @@ TEST(Directory, ListingWithWildcards) {
     auto here = plat::ListDirectory("*.RPT");
     ASSERT_TRUE(here);
     EXPECT_EQ(Names(*here), (std::vector<std::string>{"a.rpt"}));
+    Touch(prefix.OnC("data/sub/inner.txt"));
+    auto inside = plat::ListDirectory("SUB");  // a directory below the current one
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(Names(*inside), (std::vector<std::string>{"inner.txt"}));
     EXPECT_FALSE(plat::ListDirectory("C:\\NOWHERE\\*.*"));
     EXPECT_FALSE(plat::ListDirectory("A:\\*.*"));
     EXPECT_FALSE(plat::ListDirectory("C:\\DATA\\<*.*"));

@@ -1,6 +1,7 @@
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/platform/kernel/host_files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,20 +11,14 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using kerneltest::Slurp;
+using kerneltest::Touch;
 using plat::StartError;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Put(const fs::path& p, std::string_view bytes, fs::perms perms) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
+    Touch(p, bytes);
     fs::permissions(p, perms);
 }
 

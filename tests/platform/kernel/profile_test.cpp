@@ -1,6 +1,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_text.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/platform/kernel/host_files.h"
 
 #include <climits>
 #include <fstream>
@@ -8,43 +9,33 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+using kerneltest::Slurp;
+using kerneltest::Touch;
 
 namespace {
 
 constexpr std::string_view kIni = "qlnini.ini";
 
-void Put(const fs::path& p, std::string_view bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 TEST(Profile, ReadsWithoutRegardToCaseTable) {
     plat::testing::TempPrefix prefix;
-    Put(prefix.OnC("windows/qlnini.ini"),
-        "; settings\r\n"
-        "[QUILLON]\r\n"
-        "DATA = C:\\QUILLON\\DATA\\ \r\n"
-        "CardWidth=  320px\r\n"
-        "Neg=-17\r\n"
-        "Plus=+5\r\n"
-        "Word=abc\r\n"
-        "Huge=99999999999\r\n"
-        "Quoted=\"  spaced  \"\r\n"
-        "data=second DATA is ignored\r\n"
-        "Empty=\r\n"
-        "[Other]\r\n"
-        "Data=other\r\n"
-        "[quillon]\r\n"
-        "Late=a second Quillon section is ignored\r\n");
+    Touch(prefix.OnC("windows/qlnini.ini"),
+          "; settings\r\n"
+          "[QUILLON]\r\n"
+          "DATA = C:\\QUILLON\\DATA\\ \r\n"
+          "CardWidth=  320px\r\n"
+          "Neg=-17\r\n"
+          "Plus=+5\r\n"
+          "Word=abc\r\n"
+          "Huge=99999999999\r\n"
+          "Quoted=\"  spaced  \"\r\n"
+          "data=second DATA is ignored\r\n"
+          "Empty=\r\n"
+          "[Other]\r\n"
+          "Data=other\r\n"
+          "[quillon]\r\n"
+          "Late=a second Quillon section is ignored\r\n");
 
     struct Case {
         const char* section;
@@ -81,7 +72,7 @@ TEST(Profile, ReadsWithoutRegardToCaseTable) {
 
 TEST(Profile, ValuesAreCutToTheBufferSize) {
     plat::testing::TempPrefix prefix;
-    Put(prefix.OnC("windows/qlnini.ini"), "[Quillon]\r\nName=ABCDEFGHIJ\r\n");
+    Touch(prefix.OnC("windows/qlnini.ini"), "[Quillon]\r\nName=ABCDEFGHIJ\r\n");
     struct Case {
         std::size_t size;
         const char* value;
@@ -126,8 +117,8 @@ TEST(Profile, WritingCreatesFileAndSectionWithCrLfLines) {
 
 TEST(Profile, WritesKeepOtherLinesAndAddKeysAtTheSectionEnd) {
     plat::testing::TempPrefix prefix;
-    Put(prefix.OnC("windows/qlnini.ini"),
-        "; comment\n[Quillon]\nDATA=C:\\\n\n[Other]\nodd line\nX=1");
+    Touch(prefix.OnC("windows/qlnini.ini"),
+          "; comment\n[Quillon]\nDATA=C:\\\n\n[Other]\nodd line\nX=1");
     EXPECT_TRUE(plat::WriteProfileString("Quillon", "Music", "0", kIni));
     EXPECT_EQ(Slurp(prefix.OnC("windows/qlnini.ini")),
               "; comment\r\n[Quillon]\r\nDATA=C:\\\r\nMusic=0\r\n\r\n[Other]\r\nodd line\r\nX=1\r\n");

@@ -222,6 +222,16 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCount), 0);
 }
 
+// Case is the code page's: accented capitals match their small letters.
+TEST_F(ControlTest, ListBoxFindsAccentedLettersWithoutRegardToCase) {
+    HWnd l = Make("listbox", 0, 21);
+    for (const char* s : {"\xC9mile", "Zo\xEB", "\xD6sterreich"})  // Émile, Zoë, Österreich
+        plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListFindString, WParam(-1), Text("\xE9m")), 0);
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListFindStringExact, WParam(-1), Text("ZO\xCB")), 1);
+    EXPECT_EQ(plat::SendMessage(l, Msg::ListFindString, WParam(-1), Text("\xF6st")), 2);
+}
+
 std::vector<std::string> Lines(HWnd l) {
     std::vector<std::string> got;
     for (int i = 0; i < plat::SendMessage(l, Msg::ListGetCount); ++i) {
@@ -393,6 +403,34 @@ TEST_F(ControlTest, StaticsAndGroupBoxesCarryText) {
     EXPECT_EQ(plat::GetWindowText(s), "Quick Dial:");
     HWnd g = Make("button", plat::BsGroupBox, 50, "Print");
     EXPECT_EQ(plat::GetWindowText(g), "Print");
+}
+
+// Every kind of window answers Msg::GetText alike: cut to the room the caller
+// gives, the length stored, nothing without a string.
+TEST_F(ControlTest, GetTextCutsTheTextToTheRoomGivenInEveryKindOfWindow) {
+    struct Case {
+        const char* cls;
+        std::uint32_t style;
+    };
+    for (Case c : {Case{"edit", 0}, Case{"edit", plat::EsMultiline}, Case{"button", 0},
+                   Case{"button", plat::BsGroupBox}, Case{"static", 0},
+                   Case{"combobox", plat::CbsDropDown}}) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.style));
+        HWnd w = Make(c.cls, c.style, 70, "");
+        plat::SetWindowText(w, "Hello");
+        std::string out = "old";
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 4, reinterpret_cast<LParam>(&out)), 3);
+        EXPECT_EQ(out, "Hel");
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 0, reinterpret_cast<LParam>(&out)), 5);
+        EXPECT_EQ(out, "Hello");
+        EXPECT_EQ(plat::SendMessage(w, Msg::GetText, 4, 0), 0);
+        plat::DestroyWindow(w);
+    }
+    std::string out;
+    EXPECT_EQ(plat::SendMessage(parent, Msg::GetText, 0, reinterpret_cast<LParam>(&out)), 0);
+    plat::SetWindowText(parent, "Cardfile");
+    EXPECT_EQ(plat::SendMessage(parent, Msg::GetText, 5, reinterpret_cast<LParam>(&out)), 4);
+    EXPECT_EQ(out, "Card");
 }
 
 // ---- colours ---------------------------------------------------------------------------------

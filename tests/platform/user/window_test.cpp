@@ -496,6 +496,32 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     plat::UnregisterClass("BOXED");
 }
 
+// A class unregistered while windows of it live: no new windows of it, and the
+// live ones keep erasing and painting with it (the sanitizer build sees a freed class).
+TEST(WindowClasses, WindowsOutliveTheirUnregisteredClass) {
+    plat::testing::AppFixture app{usertest::kSet};
+    plat::WindowClass cls;
+    cls.name = "FLEETING";
+    cls.proc = plat::DefWindowProc;
+    cls.style = plat::CsHRedraw | plat::CsVRedraw;
+    cls.background = QBrush(QColor(0, 0, 255));
+    ASSERT_TRUE(plat::RegisterClass(cls));
+    HWnd top = plat::CreateWindow("FLEETING", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
+    plat::ShowWindow(top, plat::SwShow);
+    app.Process();
+    ASSERT_TRUE(plat::UnregisterClass("fleeting"));
+    EXPECT_EQ(plat::FindClass("FLEETING"), nullptr);
+    EXPECT_EQ(plat::CreateWindow("FLEETING", "", plat::WsOverlapped, 0, 0, 50, 50, nullptr, 0),
+              nullptr);
+    plat::InvalidateRect(top, nullptr, true);
+    plat::UpdateWindow(top);
+    plat::MoveWindow(top, 0, 0, 180, 180, true);
+    app.Process();
+    QImage img = plat::WidgetOf(top)->grab().toImage();
+    EXPECT_EQ(img.pixelColor(20, 20), QColor(0, 0, 255)) << "the class background";
+    plat::DestroyWindow(top);
+}
+
 } // namespace
 
 namespace {

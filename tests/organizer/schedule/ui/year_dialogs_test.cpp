@@ -2,12 +2,13 @@
 #include "organizer/shell/string_ids.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/string_table.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/resource_formats.h"
-#include "../schedule_test_support.h"
+#include "tests/organizer/schedule/schedule_test_support.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -62,19 +63,15 @@ void SetUpWindowingOnce() {
 class CreateYearsDialogTest : public ::testing::Test, public qln::testing::ScheduleFixture {
 protected:
     void SetUp() override { SetUpWindowingOnce(); }
-    void TearDown() override { plat::SetDialogOpenHook({}); }
 
     int Run(qln::YearFileKind kind, std::function<void(plat::HWnd)> press) {
-        plat::SetDialogOpenHook([this, press](int templateId, plat::HWnd dlg) {
-            if (templateId == 44) {
-                caption = plat::GetWindowText(dlg);
-                year = plat::GetDlgItemText(dlg, 100);
-                count = plat::GetDlgItemText(dlg, 101);
-                press(dlg);
-            } else if (templateId == 1023) {
-                progressCaptions.push_back(plat::GetWindowText(dlg));
-            }
+        dialogs.On(44, [this, press](plat::HWnd dlg) {
+            caption = plat::GetWindowText(dlg);
+            year = plat::GetDlgItemText(dlg, 100);
+            count = plat::GetDlgItemText(dlg, 101);
+            press(dlg);
         });
+        dialogs.On(1023, [this](plat::HWnd dlg) { progressCaptions.push_back(plat::GetWindowText(dlg)); });
         context.days = &days;
         context.kind = kind;
         context.pauseMs = 0;
@@ -85,6 +82,7 @@ protected:
         plat::PostMessage(dlg, plat::Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), 0));
     }
 
+    plat::testing::DialogDriver dialogs;
     plat::testing::FakeClock clock{qln::testing::DayValue(2026, 12, 22)};
     plat::testing::MessageBoxRecorder boxes;
     qln::CreateYearsContext context;

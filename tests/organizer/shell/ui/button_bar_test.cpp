@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/shell/settings.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/user/keys.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
 
@@ -193,17 +194,16 @@ TEST_F(ButtonBarTest, TheNoteButtonDrawsPressedAndTogglesTheNote) {
 
 TEST_F(ButtonBarTest, ThePlusCardButtonRunsAdd) {
     ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\n"));
-    bool opened = false;
-    plat::SetDialogOpenHook([&](int id, plat::HWnd dlg) {
-        opened = id == kEntryFormTemplate;
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(kEntryFormTemplate, [](plat::HWnd dlg) {
         plat::SetDlgItemText(dlg, 111, "Smith");
-        plat::SendMessage(dlg, plat::Msg::Command, plat::MakeWParam(2, plat::BnClicked), 0);
+        plat::testing::PressButton(dlg, 2);
     });
     const BarButton card = Bar().layout.card;
     const plat::LParam at = plat::MakeLParam(card.left + 3, card.top + 3);
     plat::SendMessage(bar, plat::Msg::LButtonDown, plat::MkLButton, at);
     plat::SendMessage(bar, plat::Msg::LButtonUp, 0, at);
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{kEntryFormTemplate});
     EXPECT_EQ(plat::GetWindowText(cardEdit), "Index:\r\nName: Smith\r\n");
 }
 

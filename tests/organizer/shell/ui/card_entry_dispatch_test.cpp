@@ -1,21 +1,13 @@
 // The card entry form, the note window and the button bar inside the running
 // organizer: reached through the main window's keys and commands.
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/commands.h"
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
 #include "organizer/shell/ui/button_bar.h"
-#include "organizer/shell/ui/main_window.h"
-#include "organizer/shell/ui/organizer_app.h"
-#include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
-#include "platform/user/keys.h"
-#include "platform/user/message_loop.h"
+#include "tests/organizer/shell/ui/organizer_fixture.h"
 #include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +18,13 @@ using plat::HWnd;
 using plat::Msg;
 using namespace qln;
 
-class OrganizerEntry : public ::testing::Test {
+class OrganizerEntry : public qln::testing::OrganizerTest {
 protected:
     void SetUp() override {
-        ResetCardfileState();
-        WriteSetting("DATA", "C:\\");
-        ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
-    }
-    void TearDown() override {
-        plat::SetDialogOpenHook({});
-        TearDownOrganizer();
-        ResetCardfileState();
-        SetDataDirectory("");
-    }
-    HWnd Main() { return Shell().MainWindow; }
-    void Press(int f) {
-        auto command = plat::FindAccelerator(MainUi().display.accel, plat::KeyF1 + f - 1, 0);
-        ASSERT_TRUE(command) << "F" << f;
-        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(*command, plat::FromAccelerator));
+        OrganizerTest::SetUp();
+        Start();
     }
 
-    plat::testing::TempPrefix prefix;
-    plat::testing::MessageBoxRecorder boxes;
     qln::testing::TimeZone zone{"UTC"};
 };
 
@@ -68,16 +45,14 @@ TEST_F(OrganizerEntry, F11RunsTheEntryFormAndTheCardComesToTheFront) {
     CardStore& store = Cardfile().store;
     ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nFirst:\r\n"));
     SetIndexDefinition(Cardfile().index, store.indexEntry, "", "Name,First");
-    bool opened = false;
-    plat::SetDialogOpenHook([&](int id, HWnd dlg) {
-        if (id != kEntryFormTemplate) return;
-        opened = true;
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(kEntryFormTemplate, [](HWnd dlg) {
         plat::SetDlgItemText(dlg, 111, "Smith");
         plat::SetDlgItemText(dlg, 112, "John");
-        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(kEntryDone, plat::BnClicked), 0);
+        plat::testing::PressButton(dlg, kEntryDone);
     });
     Press(11);
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{kEntryFormTemplate});
     ASSERT_EQ(store.CardCount(), 1);
     EXPECT_EQ(store.headers[0].IndexText(), "Smith,John");
     EXPECT_EQ(plat::GetWindowText(MainUi().cardEdit), "Index:Smith,John\r\nName: Smith\r\nFirst: John\r\n");

@@ -1,19 +1,10 @@
 // The organizer's main window hands the card stack its views, keys and
 // commands: F12 through the accelerator table, the menu's tag label, the
 // index list entered and left through the view commands.
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/shell/commands.h"
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/ui/main_window.h"
-#include "organizer/shell/ui/organizer_app.h"
-#include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
-#include "platform/user/keys.h"
 #include "platform/user/menu.h"
-#include "platform/user/message_loop.h"
+#include "tests/organizer/shell/ui/organizer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,37 +14,16 @@ using namespace qln;
 using plat::HWnd;
 using plat::Msg;
 
-class OrganizerStack : public ::testing::Test {
+class OrganizerStack : public qln::testing::OrganizerTest {
 protected:
     void SetUp() override {
-        ResetCardfileState();
-        WriteSetting("DATA", "C:\\");
-        ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running);
-        for (const char* name : {"BAKER", "ADAMS", "YOUNG"}) {
-            CardStore& store = Cardfile().store;
-            store.current = CardHeader{};
-            store.current.SetIndexText(name);
-            const int slot = AddCardSlot(store);
-            ASSERT_GE(slot, 0);
-            ASSERT_TRUE(AppendBody(store, store.current,
-                                   "Index:" + std::string(name) + "\r\nName: x\r\n", ""));
-            store.headers[static_cast<std::size_t>(slot)] = store.current;
-        }
+        OrganizerTest::SetUp();
+        Start();
+        for (const char* name : {"BAKER", "ADAMS", "YOUNG"})
+            AddCard(name, "Index:" + std::string(name) + "\r\nName: x\r\n");
         EnterCardfileView();
     }
-    void TearDown() override {
-        TearDownOrganizer();
-        ResetCardfileState(); // the scratch file goes while its prefix is there
-        SetDataDirectory("");
-    }
-    HWnd Main() { return Shell().MainWindow; }
     std::string EditText() { return plat::GetWindowText(MainUi().cardEdit); }
-    void Dispatch(unsigned command, unsigned from = 0) {
-        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(command, from));
-    }
-
-    plat::testing::TempPrefix prefix;
-    plat::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(OrganizerStack, F12TagsTheFrontCardAndTheMenuOffersToUntagIt) {

@@ -4,15 +4,9 @@
 #include "organizer/shell/commands.h"
 #include "organizer/shell/layout.h"
 #include "organizer/views/special_days.h"
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/ui/main_window.h"
-#include "organizer/shell/ui/organizer_app.h"
 #include "platform/testing/dialog_driver.h"
-#include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
+#include "tests/organizer/shell/ui/organizer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +15,14 @@ namespace {
 using plat::HWnd;
 using plat::Msg;
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public qln::testing::OrganizerTest {
 protected:
     void SetUp() override {
-        qln::WriteSetting("DATA", "C:\\");
+        OrganizerTest::SetUp();
         BeforeStart();
-        ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running);
+        Start();
     }
     virtual void BeforeStart() {}
-    void TearDown() override {
-        qln::TearDownOrganizer();
-        qln::SetDataDirectory("");
-    }
-
-    plat::testing::TempPrefix prefix;
-    plat::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {

@@ -1,17 +1,10 @@
 #include "organizer/shell/commands.h"
-#include "organizer/shell/data_directory.h"
 #include "organizer/shell/profile_access.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/ui/main_window.h"
-#include "organizer/shell/ui/organizer_app.h"
 #include "platform/kernel/process.h"
-#include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
-#include "platform/user/keys.h"
 #include "platform/user/menu.h"
-#include "platform/user/message_loop.h"
+#include "tests/organizer/shell/ui/organizer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +13,12 @@ namespace {
 using plat::HWnd;
 using plat::Msg;
 
-class Organizer : public ::testing::Test {
+class Organizer : public qln::testing::OrganizerTest {
 protected:
-    void SetUp() override { qln::WriteSetting("DATA", "C:\\"); }
-    void TearDown() override {
-        qln::TearDownOrganizer();
-        qln::SetDataDirectory("");
-    }
-    void Start() { ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running); }
-    HWnd Main() { return qln::Shell().MainWindow; }
-    // A function key as the message loop turns it into a command.
-    void Press(int f) {
-        auto command = plat::FindAccelerator(qln::MainUi().display.accel, plat::KeyF1 + f - 1, 0);
-        ASSERT_TRUE(command) << "F" << f;
-        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(*command, plat::FromAccelerator));
-    }
     bool MenuHas(unsigned command) {
         return plat::GetMenuState(plat::GetMenu(Main()), command, plat::MfByCommand) !=
                plat::kMenuItemMissing;
     }
-
-    plat::testing::TempPrefix prefix;
-    plat::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(Organizer, StartsInTheCardfileViewWithItsChildren) {
@@ -114,16 +91,13 @@ TEST_F(Organizer, ASecondInstanceIsRefusedWithMessage1284) {
 
 TEST_F(Organizer, AnEmptyDataSettingOpensTheDataDirectoryDialog) {
     qln::WriteSetting("DATA", "");
-    int opened = 0;
-    auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
-        ++opened;
-        EXPECT_EQ(templateId, 59);
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(59, [](HWnd dlg) {
         plat::SetWindowText(plat::GetDlgItem(dlg, 11), "C:\\ORG");
-        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(1, plat::BnClicked));
+        plat::testing::PressButton(dlg, 1);
     });
     Start();
-    plat::SetDialogOpenHook(previous);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{59});
     EXPECT_EQ(qln::DataDirectory(), "C:\\ORG\\");
     EXPECT_EQ(qln::DataPath("speciday.qln"), "C:\\ORG\\speciday.qln");
     EXPECT_EQ(qln::ReadSetting("DATA", 129), "C:\\ORG");
@@ -179,26 +153,18 @@ TEST_F(Organizer, ExitRunsTheShutdownAndWritesTheSettings) {
     EXPECT_TRUE(plat::QuitRequested());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Organizer, AboutShowsTheCardCount) {
     Start();
     std::string count;
-    auto previous = plat::SetDialogOpenHook([&](int templateId, HWnd dlg) {
-        EXPECT_EQ(templateId, 8);
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(8, [&](HWnd dlg) {
         count = plat::GetWindowText(plat::GetDlgItem(dlg, 11));
-        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(2, plat::BnClicked));
+        plat::testing::PressButton(dlg, 2);
     });
     qln::DispatchCommand(qln::CmdAbout);
-    plat::SetDialogOpenHook(previous);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{8});
     EXPECT_EQ(count, "0 Cards");  // the untouched empty cardfile
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Organizer, ThePrinterCheckFollowsWinIni) {
     qln::profile::WriteWinIni("windows", "device", "Generic,TTY,None");
@@ -219,10 +185,6 @@ TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
     EXPECT_EQ(plat::GetMenuString(popup, 393, plat::MfByCommand), "C&ut front card");
     EXPECT_EQ(plat::GetMenuString(popup, 385, plat::MfByCommand), "Clear &buffer");
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     Start();

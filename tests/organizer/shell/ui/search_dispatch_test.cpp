@@ -1,19 +1,11 @@
 // The search commands through the organizer's dispatcher: F10 opens the
 // string search, its find-next box lives only in the cardfile view.
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
 #include "organizer/shell/commands.h"
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/ui/main_window.h"
-#include "organizer/shell/ui/organizer_app.h"
 #include "platform/testing/dialog_driver.h"
-#include "platform/testing/message_box_recorder.h"
-#include "platform/testing/temp_prefix.h"
-#include "platform/user/keys.h"
 #include "platform/user/menu.h"
+#include "tests/organizer/shell/ui/organizer_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,35 +15,19 @@ namespace {
 using plat::HWnd;
 using plat::Msg;
 
-class SearchDispatch : public ::testing::Test {
+class SearchDispatch : public qln::testing::OrganizerTest {
 protected:
     void SetUp() override {
-        qln::WriteSetting("DATA", "C:\\");
-        ASSERT_EQ(qln::StartOrganizer("", plat::SwShowNormal), qln::StartOutcome::Running);
-        qln::CardStore& store = qln::Cardfile().store;
-        for (const char* name : {"ALPHA", "BETA"}) {
-            store.current = qln::CardHeader{};
-            store.current.SetIndexText(name);
-            int slot = qln::AddCardSlot(store);
-            ASSERT_GE(slot, 0);
-            ASSERT_TRUE(qln::AppendBody(store, store.current, std::string("Index:") + name + "\r\n", ""));
-            store.headers[static_cast<std::size_t>(slot)] = store.current;
-        }
+        OrganizerTest::SetUp();
+        Start();
+        for (const char* name : {"ALPHA", "BETA"}) AddCard(name, std::string("Index:") + name + "\r\n");
         ASSERT_TRUE(qln::ShowFrontCard(0));
     }
-    void TearDown() override {
-        qln::TearDownOrganizer();
-        qln::SetDataDirectory("");
-    }
-    HWnd Main() { return qln::Shell().MainWindow; }
     void PressF10() {
         auto command = plat::FindAccelerator(qln::MainUi().display.accel, plat::KeyF1 + 9, 0);
         ASSERT_EQ(command, std::optional<unsigned>(qln::CmdStringSearch));
-        plat::SendMessage(Main(), Msg::Command, plat::MakeWParam(*command, plat::FromAccelerator));
+        Press(10);
     }
-
-    plat::testing::TempPrefix prefix;
-    plat::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(SearchDispatch, TheFindNextBoxGoesWhenTheViewLeavesTheCardfile) {

@@ -2,6 +2,7 @@
 
 #include "organizer/views/day_select.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/user/dialog.h"
 
@@ -26,15 +27,10 @@ protected:
         plat::InitWindowing();
         ASSERT_TRUE(qln::RegisterDaySelectClass());
     }
-    void TearDown() override { plat::SetDialogOpenHook({}); }
-
     // Runs `steps` on the dialog as it opens.
-    void OnOpen(int templateId, std::function<void(HWnd)> steps) {
-        plat::SetDialogOpenHook([templateId, steps](int id, HWnd dlg) {
-            if (id == templateId) steps(dlg);
-        });
-    }
+    void OnOpen(int templateId, std::function<void(HWnd)> steps) { dialogs.On(templateId, std::move(steps)); }
 
+    plat::testing::DialogDriver dialogs;
     plat::testing::MessageBoxRecorder boxes;
 };
 
