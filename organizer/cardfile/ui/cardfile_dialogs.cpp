@@ -50,7 +50,7 @@ std::string_view DirectoryPart(std::string_view text) {
     return at == std::string_view::npos ? std::string_view{} : text.substr(0, at + 1);
 }
 
-std::optional<std::string> SelectedText(HWnd dlg, int id) {
+std::optional<std::string> SelectedItem(HWnd dlg, int id) {
     auto sel = dialogs::ListSelection(dlg, id);
     if (!sel) return std::nullopt;
     return dialogs::ListText(dlg, id, *sel);
@@ -147,7 +147,7 @@ void OnOpenCommand(HWnd dlg, int id, unsigned code) {
         if (code == plat::EnChange) EnableOkForText(dlg);
         return;
     case kFileList: {
-        auto item = SelectedText(dlg, kFileList);
+        auto item = SelectedItem(dlg, kFileList);
         if (!item) return;
         if (code == plat::LbnSelChange) {
             std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
@@ -159,7 +159,7 @@ void OnOpenCommand(HWnd dlg, int id, unsigned code) {
         return;
     }
     case kDirectoryList: {
-        auto item = SelectedText(dlg, kDirectoryList);
+        auto item = SelectedItem(dlg, kDirectoryList);
         if (!item) return;
         std::string dir = DirectoryOfItem(*item);
         std::string pattern = CurrentPattern(dlg);
