@@ -208,10 +208,11 @@ std::string ComputeIndexText(std::string_view cardText, std::string_view definit
 }
 
 std::string RewriteIndexLine(std::string_view cardText, std::string_view indexText) {
-    constexpr std::string_view kLabel = "Index:";
-    auto at = FindTextNoCase(cardText, kLabel);
+    // The card's own "Index:" line, never the tail of another label such as "Subindex:".
+    constexpr std::string_view kLabel = "Index";
+    auto at = FindFieldLine(cardText, kLabel);
     if (!at) return std::string(cardText);
-    std::size_t from = *at + kLabel.size();
+    std::size_t from = *at + kLabel.size() + 1;
     std::size_t to = LineEnd(cardText, from);
     std::string out;
     out.reserve(cardText.size() + indexText.size() + 1);

@@ -169,6 +169,9 @@ TEST(IndexText, TheIndexLineIsRewritten) {
               "Name: A\r\nindex: A,B\r\nPhone: 1");
     EXPECT_EQ(RewriteIndexLine("Index:", "X"), "Index: X");
     EXPECT_EQ(RewriteIndexLine("Name: A", "X"), "Name: A");
+    EXPECT_EQ(RewriteIndexLine("Subindex: 7\r\nIndex:old", "X"), "Subindex: 7\r\nIndex: X")
+        << "another field's label that ends in Index keeps its value";
+    EXPECT_EQ(RewriteIndexLine("Subindex: 7", "X"), "Subindex: 7");
     const std::string full = "Index:a\r\n" + std::string(kCardTextMax - 9, 'x');
     EXPECT_EQ(RewriteIndexLine(full, "longer than before"), full);
 }
