@@ -451,14 +451,13 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     plat::WindowClass cls;
     cls.name = "COLOURER";
     cls.proc = ColouringParent;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd p = plat::CreateWindow("COLOURER", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100,
                                 100, nullptr, 0);
     HWnd e = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 20, p, 500);
     app.Process();
     EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Base), QColor(255, 255, 128));
     plat::DestroyWindow(p);
-    plat::UnregisterClass("COLOURER");
 }
 
 } // namespace
