@@ -225,7 +225,7 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
 // Case is the code page's: accented capitals match their small letters.
 TEST_F(ControlTest, ListBoxFindsAccentedLettersWithoutRegardToCase) {
     HWnd l = Make("listbox", 0, 21);
-    for (const char* s : {"\xC9mile", "Zo\xEB", "\xD6sterreich"})  // Émile, Zoë, Österreich
+    for (const char* s : {"\xC9mile", "Zo\xEB", "\xD6sterreich"}) // Émile, Zoë, Österreich
         plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
     EXPECT_EQ(plat::SendMessage(l, Msg::ListFindString, WParam(-1), Text("\xE9m")), 0);
     EXPECT_EQ(plat::SendMessage(l, Msg::ListFindStringExact, WParam(-1), Text("ZO\xCB")), 1);

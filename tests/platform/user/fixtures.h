@@ -27,4 +27,4 @@ private:
     std::string name_;
     bool registered_;
 };
-}  // namespace usertest
+} // namespace usertest
