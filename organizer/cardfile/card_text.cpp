@@ -22,4 +22,11 @@ std::optional<std::string_view> FieldValue(std::string_view card, std::string_vi
     return card.substr(from, LineEnd(card, from) - from);
 }
 
+std::string WithoutSpaces(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
 }  // namespace qln

@@ -24,4 +24,8 @@ std::size_t LineEnd(std::string_view text, std::size_t from);
 // of the line; nothing when the card has no line for the label.
 std::optional<std::string_view> FieldValue(std::string_view card, std::string_view label);
 
+// The text with every blank taken out, as index texts and condition values
+// are compared.
+std::string WithoutSpaces(std::string_view text);
+
 }  // namespace qln

@@ -23,13 +23,6 @@ constexpr std::size_t kConditionTextMax = 79;
 
 constexpr std::string_view kOperators[] = {">", ">=", "<", "<=", "=", "!=", "<>", "><"};
 
-std::string WithoutSpaces(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
-
 bool IsNumeric(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '$' || c == ',' || c == '.';

@@ -2,6 +2,7 @@
 
 #include "organizer/cardfile/body_reader.h"
 #include "organizer/cardfile/card_format.h"
+#include "organizer/cardfile/card_text.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
@@ -15,13 +16,6 @@ constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
 constexpr long kIndexStarts = 50;         // start positions tried in an index line
 constexpr std::size_t kIndexExtractText = 39;
 constexpr std::size_t kDateTextMax = 40;
-
-std::string WithoutSpaces(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
 
 // Calls `visit` for the cards after the front one, wrapping to the first,
 // each once (the front card excluded); stops at the first true.

@@ -115,6 +115,7 @@ inline constexpr int kIdsSpecialDayFile = 1173;     // "speciday.qln"
 inline constexpr int kIdsListFileDamaged = 4600;    // damaged list file set aside
 inline constexpr int kIdsListFileDamagedStuck = 4601;  // damaged list file left in place
 inline constexpr int kIdsEveryMonth = 4602;         // "Every Month"
+inline constexpr int kIdsListFileNotSaved = 4603;   // "Could not write %%. ..."
 
 }  // namespace qln
 

@@ -1,8 +1,10 @@
 #include "organizer/views/special_days.h"
 
 #include "organizer/shell/data_directory.h"
+#include "organizer/shell/messages.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/views/list_file.h"
+#include "platform/kernel/message_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -247,7 +249,25 @@ bool SaveConferences(const ConferenceList& list, const std::string& path) {
     return WriteListFile(path, records, list.records.size());
 }
 
-bool SaveSpecialDays(const SpecialDayList& list) { return SaveSpecialDays(list, DataPath(kIdsSpecialDayFile)); }
-bool SaveConferences(const ConferenceList& list) { return SaveConferences(list, DataPath(kIdsConferenceFile)); }
+namespace {
+
+// At program end nothing else keeps the list: a failed write must be heard of.
+bool Saved(bool written, bool protectedFile, const std::string& path) {
+    if (!written && !protectedFile)
+        ShowMessage(kIdsListFileNotSaved, path, plat::MbOk | plat::MbIconWarning);
+    return written;
+}
+
+}  // namespace
+
+bool SaveSpecialDays(const SpecialDayList& list) {
+    const std::string path = DataPath(kIdsSpecialDayFile);
+    return Saved(SaveSpecialDays(list, path), list.protectFile, path);
+}
+
+bool SaveConferences(const ConferenceList& list) {
+    const std::string path = DataPath(kIdsConferenceFile);
+    return Saved(SaveConferences(list, path), list.protectFile, path);
+}
 
 }  // namespace qln

@@ -130,6 +130,9 @@ bool LoadConferences(ConferenceList& list);
 // Writing at program end, never risking the old file; false when not written.
 bool SaveSpecialDays(const SpecialDayList& list, const std::string& path);
 bool SaveConferences(const ConferenceList& list, const std::string& path);
+// The same into the data directory; a list that could not be written is
+// named in message 4603, unless its damaged file was left in place (the user
+// was told so when it was read).
 bool SaveSpecialDays(const SpecialDayList& list);
 bool SaveConferences(const ConferenceList& list);
 

@@ -23,7 +23,7 @@ struct DisplayResources {
     QFont normalFont, strikeFont, boldFont;
     int normalFontHeight = 0;
     plat::HCursor arrow = nullptr, hourglass = nullptr;
-    plat::HCursor cursors[8] = {};  // the program's cursors 1-4, 17, 18, 19
+    plat::HCursor cursors[7] = {};  // the program's cursors 1-4, 17, 18, 19
     plat::HIcon icon = nullptr;
     plat::HAccel accel = nullptr;
 };

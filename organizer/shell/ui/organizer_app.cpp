@@ -33,7 +33,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <iterator>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace qln {
@@ -107,12 +109,14 @@ bool LoadProgramResources(MainWindowState& ui) {
     d.accel = plat::LoadAccelerators(1);
     d.icon = plat::LoadIcon(1);
     if (!d.arrow || !d.hourglass || !d.accel) return false;
-    const int ids[] = {1, 2, 3, 4, 17, 18, 19};
-    const plat::StandardCursor fallbacks[] = {
+    constexpr int ids[] = {1, 2, 3, 4, 17, 18, 19};
+    constexpr plat::StandardCursor fallbacks[] = {
         plat::StandardCursor::Arrow, plat::StandardCursor::Arrow, plat::StandardCursor::Arrow,
         plat::StandardCursor::Arrow, plat::StandardCursor::SizeWE, plat::StandardCursor::Cross,
         plat::StandardCursor::Cross};
-    for (int i = 0; i < 7; ++i) d.cursors[i] = plat::LoadCursorOr(ids[i], fallbacks[i]);
+    static_assert(std::size(ids) == std::size(fallbacks) &&
+                  std::size(ids) == std::extent_v<decltype(DisplayResources::cursors)>);
+    for (std::size_t i = 0; i < std::size(ids); ++i) d.cursors[i] = plat::LoadCursorOr(ids[i], fallbacks[i]);
     return true;
 }
 

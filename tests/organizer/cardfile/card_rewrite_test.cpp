@@ -146,8 +146,7 @@ TEST(SortHeaders, SelectionSortInCollatingOrder) {
         store.headers.push_back(h);
     }
     SortHeadersByIndex(store);
-    std::vector<std::string> order;
-    for (const auto& h : store.headers) order.emplace_back(h.IndexText());
+    const std::vector<std::string> order = cardtest::IndexTexts(store);
     // Equal texts end in the order the exchanges leave, not in insertion order.
     EXPECT_EQ(order, (std::vector<std::string>{"**Zed", "Adams", "baker", "SMITH", "smith"}));
 }

@@ -90,12 +90,7 @@ protected:
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
         ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
-    std::vector<std::string> Order() const {
-        std::vector<std::string> out;
-        for (const auto& h : store.headers)
-            out.emplace_back(h.IndexText());
-        return out;
-    }
+    std::vector<std::string> Order() const { return cardtest::IndexTexts(store); }
     std::pair<std::string, std::string> Body(int i) const {
         std::string text, note;
         EXPECT_TRUE(ReadBody(store, store.headers[static_cast<std::size_t>(i)], text, note));

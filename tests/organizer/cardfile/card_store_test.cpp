@@ -90,11 +90,7 @@ protected:
         ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
 
-    std::vector<std::string> IndexOrder() const {
-        std::vector<std::string> out;
-        for (const auto& h : store.headers) out.emplace_back(h.IndexText());
-        return out;
-    }
+    std::vector<std::string> IndexOrder() const { return cardtest::IndexTexts(store); }
 
     std::vector<std::string> Files() const {
         std::vector<std::string> out;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardtest {
 
@@ -72,6 +73,13 @@ inline int AddCard(qln::CardStore& store, std::string_view index, std::string_vi
     }
     store.headers[static_cast<std::size_t>(slot)] = store.current;
     return slot;
+}
+
+// The index texts of the store's cards, in the store's order.
+inline std::vector<std::string> IndexTexts(const qln::CardStore& store) {
+    std::vector<std::string> out;
+    for (const auto& h : store.headers) out.emplace_back(h.IndexText());
+    return out;
 }
 
 }  // namespace cardtest

@@ -30,11 +30,7 @@ protected:
         ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
     }
 
-    std::vector<std::string> IndexOrder() const {
-        std::vector<std::string> out;
-        for (const auto& h : store.headers) out.emplace_back(h.IndexText());
-        return out;
-    }
+    std::vector<std::string> IndexOrder() const { return cardtest::IndexTexts(store); }
 
     int CardNamed(std::string_view index) const {
         for (int i = 0; i < store.CardCount(); ++i)

@@ -273,6 +273,31 @@ TEST(ListFiles, ADamagedFileIsKeptAsideAndTheListStartsEmpty) {
     EXPECT_EQ(qln::testing::ReadBytes(dir.File("conferen.ba1")), (std::vector<std::uint8_t>{'@', 'Q', 'L', 'N', 1}));
 }
 
+TEST(ListFiles, AListThatCannotBeWrittenIntoTheDataDirectoryIsNamedInMessage4603) {
+    qln::testing::DataDirectoryPrefix dir;
+    plat::testing::MessageBoxRecorder boxes;
+    qln::SetDataDirectory("C:\\MISSING");
+    EXPECT_FALSE(qln::SaveSpecialDays(SpecialDayFixture()));
+    qln::ConferenceList confs;
+    qln::InsertConference(confs, Conf("Trip", {126, 11, 28}, {127, 0, 3}));
+    EXPECT_FALSE(qln::SaveConferences(confs));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 4603);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Could not write C:\\MISSING\\speciday.qln. The changes made to its list this session are lost.");
+    EXPECT_EQ(boxes.Shown()[1].text,
+              "Could not write C:\\MISSING\\conferen.qln. The changes made to its list this session are lost.");
+
+    // A list whose damaged file was left in place was announced when it was read.
+    boxes.Clear();
+    qln::SetDataDirectory(dir.dir);
+    qln::SpecialDayList protectedList = SpecialDayFixture();
+    protectedList.protectFile = true;
+    EXPECT_FALSE(qln::SaveSpecialDays(protectedList));
+    EXPECT_TRUE(boxes.Shown().empty());
+    qln::SetDataDirectory("");
+}
+
 TEST(ListFiles, AFailedSaveKeepsTheOldFile) {
     qln::testing::DataDirectoryPrefix dir;
     EXPECT_FALSE(qln::SaveSpecialDays(SpecialDayFixture(), "C:\\MISSING\\speciday.qln"));

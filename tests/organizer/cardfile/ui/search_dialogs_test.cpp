@@ -56,11 +56,7 @@ protected:
         ResetCardfileState();
     }
 
-    std::vector<std::string> IndexOrder() const {
-        std::vector<std::string> out;
-        for (const auto& h : store.headers) out.emplace_back(h.IndexText());
-        return out;
-    }
+    std::vector<std::string> IndexOrder() const { return cardtest::IndexTexts(store); }
     std::string TextOf(int card) {
         std::string text, note;
         EXPECT_TRUE(ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note));
