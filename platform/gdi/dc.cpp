@@ -346,17 +346,28 @@ struct DC::Impl {
         return qRound(QFontMetricsF(Font().qfont).horizontalAdvance(s));
     }
 
-    // Width of a line whose tabs stop every eight average characters from x0.
-    int TabbedExtentD(const QString& s, bool expand_tabs) const {
-        if (!expand_tabs || !s.contains(u'\t')) return ExtentD(s);
+    // Hands each tab-separated part of a line to `part` with its offset from the
+    // line's start (tabs stop every eight average characters; without
+    // expand_tabs the line is one part); returns the line's width.
+    template <typename Part>
+    int WalkTabs(const QString& s, bool expand_tabs, Part part) const {
+        if (!expand_tabs || !s.contains(u'\t')) {
+            part(s, 0);
+            return ExtentD(s);
+        }
         const int stop = std::max(1, 8 * Font().ave_char_width);
         const QStringList parts = s.split(u'\t');
         int total = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
+            part(parts[i], total);
             total += ExtentD(parts[i]);
             if (i + 1 < parts.size()) total = (total / stop + 1) * stop;
         }
         return total;
+    }
+
+    int TabbedExtentD(const QString& s, bool expand_tabs) const {
+        return WalkTabs(s, expand_tabs, [](const QString&, int) {});
     }
 
     // Draws one line with its top-left corner at device (x, top).
@@ -369,18 +380,9 @@ struct DC::Impl {
         painter->setPen(ToQ(st.text_color));
         painter->setBackgroundMode(Qt::TransparentMode);
         const int baseline = top + f.ascent;
-        if (expand_tabs && s.contains(u'\t')) {
-            const int stop = std::max(1, 8 * f.ave_char_width);
-            int cx = 0;
-            const QStringList parts = s.split(u'\t');
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                painter->drawText(QPointF(x + cx, baseline), parts[i]);
-                cx += ExtentD(parts[i]);
-                if (i + 1 < parts.size()) cx = (cx / stop + 1) * stop;
-            }
-        } else if (!s.isEmpty()) {
-            painter->drawText(QPointF(x, baseline), s);
-        }
+        WalkTabs(s, expand_tabs, [&](const QString& part, int cx) {
+            if (!part.isEmpty()) painter->drawText(QPointF(x + cx, baseline), part);
+        });
         if (underline >= 0 && underline < s.size()) {
             const int ux = x + ExtentD(s.left(underline));
             const int uw = std::max(1, ExtentD(s.mid(underline, 1)));

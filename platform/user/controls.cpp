@@ -784,8 +784,7 @@ int ListDirectory(ItemList& list, unsigned attributes, const std::string& patter
     return last;
 }
 
-LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool sorted,
-                    bool combo) {
+LResult ListMessage(ItemList& list, Msg msg, WParam wp, LParam lp, bool sorted, bool combo) {
     auto index = static_cast<std::intptr_t>(wp);
     auto valid = [&](std::intptr_t i) { return i >= 0 && i < list.Count(); };
     // the combo messages mirror the list messages
@@ -808,9 +807,7 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
         GetData,
         SetData
     };
-    if (!combo && msg == Msg::ListDir)
-        return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
-    if (combo && msg == Msg::ComboDir)
+    if (msg == (combo ? Msg::ComboDir : Msg::ListDir))
         return ListDirectory(list, static_cast<unsigned>(wp), TextParam(lp), sorted);
     switch (m) {
     case Add:
@@ -866,7 +863,6 @@ LResult ListMessage(ItemList& list, HWnd w, Msg msg, WParam wp, LParam lp, bool 
     default:
         break;
     }
-    (void)w;
     return ListError;
 }
 
@@ -926,7 +922,7 @@ LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 0;
         }
         ListWidgetItems items(l);
-        return ListMessage(items, w, msg, wp, lp, w->style & LbsSort, false);
+        return ListMessage(items, msg, wp, lp, w->style & LbsSort, false);
     }
     switch (msg) {
     case Msg::SetFocus:
@@ -1052,7 +1048,7 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             return ListError;
         default: {
             ComboItems items(c);
-            return ListMessage(items, w, msg, wp, lp, w->style & CbsSort, true);
+            return ListMessage(items, msg, wp, lp, w->style & CbsSort, true);
         }
         }
     }

@@ -61,7 +61,7 @@ public:
     // scroll bars of the window
     struct Bar {
         QScrollBar* bar = nullptr;
-        int page = 0;  // set by SetScrollPage; a range change keeps it as the page step
+        int page = 0; // set by SetScrollPage; a range change keeps it as the page step
         bool shown = false;
     } bars[2];
 

@@ -286,6 +286,20 @@ TEST(Text, CalcRectWrapsWordsAndMeasures) {
     EXPECT_EQ(r.right, stop + dc.GetTextExtent("c").cx);
 }
 
+// The part after a tab is drawn at the tab stop, where the measured width puts it.
+TEST(Text, TabbedTextIsDrawnAtItsStops) {
+    QImage img = Filled(300, 30);
+    plat::DC dc(&img);
+    dc.SelectObject(MakeFont("Helv", -13));
+    const int stop = 8 * dc.GetTextMetrics().ave_char_width;
+    plat::Rect r{0, 0, 300, 30};
+    dc.DrawText("\tI", r, DrawTextFormat::ExpandTabs | DrawTextFormat::SingleLine);
+    const plat::Rect ink = Ink(img);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.left, stop);
+    EXPECT_LE(ink.right, stop + dc.GetTextExtent("I").cx + 1);
+}
+
 TEST(Text, ClippingAndPrefixUnderline) {
     auto draw = [](DrawTextFormat format) {
         QImage img = Filled(200, 40);

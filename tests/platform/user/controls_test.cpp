@@ -225,7 +225,7 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
 // Case is the code page's: accented capitals match their small letters.
 TEST_F(ControlTest, ListBoxFindsAccentedLettersWithoutRegardToCase) {
     HWnd l = Make("listbox", 0, 21);
-    for (const char* s : {"\xC9mile", "Zo\xEB", "\xD6sterreich"})  // Émile, Zoë, Österreich
+    for (const char* s : {"\xC9mile", "Zo\xEB", "\xD6sterreich"}) // Émile, Zoë, Österreich
         plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
     EXPECT_EQ(plat::SendMessage(l, Msg::ListFindString, WParam(-1), Text("\xE9m")), 0);
     EXPECT_EQ(plat::SendMessage(l, Msg::ListFindStringExact, WParam(-1), Text("ZO\xCB")), 1);
@@ -451,14 +451,13 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     plat::WindowClass cls;
     cls.name = "COLOURER";
     cls.proc = ColouringParent;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd p = plat::CreateWindow("COLOURER", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100,
                                 100, nullptr, 0);
     HWnd e = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 20, p, 500);
     app.Process();
     EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Base), QColor(255, 255, 128));
     plat::DestroyWindow(p);
-    plat::UnregisterClass("COLOURER");
 }
 
 } // namespace

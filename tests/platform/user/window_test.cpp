@@ -102,7 +102,8 @@ TEST_F(WindowTest, CustomClassPaintsTextAndShapesOverItsErasedBackground) {
     cls.name = "PAINTER";
     cls.proc = PainterProc;
     cls.background = QBrush(QColor(0, 255, 0));
-    ASSERT_TRUE(plat::RegisterClass(cls));
+    usertest::ScopedClass registered(cls);
+    ASSERT_TRUE(registered.Registered());
     EXPECT_FALSE(plat::RegisterClass(cls)) << "a name is registered once, in any letter case";
     HWnd top = TopLevel();
     HWnd w =
@@ -119,7 +120,6 @@ TEST_F(WindowTest, CustomClassPaintsTextAndShapesOverItsErasedBackground) {
         for (int x = 60; x < 100; ++x)
             if (img.pixelColor(x, y).lightness() < 100) ++dark;
     EXPECT_GT(dark, 20) << "the letter is drawn";
-    plat::UnregisterClass("PAINTER");
 }
 
 TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
@@ -127,7 +127,7 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
     cls.name = "PAINTER";
     cls.proc = PainterProc;
     cls.background = QBrush(Qt::white);
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd top = TopLevel();
     HWnd w =
         plat::CreateWindow("PAINTER", "", plat::WsChild | plat::WsVisible, 0, 0, 100, 80, top, 7);
@@ -142,7 +142,6 @@ TEST_F(WindowTest, DrawingThroughGetDCStaysUntilTheNextPaint) {
     QImage img = plat::WidgetOf(w)->grab(QRect(0, 0, 100, 80)).toImage();
     // grab() repaints everything, so look at the surface through a partial update instead
     EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 0, 0));
-    plat::UnregisterClass("PAINTER");
 }
 
 TEST_F(WindowTest, RedrawOffHoldsPaintingUntilItIsOnAgain) {
@@ -325,9 +324,8 @@ TEST_F(WindowTest, CreationFailsForUnknownClassesAndRefusedCreation) {
     plat::WindowClass cls;
     cls.name = "REFUSER";
     cls.proc = RefusingCreate;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     EXPECT_EQ(plat::CreateWindow("REFUSER", "", 0, 0, 0, 10, 10, nullptr, 0), nullptr);
-    plat::UnregisterClass("REFUSER");
 }
 
 TEST_F(WindowTest, CloseDestroysThroughTheDefaultProcedureAndTextIsKept) {
@@ -420,7 +418,7 @@ TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
     plat::WindowClass cls;
     cls.name = "HALFSCREEN";
     cls.proc = HalfScreenMinimum;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd w = plat::CreateWindow("HALFSCREEN", "", plat::WsOverlapped, 0, 0, 100, 100, nullptr, 0);
     plat::ShowWindow(w, plat::SwShow);
     app.Process();
@@ -429,7 +427,6 @@ TEST(WindowSizing, TheProgramRaisesTheSmallestTrackingSize) {
     EXPECT_EQ(frame->minimumSize(), QSize(s.Width() / 2, s.Height() / 2));
     EXPECT_GE(frame->width(), s.Width() / 2);
     plat::DestroyWindow(w);
-    plat::UnregisterClass("HALFSCREEN");
 }
 
 } // namespace
@@ -461,14 +458,13 @@ TEST(ClassDC, MappingSetOnceStaysForEveryPaintOfAClassDCWindow) {
         cls.name = "CLASSDC";
         cls.proc = ClassDCProc;
         cls.style = classDC ? plat::CsClassDC : 0u;
-        plat::RegisterClass(cls);
+        usertest::ScopedClass registered(cls);
         HWnd w = plat::CreateWindow("CLASSDC", "", plat::WsOverlapped, 0, 0, 100, 100, nullptr, 0);
         g_modeAtPaint = plat::MapMode::Text;
         (void)plat::WidgetOf(w)->grab();
         EXPECT_EQ(g_modeAtPaint, classDC ? plat::MapMode::LoMetric : plat::MapMode::Text);
         plat::DestroyWindow(w);
         app.Process();
-        plat::UnregisterClass("CLASSDC");
     }
 }
 
@@ -482,7 +478,7 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     cls.name = "BOXED";
     cls.proc = plat::DefWindowProc;
     cls.background = QBrush(Qt::white);
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd top = plat::CreateWindow("BOXED", "", plat::WsOverlapped, 0, 0, 200, 200, nullptr, 0);
     HWnd boxed = plat::CreateWindow("BOXED", "", plat::WsChild | plat::WsVisible | plat::WsBorder,
                                     10, 10, 100, 50, top, 941);
@@ -493,7 +489,6 @@ TEST(WindowBorder, BorderedChildKeepsItsClientAreaInsideTheBox) {
     EXPECT_EQ(img.pixelColor(10, 30), QColor(0, 0, 0)) << "the border";
     EXPECT_EQ(img.pixelColor(50, 30), QColor(255, 255, 255)) << "the client area";
     plat::DestroyWindow(top);
-    plat::UnregisterClass("BOXED");
 }
 
 // A class unregistered while windows of it live: no new windows of it, and the
@@ -566,7 +561,7 @@ TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
     plat::WindowClass cls;
     cls.name = "ONESHOT";
     cls.proc = OneShotProc;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd w = plat::CreateWindow("ONESHOT", "", plat::WsOverlapped, 0, 0, 50, 50, nullptr, 0);
     g_ticks = 0;
     plat::SetTimer(w, 1, 1);
@@ -575,7 +570,6 @@ TEST(Timers, ATimerMayBeKilledAndItsWindowDestroyedFromItsOwnMessage) {
     ASSERT_TRUE(app.WaitFor([w] { return !plat::IsWindow(w); }));
     EXPECT_EQ(g_ticks, 2);
     app.Process();
-    plat::UnregisterClass("ONESHOT");
 }
 
 } // namespace
@@ -607,7 +601,7 @@ TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
     plat::WindowClass cls;
     cls.name = "STRIPES";
     cls.proc = StripesProc;
-    plat::RegisterClass(cls);
+    usertest::ScopedClass registered(cls);
     HWnd w = plat::CreateWindow("STRIPES", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100, 100,
                                 nullptr, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plat::WidgetOf(w)->window()));
@@ -624,7 +618,6 @@ TEST(ScrollWindow, MovesThePixelsAndPaintsOnlyTheOpenedStrip) {
     QImage img = plat::WidgetOf(w)->grab().toImage();
     EXPECT_EQ(img.pixelColor(50, 5).red(), 20) << "row 1 moved up to the top";
     plat::DestroyWindow(w);
-    plat::UnregisterClass("STRIPES");
 }
 
 } // namespace
