@@ -10,6 +10,8 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/window_impl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -419,6 +421,33 @@ private:
     HWnd window_;
 };
 
+// Assistive tools hear what a top-level window is, a dialog or the frame of
+// an application window, named by its caption (Qt's default for a plain
+// widget is a nameless client area).
+class TopFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TopFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        auto it = Widgets().find(widget());
+        bool dialog = it != Widgets().end() && IsLive(it->second) && it->second->dialog;
+        return dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface* TopFrameAccessibleFactory(const QString&, QObject* object) {
+    auto* frame = dynamic_cast<TopFrame*>(object);
+    return frame ? new TopFrameAccessible(frame) : nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(TopFrameAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 // The border of a child window: its own, not the parent's, to click on.
 class BorderFrame : public QFrame {
 public:
@@ -769,6 +798,7 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         }
         Widgets()[w->widget] = w;
     } else {
+        InstallAccessibleFactory();
         auto* frame = new TopFrame(w, parentWidget);
         w->frame = frame;
         w->frameLayout = new QVBoxLayout(frame);
