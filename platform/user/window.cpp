@@ -435,19 +435,6 @@ public:
     }
 };
 
-QAccessibleInterface* TopFrameAccessibleFactory(const QString&, QObject* object) {
-    auto* frame = dynamic_cast<TopFrame*>(object);
-    return frame ? new TopFrameAccessible(frame) : nullptr;
-}
-
-void InstallAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(TopFrameAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-}
-
 // The border of a child window: its own, not the parent's, to click on.
 class BorderFrame : public QFrame {
 public:
@@ -467,6 +454,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 };
+
+QAccessibleInterface* WindowAccessibleFactory(const QString&, QObject* object) {
+    if (auto* frame = dynamic_cast<TopFrame*>(object)) return new TopFrameAccessible(frame);
+    // the box around a child window is part of it, not a frame of its own
+    if (auto* box = dynamic_cast<BorderFrame*>(object))
+        return new QAccessibleWidget(box, QAccessible::Client);
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 class Bridge : public QObject {
 public:

@@ -53,6 +53,14 @@ TEST_F(AccessibilityTest, ApplicationWindowIsAFrameNamedByItsCaption) {
 
     plat::SetWindowText(w, "Quillon - CARDS.CRD");
     EXPECT_EQ(frame->text(QAccessible::Name).toStdString(), "Quillon - CARDS.CRD");
+
+    // The box drawn around a child window is no frame of its own.
+    HWnd child = plat::CreateWindow(
+        "A11YMAIN", "", plat::WsChild | plat::WsVisible | plat::WsBorder, 10, 10, 50, 50, w, 7);
+    ASSERT_NE(child, nullptr);
+    QAccessibleInterface* box = Reach(frame, plat::WidgetOf(child)->parentWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::Client);
     plat::DestroyWindow(w);
 }
 
