@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xdotool x11-utils imagemagick
+  at-spi2-core python3-pyatspi dbus-daemon
   poppler-utils
   libasound2-dev
 )
