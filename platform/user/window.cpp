@@ -66,6 +66,32 @@ QObject& Anchor() {
     return *anchor;
 }
 
+// Windows DestroyWindow took away, kept until the loop comes round (the caller
+// may still be inside one of their messages). Those still here when the
+// program ends, because no loop came round again, go with the list.
+class DestroyedWindows {
+public:
+    DestroyedWindows() = default;
+    DestroyedWindows(const DestroyedWindows&) = delete;
+    DestroyedWindows& operator=(const DestroyedWindows&) = delete;
+    ~DestroyedWindows() {
+        for (HWnd w : windows_)
+            delete w;
+    }
+    void Add(HWnd w) { windows_.insert(w); }
+    void Free(HWnd w) {
+        if (windows_.erase(w)) delete w;
+    }
+
+private:
+    std::unordered_set<HWnd> windows_;
+};
+
+DestroyedWindows& Destroyed() {
+    static DestroyedWindows destroyed;
+    return destroyed;
+}
+
 // --- posted messages -------------------------------------------------------
 
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -907,7 +933,8 @@ bool DestroyWindow(HWnd w) {
         outer->hide();
         outer->deleteLater();
     }
-    QTimer::singleShot(0, &Anchor(), [w] { delete w; });
+    Destroyed().Add(w);
+    QTimer::singleShot(0, &Anchor(), [w] { Destroyed().Free(w); });
     WakeLoop();
     return true;
 }
