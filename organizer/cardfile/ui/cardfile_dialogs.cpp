@@ -6,6 +6,7 @@
 #include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/shell/messages.h"
 #include "organizer/shell/recent_cardfiles.h"
+#include "organizer/shell/shell_state.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
 #include "organizer/shell/ui/main_window.h"
@@ -249,7 +250,10 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
 void InstallCardStoreDialogs() {
     Cardfile().store.hooks.saveAsDialog = []() -> std::optional<std::string> {
         SaveAsDialogContext context{Cardfile().store.cardfilePath, std::nullopt};
-        if (plat::DialogBox(2, nullptr, FNSAVEAS, reinterpret_cast<LParam>(&context)) != 1)
+        // Owned by the main window, so that it opens centred on it even when
+        // another window (or none) is active.
+        if (plat::DialogBox(2, Shell().MainWindow, FNSAVEAS, reinterpret_cast<LParam>(&context)) !=
+            1)
             return std::nullopt;
         return context.name;
     };

@@ -170,6 +170,12 @@ void Layout(HWnd w) {
     m.lineHeight = std::max(1, tm.height + tm.external_leading);
     m.searchLabelWidth = dc->GetTextExtent(LabelText(kIdsSearchCardLabel)).cx;
     m.dialLabelWidth = dc->GetTextExtent(LabelText(kIdsQuickDialLabel)).cx;
+    for (std::string_view caption : {kNoteCaption, kCardCaption}) {
+        plat::Rect extent{};
+        dc->DrawText(caption, extent,
+                     plat::DrawTextFormat::CalcRect | plat::DrawTextFormat::SingleLine);
+        m.captionWidth = std::max(m.captionWidth, extent.Width());
+    }
     plat::ReleaseDC(w, dc);
     b.layout = ComputeBarLayout(m);
     auto place = [&](HWnd box, const BarBox& at) {

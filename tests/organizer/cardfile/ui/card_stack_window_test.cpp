@@ -449,6 +449,34 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     EXPECT_EQ(store().frontCard, 2);
 }
 
+TEST_F(CardStackWindowTest, AtALargeSizeEveryLetterTabIsDrawnApartWithItsLetter) {
+    plat::MoveWindow(main, 0, 0, 1200, 840, true);
+    PlaceCardEdit(); // the main window's layout, which this window has not
+    app.Process();
+    const StackLayout stack = CurrentStackLayout();
+    ASSERT_GT(StackDepth(StackMainLayout().cardTop, Stack().metrics.lineHeight), stack.depth);
+    const QImage image = plat::WidgetOf(main)->grab().toImage();
+    auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const unsigned white = 0xFFFFFF, face = 0xC0C0C0, black = 0x000000, gray = 0x808080;
+    const std::vector<bool> used = LettersInUse(store());
+    for (int letter = 0; letter < 26; ++letter) {
+        const Rect t = LetterTabRect(stack, letter);
+        const bool raised = used[static_cast<std::size_t>(letter)];
+        const char name = static_cast<char>('A' + letter);
+        ASSERT_GE(t.x, 0) << name;
+        ASSERT_LE(t.x + t.width, image.width()) << name;
+        // Its own lit (raised) or shaded (sunken) left edge, then its face...
+        EXPECT_EQ(at(t.x, t.y + t.height / 2), raised ? white : gray) << name;
+        EXPECT_EQ(at(t.x + 1, t.y + 1), face) << name;
+        // ...and its letter inside, black on a raised tab, gray on a sunken one.
+        bool letterDrawn = false;
+        for (int y = t.y + 1; y < t.y + t.height - 1; ++y)
+            for (int x = t.x + 1; x < t.x + t.width - 1; ++x)
+                if (at(x, y) == (raised ? black : gray)) letterDrawn = true;
+        EXPECT_TRUE(letterDrawn) << name;
+    }
+}
+
 TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAndFollowsTheFrontCardThroughScrollsAndJumps) {
     std::vector<std::string> calls;
     CardStackHooks& hooks = Stack().hooks;

@@ -1,12 +1,22 @@
 #include "organizer/shell/commands.h"
 #include "organizer/shell/profile_access.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -19,7 +29,27 @@ protected:
         return plat::GetMenuState(plat::GetMenu(Main()), command, plat::MfByCommand) !=
                plat::kMenuItemMissing;
     }
+    // The main window resized as a user does it, its children laid out.
+    void Resize(int x, int y, int width, int height) {
+        plat::MoveWindow(Main(), x, y, width, height);
+        QApplication::processEvents();
+    }
+    // A child's rectangle in the main window's client area.
+    plat::Rect ChildRect(HWnd child) {
+        const plat::Rect r = plat::GetWindowRect(child);
+        const plat::Point origin = plat::ClientToScreen(Main(), {0, 0});
+        return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    }
 };
+
+// Relative luminance of a colour (0 black ... 1 white), as contrast is measured.
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
 
 TEST_F(Organizer, StartsInTheCardfileViewWithItsChildren) {
     Start();
@@ -208,6 +238,90 @@ TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     ASSERT_EQ(plat::GetMenuItemCount(file), 19);
     EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\C.CRD");
     EXPECT_EQ(plat::GetMenuString(file, 18, plat::MfByPosition), "3. A:\\A.CRD");
+}
+
+// The icon strip at the right edge has nothing of its own to draw yet: it
+// must not stand out as a white block in any view or size.
+TEST_F(Organizer, TheIconStripShowsNoWhiteStripInAnyViewOrSize) {
+    Start();
+    struct Size {
+        int width, height;
+    } sizes[] = {{800, 500}, {1200, 840}, {480, 360}};
+    for (int key : {2, 4, 5}) {
+        Press(key);
+        for (const auto& size : sizes) {
+            Resize(0, 0, size.width, size.height);
+            HWnd strip = qln::MainUi().iconStrip;
+            ASSERT_TRUE(plat::IsWindowVisible(strip));
+            const plat::Rect r = ChildRect(strip);
+            const int clientWidth = plat::GetClientRect(Main()).Width();
+            EXPECT_EQ(r.right, clientWidth - 1) << "F" << key << " " << size.width;
+            const QImage image = plat::WidgetOf(Main())->grab().toImage();
+            int white = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+            EXPECT_LT(white, r.Width() * r.Height() / 10) << "F" << key << " " << size.width;
+            // The column right of it and the gap left of it are the main window's background.
+            for (int y = r.top; y < r.bottom; ++y) {
+                EXPECT_NE(image.pixel(clientWidth - 1, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+                EXPECT_NE(image.pixel(r.left - 1, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+            }
+        }
+    }
+}
+
+// The bar's labels are white in the calendar and task views: what lies under
+// them must be dark enough to read them (a contrast of 4.5 to 1 at least).
+TEST_F(Organizer, TheBarsWhiteLabelsCanBeReadInTheCalendarAndTaskViews) {
+    Start();
+    Resize(0, 0, 1000, 700);
+    for (int key : {4, 5}) {
+        Press(key);
+        HWnd bar = qln::MainUi().bar;
+        ASSERT_TRUE(plat::IsWindowVisible(bar)) << "F" << key;
+        const QImage image = plat::WidgetOf(bar)->grab().toImage();
+        const qln::BarLayout& l = qln::Bar().layout;
+        // "Search card:" from the bar's left edge to its box; "Quick Dial:" up to its box.
+        for (auto [left, right] :
+             {std::pair{l.searchLabelX, l.quickIndex.x}, std::pair{l.dialLabelX, l.quickDial.x}}) {
+            std::vector<double> lum;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    lum.push_back(Luminance(image.pixel(x, y)));
+            ASSERT_FALSE(lum.empty());
+            std::sort(lum.begin(), lum.end());
+            const double text = lum.back(), background = lum[lum.size() / 2];
+            EXPECT_GT(text, 0.9) << "F" << key << ": the label is drawn in white";
+            EXPECT_GE((text + 0.05) / (background + 0.05), 4.5) << "F" << key << " at " << left;
+        }
+    }
+}
+
+// Save As names no window of its own to centre on: it must still open over
+// the main window, wherever that was moved and resized to, and whichever
+// window is active at the time.
+TEST_F(Organizer, SaveAsOpensCentredOnTheMainWindowAfterAResize) {
+    Start();
+    AddCard("ADAMS", "Index:ADAMS\r\n");
+    Resize(300, 200, 900, 600);
+    HWnd other = plat::CreateWindow("edit", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 200,
+                                    100, nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    plat::SetActiveWindow(other);
+    QApplication::processEvents();
+    plat::testing::DialogDriver dialogs;
+    plat::Rect dialog;
+    dialogs.On(2, [&](HWnd dlg) {
+        dialog = plat::GetWindowRect(dlg);
+        plat::testing::PressButton(dlg, 2);
+    });
+    Dispatch(qln::CmdSaveAs);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{2});
+    const plat::Rect main = plat::GetWindowRect(Main());
+    EXPECT_NEAR(dialog.left + dialog.Width() / 2, main.left + main.Width() / 2, 4);
+    EXPECT_NEAR(dialog.top + dialog.Height() / 2, main.top + main.Height() / 2, 4);
+    plat::DestroyWindow(other);
 }
 
 }  // namespace
