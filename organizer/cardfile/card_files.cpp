@@ -18,7 +18,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
 std::optional<std::string> ParseFileName(std::string_view name) {
-    auto full = plat::QualifyDosName(name);
+    auto full = plat::CanonicalDosName(name);
     if (!full || full->size() > kMaxPath) return std::nullopt;
     return full;
 }

@@ -270,7 +270,8 @@ void HeadersReplaced(CardStore& store) {
     if (store.hooks.headersReplaced) store.hooks.headersReplaced();
 }
 
-bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name) {
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
+                  CannotOpen cannotOpen) {
     auto parsed = cardio::ParseFileName(name);
     if (!parsed) {
         ShowWarning(kIdsNotValidFilename);
@@ -280,7 +281,14 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
     const std::string full = cardio::CompleteName(*parsed);
 
     File file = File::Open(full, OpenMode::ReadWrite);
-    if (!file) return false;
+    // Bodies are only ever read from the cardfile, so one that may not be
+    // written opens too; saving it is what fails.
+    if (!file && file.Record().error == plat::FileError::AccessDenied)
+        file = File::Open(full, OpenMode::Read);
+    if (!file) {
+        if (cannotOpen == CannotOpen::Tell) ShowWarning(kIdsCannotOpenFile);
+        return false;
+    }
     CardfileImage image;
     try {
         if (ReadCardfileImage(cardio::FileSource(file), image) != CardfileFault::None) {
@@ -315,7 +323,6 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
         return false;
     }
     const std::string full = cardio::CompleteName(*parsed);
-    const bool sameFile = !store.cardfilePath.empty() && full == store.cardfilePath;
 
     if (store.noScratch) {
         ShowError(kIdsDiskFullFile);
@@ -329,8 +336,15 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     // The output is always a temporary file beside the target, renamed over it
     // once complete, so that the last good file is never at risk.
     plat::SafeSave output(full);
+    // A full disk says so; any other refusal names the file that was not written.
+    auto cannotWrite = [&] {
+        if (output.Error() == plat::FileError::WriteFault)
+            ShowError(kIdsDiskFullFile);
+        else
+            ShowMessage(kIdsCardfileNotWritten, full, kError);
+    };
     if (!output.IsOpen()) {
-        ShowError(sameFile ? kIdsDiskFullFile : kIdsCannotCreateTemp);
+        cannotWrite();
         return false;
     }
     File cardfile;
@@ -425,7 +439,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     cardfile.Close();
     scratch.Close();
     if (!output.Commit()) {
-        ShowError(kIdsDiskFullFile);
+        cannotWrite();
         return false;
     }
 

@@ -92,11 +92,20 @@ void RemoveHeader(CardStore& store, int index);
 // generation, and the windows show its front card.
 void HeadersReplaced(CardStore& store);
 
-// Opens a cardfile (only from the cardfile and index list views); on any
-// fault the store keeps what it had.
-bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name);
+// What an open says when it finds no file it can open: nothing (start-up
+// goes on to the next cardfile, a recent item says 193 after any failure) or
+// message 193 (the Open command).
+enum class CannotOpen { Quiet, Tell };
+
+// Opens a cardfile (only from the cardfile and index list views); one that
+// may only be read (a read-only medium) opens for reading. On any fault the
+// store keeps what it had.
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
+                  CannotOpen cannotOpen = CannotOpen::Quiet);
 // Writes the store to the named cardfile (completed with ".CRD"). A failure
-// leaves the old file, the headers, the locator and the scratch file as they were.
+// leaves the old file, the headers, the locator and the scratch file as they
+// were; a file that cannot be written at all (no file can be made in its
+// directory, a read-only medium) is named in message 2100.
 bool SaveCardfile(CardStore& store, std::string_view name);
 // Save followed by what a successful save brings: a fresh scratch file, the
 // index entry confirmed or copied to the new name, the front card kept in

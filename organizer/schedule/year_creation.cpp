@@ -98,9 +98,10 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          const std::function<void(int yearCode)>& created) {
     if (kind != YearFileKind::Calendar && kind != YearFileKind::Calls)
         return CreateYearsOutcome::KeepOpen;  // task year files have their own creation
+    // A year that is not a number, or 0 (which two digits would read as 2000), is
+    // told as any year outside the served ones is.
     const auto typed = NumberOf(yearText);
-    if (!typed || *typed == 0) return CreateYearsOutcome::KeepOpen;
-    const int code = YearCodeOfTypedYear(std::to_string(*typed));
+    const int code = typed && *typed != 0 ? YearCodeOfTypedYear(std::to_string(*typed)) : -1;
     const int year = code < 0 ? 0 : YearOfCode(code);
     if (!IsServedYear(year)) {
         Warn(kIdsYearOutOfRange);

@@ -48,8 +48,8 @@ CreateYearsDefaults CreateYearsDialogDefaults(plat::TimeValue now);
 std::string CreateYearsCaption(std::string_view templateCaption, YearFileKind kind);
 
 // OK pressed in dialog 44 with these texts. KeepOpen leaves the dialog up (a
-// year of 0 or not a number, a message about the year or count, too little
-// disk space); Close ends it after the files were created. For each created
+// message about the year or count -- a year that is not a number among them --
+// or too little disk space); Close ends it after the files were created. For each created
 // year `created` is told the year code (stored recurrences of that year are
 // dropped there), and a current day whose file was missing becomes editable.
 enum class CreateYearsOutcome { KeepOpen, Close };

@@ -3,6 +3,7 @@
 #include "organizer/shell/data_directory.h"
 #include "organizer/shell/string_ids.h"
 #include "organizer/shell/text.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 
 namespace qln {
@@ -13,8 +14,22 @@ bool OnFloppy(std::string_view path) {
            (path[0] == 'A' || path[0] == 'a' || path[0] == 'B' || path[0] == 'b');
 }
 
-bool SamePath(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNoCaseN(a, b, a.size()) == 0;
+bool Listed(const RecentCardfiles& list, std::string_view path) {
+    for (const auto& entry : list.entries)
+        if (plat::SameFile(entry, path)) return true;
+    return false;
+}
+
+// Entries written while one file could have several spellings: each existing
+// file takes its one spelling, and an entry for a file listed before it goes.
+void OneEntryPerFile(RecentCardfiles& list) {
+    RecentCardfiles kept;
+    for (auto& entry : list.entries) {
+        if (!OnFloppy(entry) && plat::FileExists(entry))
+            entry = plat::CanonicalDosName(entry).value_or(entry);
+        if (!Listed(kept, entry)) kept.entries.push_back(std::move(entry));
+    }
+    list.entries = std::move(kept.entries);
 }
 
 }  // namespace
@@ -53,9 +68,7 @@ std::vector<std::uint8_t> EncodeRecentCardfiles(const RecentCardfiles& list) {
 }
 
 void AddRecentCardfile(RecentCardfiles& list, std::string_view path) {
-    if (path.empty()) return;
-    for (const auto& entry : list.entries)
-        if (SamePath(entry, path)) return;
+    if (path.empty() || Listed(list, path)) return;
     list.entries.insert(list.entries.begin(),
                         std::string(path.substr(0, kRecentEntrySize - 1)));
     if (list.entries.size() > kRecentMax) list.entries.resize(kRecentMax);
@@ -78,8 +91,11 @@ RecentCardfiles LoadRecentCardfiles() {
     auto bytes = plat::ReadWholeFile(DataPath(kIdsRecentCardfiles), 1u << 20);
     if (!bytes) return {};  // missing, or far too large to be a list of four
     auto data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    return DecodeRecentCardfiles(std::span<const std::uint8_t>(data, bytes->size()),
-                                 [](const std::string& path) { return plat::FileExists(path); });
+    RecentCardfiles list =
+        DecodeRecentCardfiles(std::span<const std::uint8_t>(data, bytes->size()),
+                              [](const std::string& path) { return plat::FileExists(path); });
+    OneEntryPerFile(list);
+    return list;
 }
 
 bool SaveRecentCardfiles(const RecentCardfiles& list) {

@@ -28,8 +28,9 @@ RecentCardfiles DecodeRecentCardfiles(std::span<const std::uint8_t> bytes,
                                       const std::function<bool(const std::string&)>& exists);
 std::vector<std::uint8_t> EncodeRecentCardfiles(const RecentCardfiles& list);
 
-// After an Open or a Save under a new name: a listed path (ignoring case)
-// stays where it is; a new one becomes entry 1 and the fourth falls off.
+// After an Open or a Save under a new name: a path naming a listed file
+// (plat::SameFile) leaves the list as it is; a new one becomes entry 1 and
+// the fourth falls off.
 void AddRecentCardfile(RecentCardfiles& list, std::string_view path);
 
 // The text of File menu item i: "1. C:\CARDS.CRD".
@@ -39,7 +40,8 @@ std::string RecentMenuText(const RecentCardfiles& list, std::size_t i);
 std::string PathOfRecentMenuText(std::string_view text);
 
 // Load from / save to DataDirectory + "RCTCARD.QLN". A missing file is an
-// empty list; saving replaces the file without risking the old one.
+// empty list; a loaded list holds each file once, in its one DOS spelling
+// (plat::CanonicalDosName). Saving replaces the file without risking the old one.
 RecentCardfiles LoadRecentCardfiles();
 bool SaveRecentCardfiles(const RecentCardfiles& list);
 

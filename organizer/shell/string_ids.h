@@ -163,6 +163,7 @@ inline constexpr int kIdsWrongExtension = 641;     // "Wrong file extension"
 inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
 inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
 inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
+inline constexpr int kIdsCardfileNotWritten = 2100; // "Could not write %%. ..."
 
 // Year files (calendar and calls)
 inline constexpr int kIdsFileExistedOverwrite = 130;   // "File Existed. OK for Overwrite"

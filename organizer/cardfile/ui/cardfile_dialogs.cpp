@@ -104,9 +104,16 @@ void ChangeInto(HWnd dlg, std::string_view directory, const std::string& pattern
     FillOpenLists(dlg, pattern);
 }
 
+// The edit's text, a host path ("/home/ann/x.crd", "~/x.crd") in its DOS
+// form; a host path without one is left for the open to refuse.
+std::string TypedName(HWnd dlg) {
+    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    return plat::DosFormOfTyped(typed).value_or(typed);
+}
+
 void OpenOk(HWnd dlg) {
     auto& context = ContextOf<OpenDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    std::string typed = TypedName(dlg);
     if (HasWildcard(typed)) {
         std::string_view dir = DirectoryPart(typed);
         std::string pattern(cardio::FileNamePart(typed));
@@ -130,7 +137,7 @@ void OpenOk(HWnd dlg) {
 
 void OpenFind(HWnd dlg) {
     auto& context = ContextOf<OpenDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    std::string typed = TypedName(dlg);
     auto found = HasWildcard(typed) ? std::nullopt
                                     : plat::SearchPath(cardio::CompleteName(typed, context.extension));
     if (!found) {
@@ -189,8 +196,12 @@ std::string RelativeToCurrent(std::string_view path) {
 
 void SaveAsOk(HWnd dlg) {
     auto& context = ContextOf<SaveAsDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
-    std::string named(typed);
+    auto dosForm = plat::DosFormOfTyped(plat::GetDlgItemText(dlg, kNameEdit));
+    if (!dosForm) {
+        ShowWarning(kIdsNotValidFilename);
+        return;
+    }
+    std::string named(*dosForm);
     std::size_t i = named.size();
     while (i > 0 && named[i - 1] != '.' && named[i - 1] != ':' && named[i - 1] != '\\') --i;
     if (i == 0 || named[i - 1] != '.') named += ".CRD";
@@ -265,7 +276,8 @@ bool OpenCardfileCommand(HWnd owner) {
     OpenDialogContext context;
     if (plat::DialogBox(1, owner, FNOPEN, reinterpret_cast<LParam>(&context)) != 1 || !context.name)
         return false;
-    if (!OpenCardfile(cardfile.store, cardfile.index, *context.name)) return false;
+    if (!OpenCardfile(cardfile.store, cardfile.index, *context.name, CannotOpen::Tell))
+        return false;
     AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
     return true;
 }

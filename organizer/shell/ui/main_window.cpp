@@ -192,8 +192,7 @@ void RebuildRecentItems(HMenu file) {
         plat::AppendMenu(file, plat::MfSeparator, 0, {});
     for (std::size_t i = 0; i < ui.recent.entries.size(); ++i) {
         std::string text = RecentMenuText(ui.recent, i);
-        bool open = CompareNoCaseN(ui.recent.entries[i], Cardfile().store.cardfilePath,
-                                   ui.recent.entries[i].size() + 1) == 0;
+        bool open = plat::SameFile(ui.recent.entries[i], Cardfile().store.cardfilePath);
         unsigned flags = open ? plat::MfGrayed : plat::MfEnabled;
         unsigned position = kMenuFileItems + static_cast<unsigned>(i);
         if (plat::GetMenuItemCount(file) > static_cast<int>(position))

@@ -22,6 +22,7 @@ std::vector<std::uint8_t> FileOf(std::initializer_list<std::string> paths, int c
 }
 
 TEST(RecentCardfiles, TheFifthPushesTheOldestOutAndAListedOneDoesNotMove) {
+    plat::testing::TempPrefix prefix;
     qln::RecentCardfiles list;
     list.entries.clear();
     for (auto p : {"C:\\A.CRD", "C:\\B.CRD", "C:\\C.CRD", "C:\\D.CRD"}) qln::AddRecentCardfile(list, p);
@@ -83,6 +84,33 @@ TEST(RecentCardfiles, AMissingFileIsAnEmptyList) {
     plat::testing::TempPrefix prefix;
     qln::SetDataDirectory("C:\\");
     EXPECT_TRUE(qln::LoadRecentCardfiles().entries.empty());
+    qln::SetDataDirectory("");
+}
+
+TEST(RecentCardfiles, OneFileIsListedOnceWhateverSpellingNamesIt) {
+    plat::testing::TempPrefix prefix;
+    const auto home = prefix.UseHome("home/ann");
+    qln::testing::WriteBytes("H:\\CONTACTS.CRD", {'x'});
+    std::string onZ = "Z:";
+    for (char c : (home / "contacts.crd").string())
+        onZ += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+
+    qln::RecentCardfiles list;
+    list.entries = {"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"};
+    list.changed = false;
+    for (const std::string& name :
+         {onZ, (home / "contacts.crd").string(), std::string("~/contacts.crd")})
+        qln::AddRecentCardfile(list, name);
+    EXPECT_EQ(list.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
+    EXPECT_FALSE(list.changed);
+
+    // A list written while the file had two spellings loads with one entry, in
+    // the one spelling; a floppy entry stays as it was.
+    ASSERT_EQ(plat::MakeDirectory("C:\\DATA"), plat::FileError::None);
+    qln::SetDataDirectory("C:\\DATA");
+    qln::testing::WriteBytes("C:\\DATA\\RCTCARD.QLN", FileOf({onZ, "b:x.crd", "H:\\CONTACTS.CRD"}));
+    EXPECT_EQ(qln::LoadRecentCardfiles().entries,
+              (std::vector<std::string>{"H:\\CONTACTS.CRD", "b:x.crd"}));
     qln::SetDataDirectory("");
 }
 

@@ -127,6 +127,29 @@ TEST_F(CreateYearsDialogTest, AYearOutsideTheRangeIsToldAndTheDialogStays) {
     EXPECT_EQ(dir.FileCount(), 0u);
 }
 
+TEST_F(CreateYearsDialogTest, AYearThatIsNotANumberIsToldAndTheDialogStays) {
+    for (auto kind : {qln::YearFileKind::Calendar, qln::YearFileKind::Calls}) {
+        boxes.Clear();
+        std::string yearAfter;
+        EXPECT_EQ(Run(kind,
+                      [&yearAfter](plat::HWnd dlg) {
+                          plat::SetDlgItemText(dlg, 100, "abc");
+                          plat::SendMessage(dlg, plat::Msg::Command,
+                                            plat::MakeWParam(plat::IdOk, 0));
+                          yearAfter = plat::GetDlgItemText(dlg, 100); // still up, the text kept
+                          Post(dlg, plat::IdCancel);
+                      }),
+                  0);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 3102);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Year files can be created for the years 1971 to 2105 only.");
+        EXPECT_EQ(yearAfter, "abc");
+    }
+    EXPECT_TRUE(progressCaptions.empty());
+    EXPECT_EQ(dir.FileCount(), 0u);
+}
+
 TEST_F(CreateYearsDialogTest, CancelCreatesNothing) {
     EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) { Post(dlg, plat::IdCancel); }), 0);
     EXPECT_EQ(dir.FileCount(), 0u);

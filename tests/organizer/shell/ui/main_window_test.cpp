@@ -1,6 +1,7 @@
 #include "organizer/shell/commands.h"
 #include "organizer/shell/profile_access.h"
 #include "organizer/shell/ui/button_bar.h"
+#include "organizer/shell/recent_cardfiles.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -322,6 +325,52 @@ TEST_F(Organizer, SaveAsOpensCentredOnTheMainWindowAfterAResize) {
     EXPECT_NEAR(dialog.left + dialog.Width() / 2, main.left + main.Width() / 2, 4);
     EXPECT_NEAR(dialog.top + dialog.Height() / 2, main.top + main.Height() / 2, 4);
     plat::DestroyWindow(other);
+}
+
+TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
+    const auto home = prefix.UseHome("home/ann");
+    const std::string oneCard("QLN\x01\x00\x4a\x00\x00\x00\x00", 10);
+    auto write = [](const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    };
+    // One card without a body and no format, as a saved file holds it.
+    std::string file = oneCard + std::string(8, '\0') + std::string("\x4c\x00\x00\x00\x00", 5) +
+                       std::string(51, '\0') + std::string(2, '\0') + std::string(4, '\0');
+    write(home / "contacts.crd", file);
+    write(prefix.OnC("other.crd"), file);
+    std::string onZ = "Z:";
+    for (char c : (home / "contacts.crd").string())
+        onZ += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    qln::RecentCardfiles written;
+    written.entries = {onZ, "C:\\OTHER.CRD", "H:\\CONTACTS.CRD"};
+    auto bytes = qln::EncodeRecentCardfiles(written);
+    write(prefix.OnC("rctcard.qln"), std::string(bytes.begin(), bytes.end()));
+
+    Start();
+    auto& ui = qln::MainUi();
+    EXPECT_EQ(ui.recent.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
+    plat::HMenu fileMenu = plat::GetSubMenu(plat::GetMenu(Main()), 0);
+    auto openMenu = [&] {
+        plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(fileMenu),
+                          plat::MakeLParam(0, 0));
+    };
+    auto grayed = [&](unsigned position) {
+        return (plat::GetMenuState(fileMenu, position, plat::MfByPosition) & plat::MfGrayed) != 0;
+    };
+    openMenu();
+    Dispatch(0); // "1. H:\CONTACTS.CRD"
+    ASSERT_EQ(qln::Cardfile().store.cardfilePath, "H:\\CONTACTS.CRD");
+    openMenu();
+    EXPECT_TRUE(grayed(16));
+    EXPECT_FALSE(grayed(17));
+
+    // An entry still spelled the other way names the same file.
+    ui.recent.entries = {"C:\\OTHER.CRD", onZ};
+    ui.recent.changed = true;
+    openMenu();
+    EXPECT_FALSE(grayed(16));
+    EXPECT_TRUE(grayed(17));
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace
