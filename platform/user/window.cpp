@@ -56,6 +56,7 @@ std::unordered_map<const QWidget*, HWnd>& Widgets() {
 
 HWnd g_fallbackFocus = nullptr;
 HWnd g_lastFocus = nullptr;
+unsigned g_focusIns = 0; // focus-in events Qt delivered to our windows
 HWnd g_capture = nullptr;
 HWnd g_cursorWindow = nullptr;
 
@@ -563,6 +564,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         return custom || !passed || !IsLive(w);
     }
     case QEvent::FocusIn: {
+        ++g_focusIns;
         HWnd previous =
             g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
         g_lastFocus = w;
@@ -1518,8 +1520,11 @@ HWnd SetFocus(HWnd w) {
     if (top && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
     g_fallbackFocus = w;
     if (!target->hasFocus()) {
+        const unsigned focusIns = g_focusIns;
         target->setFocus(Qt::OtherFocusReason);
-        if (!target->hasFocus() && g_lastFocus != w) {
+        // (when Qt delivered the change and a procedure moved the focus on at
+        // once, that move stands)
+        if (!target->hasFocus() && g_focusIns == focusIns && g_lastFocus != w) {
             // the window is not active (hidden or in the background): the
             // procedures still hear of the change, as the program expects
             HWnd old = g_lastFocus && IsLive(g_lastFocus) ? g_lastFocus : nullptr;
