@@ -215,6 +215,25 @@ TEST_F(DialogTest, DialogOpenedFromAnActiveWindowHasTheFocusInItsFirstTabStop) {
     plat::DestroyWindow(owner);
 }
 
+// Inside a dialog, which has no menu, Alt and a mnemonic still reach its
+// controls: a button's is pressed, a label's moves the focus to what follows it.
+TEST_F(DialogTest, AltAndAMnemonicInADialogPressItsButtonOrFocusTheLabelledControl) {
+    unsigned checked = 0;
+    int focusAfterLabel = 0;
+    driver.On(9, [&](HWnd dlg) {
+        app.Process();
+        displaykeys::Press(dlg, Qt::Key_K, Qt::AltModifier);
+        app.WaitFor([&] { return plat::IsDlgButtonChecked(dlg, 12) == plat::Checked; }, 1000);
+        checked = plat::IsDlgButtonChecked(dlg, 12);
+        displaykeys::Press(dlg, Qt::Key_N, Qt::AltModifier);
+        focusAfterLabel = displaykeys::FocusId();
+        plat::testing::PressButton(dlg, plat::IdCancel);
+    });
+    plat::DialogBox(9, nullptr, DuplicateDlgProc);
+    EXPECT_EQ(checked, unsigned(plat::Checked));
+    EXPECT_EQ(focusAfterLabel, 11);
+}
+
 TEST_F(DialogTest, TemplatePositionsAreDialogUnitsOfTheDialogFont) {
     driver.On(9, [](HWnd dlg) {
         plat::Rect units{80, 8, 120, 20}; // the edit's box in the template
