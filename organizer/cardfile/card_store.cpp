@@ -265,6 +265,11 @@ void RemoveHeader(CardStore& store, int index) {
     if (store.frontCard >= store.CardCount()) store.frontCard = std::max(0, store.CardCount() - 1);
 }
 
+void HeadersReplaced(CardStore& store) {
+    ++store.generation;
+    if (store.hooks.headersReplaced) store.hooks.headersReplaced();
+}
+
 bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name) {
     auto parsed = cardio::ParseFileName(name);
     if (!parsed) {
@@ -299,6 +304,7 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
     CreateScratchFile(store);
     store.frontCard = 0;
     store.current = store.headers[0];
+    HeadersReplaced(store);
     return true;
 }
 
@@ -502,6 +508,7 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
     store.format = CardLocation{0xFFFFFFFF, kFormatNone};
     store.headers[0] = store.current;
     store.cardfileDirty = false;
+    HeadersReplaced(store);
     return true;
 }
 

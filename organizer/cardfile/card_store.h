@@ -25,6 +25,9 @@ struct CardStoreHooks {
     std::function<bool()> cardEditModified;     // CardEdit reports a modification
     // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
     std::function<std::optional<std::string>()> saveAsDialog;
+    // The headers were replaced by another set (open, new, extract): show the
+    // front card afresh, whatever CardEdit held.
+    std::function<void()> headersReplaced;
 };
 
 struct CardStore {
@@ -46,6 +49,9 @@ struct CardStore {
     plat::OpenFileRecord scratchRecord;    // the scratch file
     bool noScratch = true;  // no usable scratch file (start-up creates one): changes and saving refused
     int indexEntry = -1;    // this cardfile's entry in the card index list
+    // Counts the times the headers were replaced by another set, so that text
+    // shown from the old set is never committed into the new one.
+    unsigned generation = 0;
     CardStoreHooks hooks;
 };
 
@@ -82,6 +88,9 @@ int InsertHeader(CardStore& store);
 // slot 0 of the untouched empty store, otherwise a new header; -1 on failure.
 int AddCardSlot(CardStore& store);
 void RemoveHeader(CardStore& store, int index);
+// Ends every operation that replaces the headers by another set: a new
+// generation, and the windows show its front card.
+void HeadersReplaced(CardStore& store);
 
 // Opens a cardfile (only from the cardfile and index list views); on any
 // fault the store keeps what it had.

@@ -191,6 +191,7 @@ bool ExtractCards(CardStore& store, const KeepCard& keep, bool clearsChanged) {
         if (clearsChanged) store.cardfileDirty = false;
     }
     store.current = store.headers[0];
+    HeadersReplaced(store);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
-// and only faces that exist as files here are used (the Liberation faces are
-// loaded from their files), so that text measures the same on every machine.
+// and the Liberation faces are loaded from the files fontconfig finds for them,
+// so that text measures the same on every machine.
 // Metrics come from the face's own tables the way the organizer's layouts
 // were measured: cell height from the Windows ascent and descent, average
 // width weighted over the lower-case letters and the space.
@@ -10,7 +10,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/profile.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -26,7 +27,6 @@ namespace plat {
 
 namespace {
 
-constexpr const char* kLiberationDir = "/usr/share/fonts/truetype/liberation2";
 constexpr const char* kSans = "Liberation Sans";
 constexpr const char* kSerif = "Liberation Serif";
 constexpr const char* kMono = "Liberation Mono";
@@ -44,9 +44,9 @@ std::string LookUpSubstitute(std::string_view face) {
 void LoadLiberationFaces() {
     static std::once_flag once;
     std::call_once(once, [] {
-        const QDir dir(QString::fromLatin1(kLiberationDir));
-        for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(dir.filePath(name));
+        for (const char* family : {kSans, kSerif, kMono})
+            for (const std::string& file : FindFaceFiles(family))
+                QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
     });
 }
 
@@ -131,6 +131,44 @@ const FaceMetrics& CachedFaceMetrics(const QFont& font) {
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
+
+std::vector<std::string> FindFaceFiles(std::string_view family, FcConfig* config) {
+    FcPattern* pattern = FcPatternCreate();
+    const std::string name(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FONTVERSION, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
+
+    // One file per style, the newest version where a family is installed twice
+    // (two releases of the same faces in two folders).
+    using Style = std::tuple<int, int, int>;
+    std::map<Style, std::pair<int, std::string>> newest;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL,
+            version = 0;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+        FcPatternGetInteger(font, FC_FONTVERSION, 0, &version);
+        auto [it, added] = newest.try_emplace(Style{weight, slant, width}, version,
+                                              reinterpret_cast<const char*>(file));
+        if (!added && version > it->second.first)
+            it->second = {version, reinterpret_cast<const char*>(file)};
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+
+    std::vector<std::string> files;
+    for (auto& [style, found] : newest)
+        files.push_back(std::move(found.second));
+    return files;
+}
 
 std::string FontSubstitute(std::string_view face) {
     std::string sub = LookUpSubstitute(face);

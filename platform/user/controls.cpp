@@ -652,12 +652,34 @@ QWidget* MakeButton(HWnd w, QWidget* parent) {
 
 // ---- static -------------------------------------------------------------------
 
+// A static's text as it is read out: "&&" stands for '&', a single '&' marks
+// the mnemonic and is not spoken.
+QString WithoutMnemonics(std::string_view ansi) {
+    QString text = ToQt(ansi), out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+void NameLabelledControl(HWnd label) {
+    HWnd control = label->labelFor;
+    if (!IsLive(control)) return;
+    QString name = WithoutMnemonics(label->text);
+    // the edit part of a combo box takes the focus, so it is named too
+    for (HWnd named : {control, KeyWindow(control)})
+        if (named->widget && named->widget->accessibleName() != name)
+            named->widget->setAccessibleName(name);
+}
+
 LResult StaticProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* l = qobject_cast<QLabel*>(w->widget.data());
     switch (msg) {
     case Msg::SetText:
         w->text = TextParam(lp);
         if (l) l->setText(ToQt(w->text));
+        if (w->labelFor) NameLabelledControl(w);
         return 1;
     case Msg::GetText:
     case Msg::GetTextLength:
@@ -1208,6 +1230,12 @@ void ApplyControlColors(HWnd w) {
     p.setColor(QPalette::Base, rgb(colors.background));
     p.setColor(QPalette::Window, rgb(colors.background));
     w->widget->setPalette(p);
+}
+
+void SetLabelOf(HWnd control, HWnd label) {
+    if (!IsLive(control) || !IsLive(label)) return;
+    label->labelFor = control;
+    NameLabelledControl(label);
 }
 
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {

@@ -10,6 +10,8 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/window_impl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -63,6 +65,32 @@ HWnd g_cursorWindow = nullptr;
 QObject& Anchor() {
     static QObject* anchor = new QObject;
     return *anchor;
+}
+
+// Windows DestroyWindow took away, kept until the loop comes round (the caller
+// may still be inside one of their messages). Those still here when the
+// program ends, because no loop came round again, go with the list.
+class DestroyedWindows {
+public:
+    DestroyedWindows() = default;
+    DestroyedWindows(const DestroyedWindows&) = delete;
+    DestroyedWindows& operator=(const DestroyedWindows&) = delete;
+    ~DestroyedWindows() {
+        for (HWnd w : windows_)
+            delete w;
+    }
+    void Add(HWnd w) { windows_.insert(w); }
+    void Free(HWnd w) {
+        if (windows_.erase(w)) delete w;
+    }
+
+private:
+    std::unordered_set<HWnd> windows_;
+};
+
+DestroyedWindows& Destroyed() {
+    static DestroyedWindows destroyed;
+    return destroyed;
 }
 
 // --- posted messages -------------------------------------------------------
@@ -429,6 +457,20 @@ private:
     HWnd window_;
 };
 
+// Assistive tools hear what a top-level window is, a dialog or the frame of
+// an application window, named by its caption (Qt's default for a plain
+// widget is a nameless client area).
+class TopFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TopFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        auto it = Widgets().find(widget());
+        bool dialog = it != Widgets().end() && IsLive(it->second) && it->second->dialog;
+        return dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
 // The border of a child window: its own, not the parent's, to click on.
 class BorderFrame : public QFrame {
 public:
@@ -448,6 +490,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 };
+
+QAccessibleInterface* WindowAccessibleFactory(const QString&, QObject* object) {
+    if (auto* frame = dynamic_cast<TopFrame*>(object)) return new TopFrameAccessible(frame);
+    // the box around a child window is part of it, not a frame of its own
+    if (auto* box = dynamic_cast<BorderFrame*>(object))
+        return new QAccessibleWidget(box, QAccessible::Client);
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 class Bridge : public QObject {
 public:
@@ -791,6 +849,7 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         }
         Widgets()[w->widget] = w;
     } else {
+        InstallAccessibleFactory();
         auto* frame = new TopFrame(w, parentWidget);
         w->frame = frame;
         w->frameLayout = new QVBoxLayout(frame);
@@ -896,7 +955,8 @@ bool DestroyWindow(HWnd w) {
         outer->hide();
         outer->deleteLater();
     }
-    QTimer::singleShot(0, &Anchor(), [w] { delete w; });
+    Destroyed().Add(w);
+    QTimer::singleShot(0, &Anchor(), [w] { Destroyed().Free(w); });
     WakeLoop();
     return true;
 }

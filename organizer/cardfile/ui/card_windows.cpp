@@ -36,6 +36,7 @@ void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardE
     store.hooks.cardEditModified = [] {
         return Cards().cardEdit && plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
     };
+    store.hooks.headersReplaced = [] { ShowReplacedHeaders(); };
 }
 
 void DisconnectCardWindows() {
@@ -44,6 +45,7 @@ void DisconnectCardWindows() {
         store->hooks.closeNote = {};
         store->hooks.commitFrontCard = {};
         store->hooks.cardEditModified = {};
+        store->hooks.headersReplaced = {};
     }
     Stack().hooks = CardStackHooks{};
     Cards() = CardWindows{};

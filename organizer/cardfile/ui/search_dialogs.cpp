@@ -211,14 +211,11 @@ void ShowExtract() {
     CardStore& store = Store();
     HWnd main = Main();
     if (main) plat::SetWindowText(main, CaptionOf(Shell().CurrentView, store.cardfilePath, {}));
+    // The cards went to the front through the store's replaced-headers step;
+    // committing the extract moved their bodies, so the front card is read again.
     if (Stack().store && Shell().CurrentView == ViewCardfile) {
-        HWnd edit = CardEditWindow();
-        if (edit && (store.headers[0].flags & kCardNoBody)) plat::SetWindowText(edit, "");
         EnterCardfileView();
-        if (edit) {
-            plat::SendMessage(edit, Msg::EditSetModify, 0);
-            plat::SetFocus(edit);
-        }
+        if (HWnd edit = CardEditWindow()) plat::SetFocus(edit);
     }
     if (main) plat::InvalidateRect(main, nullptr, true);
 }

@@ -266,6 +266,7 @@ public:
                                           return std::string(Cardfile().store.headers[n].IndexText());
                                       });
         Cardfile().store.frontCard = static_cast<int>(front);
+        ShowReplacedHeaders(); // the start card, not the first
         plat::SetWindowText(Shell().MainWindow,
                             CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
         return true;

@@ -4,6 +4,7 @@
 #include "platform/kernel/prefix.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/platform/kernel/host_files.h"
+#include "tests/support/ordinary_user.h"
 
 #include <csignal>
 #include <fstream>
@@ -240,15 +241,19 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
 }
 
 TEST(SafeSave, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     plat::testing::TempPrefix prefix;
     Touch(prefix.OnC("locked.crd"), "keep");
     fs::permissions(prefix.OnC("locked.crd"), fs::perms::owner_read);
-    plat::SafeSave save("C:\\LOCKED.CRD");
-    EXPECT_FALSE(save.IsOpen());
-    EXPECT_EQ(save.Error(), FileError::AccessDenied);
-    EXPECT_FALSE(plat::SaveFileSafely("C:\\LOCKED.CRD", "new"));
+    qln::testing::RunAsOrdinaryUser(prefix.Dir(), [&] {
+        plat::SafeSave save("C:\\LOCKED.CRD");
+        EXPECT_FALSE(save.IsOpen());
+        EXPECT_EQ(save.Error(), FileError::AccessDenied);
+        EXPECT_FALSE(plat::SaveFileSafely("C:\\LOCKED.CRD", "new"));
+        // The directory itself takes new files: only the file is read-only.
+        EXPECT_TRUE(plat::SaveFileSafely("C:\\OPEN.CRD", "new"));
+    });
     EXPECT_EQ(Slurp(prefix.OnC("locked.crd")), "keep");
+    EXPECT_EQ(Slurp(prefix.OnC("open.crd")), "new");
 }
 
 TEST(TempFile, NamesOnTheTemporaryDriveOrAGivenDrive) {

@@ -183,6 +183,20 @@ TEST_F(CardStackWindowTest, TheEditedCardIsCommittedWhenAnotherComesToTheFront) 
     EXPECT_EQ(plat::GetScrollPos(main, plat::SbHorz), 1);
 }
 
+TEST_F(CardStackWindowTest, TextShownFromReplacedHeadersIsNeverCommitted) {
+    QWidget* typed = FocusEdit();
+    Caret(EditText().find("111") + 3);
+    QTest::keyClicks(typed, "7");
+    const auto before = Body(0);
+    // Headers replaced by a path that did not show the new front card.
+    store().hooks.headersReplaced = {};
+    HeadersReplaced(store());
+    EXPECT_TRUE(CommitFrontCard());
+    EXPECT_EQ(Body(0), before);
+    EXPECT_FALSE(store().cardfileDirty);
+    EXPECT_EQ(plat::SendMessage(edit, Msg::EditGetModify), 0);
+}
+
 TEST_F(CardStackWindowTest, KeysAndLettersMoveTheFrontCard) {
     QWidget* typed = FocusEdit();
     struct Case {
