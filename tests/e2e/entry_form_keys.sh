@@ -12,8 +12,10 @@ if [ "${1:-}" != "--inside" ]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" > /dev/null || { echo "$tool is missing"; exit 1; }
   done
-  # Always a display of its own, whatever DISPLAY the caller has.
-  exec env -u DISPLAY xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$quillon"
+  # Always a display of its own, whatever DISPLAY the caller has, and no
+  # session or accessibility bus of the desktop.
+  exec env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$quillon"
 fi
 quillon=$2
 
