@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -962,9 +963,30 @@ LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
 }
 
+// A click on the line that is already selected tells the owner as any click
+// does, though Qt changes no selection for it.
+class ListBox : public QListWidget {
+public:
+    ListBox(HWnd w, QWidget* parent) : QListWidget(parent), window_(w) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QListWidgetItem* hit =
+            e->button() == Qt::LeftButton ? itemAt(e->position().toPoint()) : nullptr;
+        const int reselected =
+            hit && hit->isSelected() && selectionMode() == SingleSelection ? row(hit) : -1;
+        QListWidget::mousePressEvent(e);
+        QListWidgetItem* still = reselected >= 0 ? item(reselected) : nullptr;
+        if (still && still->isSelected() && IsWindow(window_)) Notify(window_, LbnSelChange);
+    }
+
+private:
+    HWnd window_;
+};
+
 QWidget* MakeListBox(HWnd w, QWidget* parent) {
     w->control = ControlType::ListBox;
-    auto* l = new QListWidget(parent);
+    auto* l = new ListBox(w, parent);
     l->setSelectionMode((w->style & LbsMultiple) ? QAbstractItemView::MultiSelection
                                                  : QAbstractItemView::SingleSelection);
     l->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn
@@ -1160,6 +1182,7 @@ QWidget* MakeScrollBar(HWnd w, QWidget* parent) {
 } // namespace
 
 LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::SysChar) return DefWindowProc(w, msg, wp, lp);
     if (MarkPassed(w, msg)) return 0;
     switch (msg) {
     case Msg::SetRedraw:

@@ -151,5 +151,8 @@ bool AcceleratorCommandAllowed(HWnd w, unsigned command);
 // Menus: connects a bar to its window (commands, init messages).
 void AttachMenuBar(HWnd w, HMenu menu);
 void DetachMenuBar(HWnd w, HMenu menu);
+// Alt + a letter: opens the menu of the menu bar of w's top-level window whose
+// title has that mnemonic; false when the bar has none (the key is not a menu key).
+bool OpenMenuByMnemonic(HWnd w, unsigned ch);
 
 } // namespace plat

@@ -9,6 +9,7 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/resource_formats.h"
 #include "tests/organizer/schedule/schedule_test_support.h"
+#include "tests/support/display_keys.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -148,6 +149,26 @@ TEST_F(CreateYearsDialogTest, AYearThatIsNotANumberIsToldAndTheDialogStays) {
     }
     EXPECT_TRUE(progressCaptions.empty());
     EXPECT_EQ(dir.FileCount(), 0u);
+}
+
+// Typed on the display: Tab and Shift+Tab visit every tab stop once, so the
+// number of years is reached from the starting year.
+TEST_F(CreateYearsDialogTest, TabFromTheKeyboardReachesTheNumberOfYearsAndEveryStopOnce) {
+    std::vector<int> forward, back;
+    Run(qln::YearFileKind::Calendar, [&](plat::HWnd dlg) {
+        forward.push_back(displaykeys::FocusId());
+        for (int i = 0; i < 4; ++i) {
+            displaykeys::Press(dlg, Qt::Key_Tab);
+            forward.push_back(displaykeys::FocusId());
+        }
+        for (int i = 0; i < 4; ++i) {
+            displaykeys::Press(dlg, Qt::Key_Backtab, Qt::ShiftModifier);
+            back.push_back(displaykeys::FocusId());
+        }
+        Post(dlg, plat::IdCancel);
+    });
+    EXPECT_EQ(forward, (std::vector<int>{100, 101, plat::IdOk, plat::IdCancel, 100}));
+    EXPECT_EQ(back, (std::vector<int>{plat::IdCancel, plat::IdOk, 101, 100}));
 }
 
 TEST_F(CreateYearsDialogTest, CancelCreatesNothing) {
