@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_files.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/dos_path.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // card edit control holds.
 
 #include "organizer/cardfile/card_store.h"
-#include "organizer/shell/layout.h"
+#include "organizer/base/layout.h"
 
 #include <string>
 #include <string_view>

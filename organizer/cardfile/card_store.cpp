@@ -1,9 +1,9 @@
 #include "organizer/cardfile/card_store.h"
 
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -277,7 +277,6 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
         ShowWarning(kIdsNotValidFilename);
         return false;
     }
-    if (Shell().CurrentView != ViewCardfile && Shell().CurrentView != ViewIndexList) return false;
     const std::string full = cardio::CompleteName(*parsed);
 
     File file = File::Open(full, OpenMode::ReadWrite);
@@ -535,11 +534,10 @@ std::string SaveChangesName(const CardStore& store) {
 bool AskToSaveChanges(CardStore& store, CardIndexList& index) {
     auto& hooks = store.hooks;
     if (hooks.closeNote) hooks.closeNote();
-    const bool cardfileView = Shell().CurrentView == ViewCardfile;
     if (!store.cardfileDirty && !(store.current.flags & kCardChanged) &&
-        !(cardfileView && hooks.cardEditModified && hooks.cardEditModified()))
+        !(hooks.cardEditModified && hooks.cardEditModified()))
         return true;
-    if (cardfileView && hooks.commitFrontCard && !hooks.commitFrontCard()) return false;
+    if (hooks.commitFrontCard && !hooks.commitFrontCard()) return false;
 
     int answer = ShowMessage(kIdsSaveCurrentChanges, SaveChangesName(store),
                              plat::MbYesNoCancel | plat::MbIconQuestion | plat::MbSystemModal);

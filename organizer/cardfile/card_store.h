@@ -19,6 +19,8 @@ namespace qln {
 
 // What the store asks of the windows around it. Each has a default that suits
 // a store without windows (tests, the DDE server).
+// CardEdit counts only where the view shows it: elsewhere it reports no
+// modification and there is nothing to commit.
 struct CardStoreHooks {
     std::function<void()> closeNote;            // close the note window, storing it
     std::function<bool()> commitFrontCard;      // commit CardEdit into the front card

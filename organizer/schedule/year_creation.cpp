@@ -3,8 +3,8 @@
 #include "common/year_files.h"
 #include "common/years.h"
 #include "organizer/schedule/dates.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -65,9 +65,6 @@ int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKi
 
 }  // namespace
 
-std::string CompletionText(int done, int total) {
-    return std::to_string(total > 0 ? done * 100 / total : 0) + plat::LoadString(kIdsPercentCompleted);
-}
 
 int CreateCalendarYear(std::string_view path, CreationProgressView* progress) {
     return CreateYear(path, progress, YearFileKind::Calendar);

@@ -3,6 +3,7 @@
 // (dialog 44; "Create Call" for the calls): the year and count rules, the
 // overwrite question, and the progress shown while a file is written.
 
+#include "organizer/base/progress_view.h"
 #include "organizer/schedule/disk_space.h"
 #include "organizer/schedule/schedule_days.h"
 
@@ -11,22 +12,6 @@
 #include <string_view>
 
 namespace qln {
-
-// What the progress dialog (dialog 1023, "Creating") is told. The window
-// layer provides it; with none, creation runs without one.
-class CreationProgressView {
-public:
-    virtual ~CreationProgressView() = default;
-    // Opens the dialog with the suffix appended to its caption (" Calendar", " Call").
-    virtual void Open(std::string_view captionSuffix) = 0;
-    // The bar's percentage and the text beside it ("NN% Completed").
-    virtual void Report(int percent, std::string_view text) = 0;
-    // Closes it (after its short pause) when the file is written or has failed.
-    virtual void Close() = 0;
-};
-
-// "NN% Completed" for `done` records of `total`.
-std::string CompletionText(int done, int total);
 
 // Year files made here: YearFileKind::Calendar and YearFileKind::Calls.
 

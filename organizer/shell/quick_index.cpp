@@ -1,9 +1,9 @@
 #include "organizer/shell/quick_index.h"
 
 #include "organizer/cardfile/search.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 

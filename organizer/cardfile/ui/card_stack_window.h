@@ -9,8 +9,8 @@
 
 #include "organizer/cardfile/card_stack.h"
 #include "organizer/cardfile/card_store.h"
-#include "organizer/shell/layout.h"
-#include "organizer/shell/menu_state.h"
+#include "organizer/base/layout.h"
+#include "organizer/base/menu_context.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/window.h"
 

@@ -4,12 +4,11 @@
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/recent_cardfiles.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
-#include "organizer/shell/ui/main_window.h"
+#include "organizer/base/messages.h"
+#include "organizer/cardfile/recent_cardfiles.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/prefix.h"
@@ -278,7 +277,7 @@ bool OpenCardfileCommand(HWnd owner) {
         return false;
     if (!OpenCardfile(cardfile.store, cardfile.index, *context.name, CannotOpen::Tell))
         return false;
-    AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
+    AddRecentCardfile(Cardfile().recent, cardfile.store.cardfilePath);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The help window: the organizer's help text, opened at a context number.
-#include "organizer/shell/commands.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"

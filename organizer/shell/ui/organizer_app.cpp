@@ -1,10 +1,10 @@
 #include "organizer/shell/ui/organizer_app.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
@@ -243,7 +243,7 @@ public:
         LoadConferences(lists.conferences);
         Cardfile().index = LoadCardIndex(CardIndexFile());
         InstallCardStoreDialogs();
-        ui.recent = LoadRecentCardfiles();
+        Cardfile().recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note
         // window, the pin and the bar work on the same store.
         AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);

@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_stack.h"
 
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"

@@ -1,14 +1,14 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "cardfile_test_support.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/read_only_medium.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <gtest/gtest.h>
@@ -241,10 +241,6 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
 
     boxes.Clear();
     EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
-    WriteAll(dir.File("Mixed.crd"), TwoCardFile());
-    Shell().CurrentView = ViewCalendar;  // only the cardfile and index list views open cardfiles
-    EXPECT_FALSE(OpenCardfile(store, index, dir.File("mixed")));
-    Shell().CurrentView = ViewCardfile;
     EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -499,11 +495,6 @@ TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardf
     EXPECT_FALSE(AskToSaveChanges(store, index));  // the commit failed: stop without asking
     EXPECT_EQ(commits, 1);
     EXPECT_TRUE(boxes.Shown().empty());
-
-    Shell().CurrentView = ViewCalendar;  // CardEdit counts only in the cardfile view
-    EXPECT_TRUE(AskToSaveChanges(store, index));
-    Shell().CurrentView = ViewCardfile;
-    EXPECT_EQ(commits, 1);
 
     commitSucceeds = true;
     boxes.Answer({plat::IdNo});

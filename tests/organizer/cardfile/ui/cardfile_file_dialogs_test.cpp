@@ -41,7 +41,7 @@ class CardfileFileDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCardfileState();
-        MainUi().recent = {};
+        Cardfile().recent = {};
         std::filesystem::create_directories(prefix.OnC("cards/sub"));
         cardtest::WriteAll(prefix.OnC("cards/a.crd").string(), kOneCard);
         cardtest::WriteAll(prefix.OnC("cards/B.CRD").string(), kOneCard);
@@ -77,8 +77,8 @@ TEST_F(CardfileFileDialogs, OpenListsTheCardfilesAndOpensTheOnePicked) {
     });
     ASSERT_TRUE(OpenCardfileCommand(nullptr));
     EXPECT_EQ(Cardfile().store.cardfilePath, "C:\\CARDS\\B.CRD");
-    ASSERT_FALSE(MainUi().recent.entries.empty());
-    EXPECT_EQ(MainUi().recent.entries.front(), "C:\\CARDS\\B.CRD");
+    ASSERT_FALSE(Cardfile().recent.entries.empty());
+    EXPECT_EQ(Cardfile().recent.entries.front(), "C:\\CARDS\\B.CRD");
 }
 
 TEST_F(CardfileFileDialogs, OpenWalksIntoDirectoriesAndOpensByDoubleClick) {
@@ -137,7 +137,7 @@ TEST_F(CardfileFileDialogs, OpenAndSaveAsTakeHostPathsAndShowTheirDosForm) {
         ASSERT_TRUE(OpenCardfileCommand(nullptr));
         EXPECT_TRUE(boxes.Shown().empty());
         EXPECT_EQ(Cardfile().store.cardfilePath, "H:\\CONTACTS.CRD");
-        EXPECT_EQ(MainUi().recent.entries, std::vector<std::string>{"H:\\CONTACTS.CRD"});
+        EXPECT_EQ(Cardfile().recent.entries, std::vector<std::string>{"H:\\CONTACTS.CRD"});
     }
 
     CardStore& store = Cardfile().store;
@@ -169,7 +169,7 @@ TEST_F(CardfileFileDialogs, OpenOfAFileThatIsNotThereSaysSoAndKeepsTheCardfile) 
         EXPECT_EQ(boxes.Shown()[0].stringId, 193);
         EXPECT_EQ(boxes.Shown()[0].text, "Cannot open the file or file not found");
         EXPECT_EQ(Cardfile().store.cardfilePath, "C:\\CARDS\\A.CRD");
-        EXPECT_TRUE(MainUi().recent.entries.empty());
+        EXPECT_TRUE(Cardfile().recent.entries.empty());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "organizer/shell/ui/button_bar.h"
 
 #include "organizer/cardfile/ui/card_entry_form.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/keys.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"

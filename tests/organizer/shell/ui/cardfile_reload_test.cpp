@@ -4,8 +4,8 @@
 // and no other.
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/commands.h"
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/base/commands.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
@@ -108,7 +108,7 @@ TEST_F(CardfileReload, EveryWayOfOpeningShowsTheFrontCardAndItsPin) {
         {"recent item",
          [](CardfileReload& t) {
              t.StartWith("");
-             AddRecentCardfile(MainUi().recent, "C:\\CARDS\\FIRST.CRD");
+             AddRecentCardfile(Cardfile().recent, "C:\\CARDS\\FIRST.CRD");
              plat::HMenu file = plat::GetSubMenu(plat::GetMenu(t.Main()), 0);
              plat::SendMessage(t.Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
                                plat::MakeLParam(0, 0));
@@ -198,4 +198,13 @@ TEST_F(CardfileReload, NewEmptiesCardEditAndThePin) {
     EXPECT_TRUE(IsUntouchedEmpty(Cardfile().store));
 }
 
-} // namespace
+TEST_F(CardfileReload, OpenIsNoCommandOfTheScheduleViews) {
+    StartWith("");
+    Dispatch(ViewCalendar);
+    ASSERT_EQ(Shell().CurrentView, ViewCalendar);
+    Dispatch(CmdOpen);
+    EXPECT_TRUE(dialogs.Opened().empty());
+    EXPECT_TRUE(IsUntouchedEmpty(Cardfile().store));
+}
+
+}  // namespace

@@ -4,7 +4,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"

@@ -1,7 +1,7 @@
-#include "organizer/shell/commands.h"
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/profile_access.h"
 #include "organizer/shell/ui/button_bar.h"
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -221,9 +221,8 @@ TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
 
 TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     Start();
-    auto& ui = qln::MainUi();
-    ui.recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
-    ui.recent.changed = true;
+    qln::Cardfile().recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
+    qln::Cardfile().recent.changed = true;
     plat::HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     ASSERT_EQ(plat::GetMenuItemCount(file), 15);
     plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
@@ -235,7 +234,7 @@ TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     EXPECT_EQ(plat::GetMenuString(file, 17, plat::MfByPosition), "2. A:\\A.CRD");
 
     // A third entry: the items are changed in place and one is added.
-    qln::AddRecentCardfile(ui.recent, "C:\\C.CRD");
+    qln::AddRecentCardfile(qln::Cardfile().recent, "C:\\C.CRD");
     plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
                       plat::MakeLParam(0, 0));
     ASSERT_EQ(plat::GetMenuItemCount(file), 19);
@@ -347,8 +346,7 @@ TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
     write(prefix.OnC("rctcard.qln"), std::string(bytes.begin(), bytes.end()));
 
     Start();
-    auto& ui = qln::MainUi();
-    EXPECT_EQ(ui.recent.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
+    EXPECT_EQ(qln::Cardfile().recent.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
     plat::HMenu fileMenu = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     auto openMenu = [&] {
         plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(fileMenu),
@@ -365,8 +363,8 @@ TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
     EXPECT_FALSE(grayed(17));
 
     // An entry still spelled the other way names the same file.
-    ui.recent.entries = {"C:\\OTHER.CRD", onZ};
-    ui.recent.changed = true;
+    qln::Cardfile().recent.entries = {"C:\\OTHER.CRD", onZ};
+    qln::Cardfile().recent.changed = true;
     openMenu();
     EXPECT_FALSE(grayed(16));
     EXPECT_TRUE(grayed(17));

@@ -1,6 +1,6 @@
-#include "organizer/shell/data_directory.h"
+#include "organizer/base/data_directory.h"
 
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {

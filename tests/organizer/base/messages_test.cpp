@@ -1,4 +1,4 @@
-#include "organizer/shell/messages.h"
+#include "organizer/base/messages.h"
 #include "platform/kernel/string_table.h"
 #include "platform/testing/message_box_recorder.h"
 

@@ -1,4 +1,4 @@
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/profile_access.h"
 
 #include "platform/kernel/profile.h"
 

@@ -1,4 +1,4 @@
-#include "organizer/shell/commands.h"
+#include "organizer/shell/command_table.h"
 
 #include <algorithm>
 #include <array>

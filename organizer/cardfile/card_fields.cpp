@@ -1,6 +1,6 @@
-#include "organizer/schedule/card_fields.h"
+#include "organizer/cardfile/card_fields.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 #include <algorithm>
 

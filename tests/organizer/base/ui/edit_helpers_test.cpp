@@ -1,4 +1,4 @@
-#include "organizer/shell/ui/edit_helpers.h"
+#include "organizer/base/ui/edit_helpers.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>

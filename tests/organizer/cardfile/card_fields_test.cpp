@@ -1,4 +1,4 @@
-#include "organizer/schedule/card_fields.h"
+#include "organizer/cardfile/card_fields.h"
 
 #include <gtest/gtest.h>
 

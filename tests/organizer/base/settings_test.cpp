@@ -1,6 +1,6 @@
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/profile_access.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/profile_access.h"
+#include "organizer/base/settings.h"
 
 #include "platform/testing/temp_prefix.h"
 

@@ -4,6 +4,9 @@
 
 #include "platform/kernel/handles.h"
 
+#include <string>
+#include <string_view>
+
 namespace qln {
 
 // The views, named by the menu command that selects each.
@@ -27,5 +30,8 @@ struct ShellState {
 };
 
 ShellState& Shell();
+
+// The main window's caption for a view: "Quillon - " + what the view shows.
+std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view reportPath);
 
 }  // namespace qln

@@ -1,5 +1,5 @@
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/support/dos_files.h"

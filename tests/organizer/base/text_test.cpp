@@ -1,4 +1,4 @@
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"

@@ -1,6 +1,6 @@
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/char_case.h"
 #include "platform/kernel/string_table.h"
 

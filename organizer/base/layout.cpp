@@ -1,4 +1,4 @@
-#include "organizer/shell/layout.h"
+#include "organizer/base/layout.h"
 
 #include <algorithm>
 

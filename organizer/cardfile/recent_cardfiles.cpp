@@ -1,8 +1,8 @@
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 

@@ -1,7 +1,7 @@
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 
-#include "organizer/shell/profile_access.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/profile_access.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {
