@@ -426,7 +426,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     // The new file is in place: only now does the store follow it.
     store.headers = std::move(headers);
     store.format = format;
-    store.cardfileRecord = plat::OpenFileRecord{full, plat::FileError::None};
+    store.cardfileRecord = plat::OpenFileRecord{full, plat::FileError::None, {}};
     store.cardfilePath = full;
     store.cardfileDirty = false;
     store.cardfileOpen = true;
