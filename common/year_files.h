@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qln {
@@ -47,6 +48,11 @@ public:
     // The body (all but the first byte) first, then the status byte.
     bool WriteRecord(int index, std::span<const std::uint8_t> record);
 
+    std::size_t RecordSize() const { return recordSize_; }
+    // For a file kept open: takes the size anew; false once the file was
+    // deleted or replaced since it was opened (it must be opened again).
+    bool Refresh();
+
 private:
     YearFile(plat::File file, std::size_t recordSize, std::uint64_t size)
         : file_(std::move(file)), recordSize_(recordSize), size_(size) {}
@@ -55,9 +61,32 @@ private:
     std::uint64_t OffsetOf(int index) const {
         return static_cast<std::uint64_t>(index) * recordSize_;
     }
-    mutable plat::File file_;  // reading moves its position
+    mutable plat::File file_; // reads and writes at offsets
     std::size_t recordSize_;
     std::uint64_t size_;
+};
+
+// A year file kept open while its days are used, so that a day switch reads
+// and writes its records without opening the file or resolving its name.
+// The file is opened by name on first use and used again while the same name
+// is asked for and the file is still in place under it; an operation that
+// fails on it may reopen it once.
+class KeptYearFile {
+public:
+    // The open file of that name, or null when it cannot be opened.
+    YearFile* Use(std::string_view path, std::size_t recordSize, bool writable = true);
+    // Whether the file given by the last Use() was already open before it.
+    bool WasKept() const { return wasKept_; }
+    // Opens the file of the last Use() again, for another try after a failure.
+    YearFile* Reopen();
+    void Close();
+
+private:
+    std::string path_;
+    std::size_t recordSize_ = 0;
+    bool writable_ = true;
+    bool wasKept_ = false;
+    std::optional<YearFile> file_;
 };
 
 // Typed record access: false when the record cannot be read or written; a

@@ -24,6 +24,7 @@ struct CalendarSide {
     static constexpr int kMissingId = kIdsCreateCalendarFileFirst;
     static constexpr bool kFailedSaveMeansNoFile = false;
     static CalendarMemory& Memory(ScheduleDays& d) { return d.calendar; }
+    static KeptYearFile& Kept(ScheduleDays& d) { return d.calendarFile; }
     static std::string File(const ScheduleDays& d, int code) { return CalendarFileOf(d, code); }
     static Day Empty() { return EmptyCalendarRecord(); }
     static std::uint8_t StatusToWrite(const Day& day) { return CalendarStatusOf(day); }
@@ -32,6 +33,9 @@ struct CalendarSide {
     }
     static bool Read(const YearFile& f, int i, Day& day, unsigned* r) {
         return ReadCalendarRecord(f, i, day, r);
+    }
+    static unsigned Decode(std::span<const std::uint8_t, kRecordSize> in, Day& day) {
+        return DecodeCalendarDay(in, day);
     }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCalendarRecord(f, i, day); }
 };
@@ -42,6 +46,7 @@ struct CallSide {
     static constexpr int kMissingId = kIdsCreateCallFileFirst;
     static constexpr bool kFailedSaveMeansNoFile = true;
     static CallMemory& Memory(ScheduleDays& d) { return d.calls; }
+    static KeptYearFile& Kept(ScheduleDays& d) { return d.callFile; }
     static std::string File(const ScheduleDays& d, int code) { return CallFileOf(d, code); }
     static Day Empty() { return EmptyCallRecord(); }
     static std::uint8_t StatusToWrite(const Day&) { return 0; }  // calls carry no summary
@@ -50,6 +55,9 @@ struct CallSide {
     }
     static bool Read(const YearFile& f, int i, Day& day, unsigned* r) {
         return ReadCallRecord(f, i, day, r);
+    }
+    static unsigned Decode(std::span<const std::uint8_t, kRecordSize> in, Day& day) {
+        return DecodeCallDay(in, day);
     }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCallRecord(f, i, day); }
 };
@@ -65,7 +73,8 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     memory.key = key;
     memory.day = Side::Empty();
 
-    auto file = YearFile::Open(path, Side::kRecordSize);
+    KeptYearFile& kept = Side::Kept(days);
+    YearFile* file = kept.Use(path, Side::kRecordSize);
     if (!file) {
         if (!quiet) {
             ShowWarning(Side::kMissingId);
@@ -73,18 +82,27 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
         }
         return 0;
     }
-    std::uint8_t status = 0;
-    typename Side::Day day;
-    unsigned repair = 0;
-    if (!file->ReadStatus(key.index, status) ||
-        (!quiet && !file->WriteStatus(key.index, status | DayStatus::InUse)) ||
-        !Side::Read(*file, key.index, day, &repair)) {
+    // The record is read whole, then marked in use; the copy is decoded as
+    // the file now holds it, mark included.
+    std::array<std::uint8_t, Side::kRecordSize> record{};
+    auto readAndMark = [&](YearFile& f) {
+        if (!f.ReadRecord(key.index, record)) return false;
+        if (quiet) return true;
+        const auto marked = static_cast<std::uint8_t>(record[0] | DayStatus::InUse);
+        if (!f.WriteStatus(key.index, marked)) return false;
+        record[0] = marked;
+        return true;
+    };
+    // A file kept from before that fails gets one more try, opened anew.
+    if (!readAndMark(*file) && !(kept.WasKept() && (file = kept.Reopen()) && readAndMark(*file))) {
         if (!quiet) {
             Warn(kIdsYearFileDamaged, path);
             memory.state = kDayNoFile;
         }
         return 0;
     }
+    typename Side::Day day;
+    const unsigned repair = Side::Decode(record, day);
     if (!quiet) memory.state = kDayEditable;
     memory.day = day;
     if (repair != 0 && !quiet) Warn(kIdsDayRecordRepaired, path);
@@ -97,7 +115,8 @@ int SaveDay(ScheduleDays& days) {
     if (memory.state != kDayEditable || memory.key.index < 0) return 1;
     Side::Commit(days);
     const std::string path = Side::File(days, memory.key.yearCode);
-    auto file = YearFile::Open(path, Side::kRecordSize);
+    KeptYearFile& kept = Side::Kept(days);
+    YearFile* file = kept.Use(path, Side::kRecordSize);
     if (!file) {
         if (HasContent(memory.day)) Warn(kIdsYearFileMissingOnSave, path);
         if (Side::kFailedSaveMeansNoFile) memory.state = kDayNoFile;
@@ -109,7 +128,10 @@ int SaveDay(ScheduleDays& days) {
     }
     typename Side::Day day = memory.day;
     day.status = Side::StatusToWrite(day);
-    if (!Side::Write(*file, memory.key.index, day)) {
+    // A file kept from before that fails gets one more try, opened anew.
+    if (!Side::Write(*file, memory.key.index, day) &&
+        !(kept.WasKept() && (file = kept.Reopen()) && file->Holds(memory.key.index) &&
+          Side::Write(*file, memory.key.index, day))) {
         Warn(kIdsDayNotWritten, path);
         return 0;
     }

@@ -227,6 +227,12 @@ std::int64_t File::Size() {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+std::int64_t File::NamedSize() {
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_nlink == 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 bool File::Truncate(std::int64_t size) {
     if (fd_ < 0 || size < 0) return false;
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {

@@ -72,6 +72,9 @@ public:
     std::int64_t Tell();
     // The size in bytes, or -1.
     std::int64_t Size();
+    // The size while the file still has a name, else -1: a file kept open
+    // learns so that it was deleted, or replaced by a rename over its name.
+    std::int64_t NamedSize();
     // Cuts or extends the file to size bytes.
     bool Truncate(std::int64_t size);
     // Flushes the file to the disk.
