@@ -8,11 +8,13 @@
 #include "common/day_records.h"
 #include "platform/kernel/file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qln {
 
@@ -73,13 +75,29 @@ private:
 // fails on it may reopen it once.
 class KeptYearFile {
 public:
+    // How Use() makes sure that a kept file is still the one under its name.
+    enum class Check {
+        Always,       // asks the file system; before every write
+        UnlessRecent, // goes by a check made a moment ago, as by the save that a
+                      // day switch makes just before its load
+    };
+    static constexpr std::chrono::microseconds kRecent{1000};
+
     // The open file of that name, or null when it cannot be opened.
-    YearFile* Use(std::string_view path, std::size_t recordSize, bool writable = true);
+    YearFile* Use(std::string_view path, std::size_t recordSize, bool writable = true,
+                  Check check = Check::Always);
     // Whether the file given by the last Use() was already open before it.
     bool WasKept() const { return wasKept_; }
     // Opens the file of the last Use() again, for another try after a failure.
     YearFile* Reopen();
     void Close();
+
+    // The record at `index` as the kept file now holds it, noted after it was
+    // read or written through it and forgotten when the file is opened anew:
+    // a day saved unchanged then needs only its status byte written.
+    void Remember(int index, std::span<const std::uint8_t> record);
+    // Whether the file holds `record` at `index`, all but the status byte.
+    bool HoldsBody(int index, std::span<const std::uint8_t> record) const;
 
 private:
     std::string path_;
@@ -87,6 +105,9 @@ private:
     bool writable_ = true;
     bool wasKept_ = false;
     std::optional<YearFile> file_;
+    std::chrono::steady_clock::time_point checkedAt_{};
+    int rememberedIndex_ = -1;
+    std::vector<std::uint8_t> remembered_;
 };
 
 // Typed record access: false when the record cannot be read or written; a

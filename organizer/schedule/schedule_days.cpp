@@ -38,6 +38,9 @@ struct CalendarSide {
         return DecodeCalendarDay(in, day);
     }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCalendarRecord(f, i, day); }
+    static void Encode(const Day& day, std::span<std::uint8_t, kRecordSize> out) {
+        EncodeCalendarDay(day, out);
+    }
 };
 
 struct CallSide {
@@ -60,6 +63,9 @@ struct CallSide {
         return DecodeCallDay(in, day);
     }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCallRecord(f, i, day); }
+    static void Encode(const Day& day, std::span<std::uint8_t, kRecordSize> out) {
+        EncodeCallDay(day, out);
+    }
 };
 
 template <class Side>
@@ -73,8 +79,9 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     memory.key = key;
     memory.day = Side::Empty();
 
+    // Only read and marked: a check just made by the save before it will do.
     KeptYearFile& kept = Side::Kept(days);
-    YearFile* file = kept.Use(path, Side::kRecordSize);
+    YearFile* file = kept.Use(path, Side::kRecordSize, true, KeptYearFile::Check::UnlessRecent);
     if (!file) {
         if (!quiet) {
             ShowWarning(Side::kMissingId);
@@ -101,10 +108,9 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
         }
         return 0;
     }
-    typename Side::Day day;
-    const unsigned repair = Side::Decode(record, day);
+    kept.Remember(key.index, record);
+    const unsigned repair = Side::Decode(record, memory.day);
     if (!quiet) memory.state = kDayEditable;
-    memory.day = day;
     if (repair != 0 && !quiet) Warn(kIdsDayRecordRepaired, path);
     return 1;
 }
@@ -126,15 +132,22 @@ int SaveDay(ScheduleDays& days) {
         Warn(kIdsYearFileDamaged, path);
         return 0;
     }
-    typename Side::Day day = memory.day;
-    day.status = Side::StatusToWrite(day);
+    std::array<std::uint8_t, Side::kRecordSize> record{};
+    Side::Encode(memory.day, record);
+    record[0] = Side::StatusToWrite(memory.day);
+    const int index = memory.key.index;
+    // An unchanged body is already in the file: only the status byte is written.
+    auto write = [&](YearFile& f) {
+        return kept.HoldsBody(index, record) ? f.WriteStatus(index, record[0])
+                                             : f.WriteRecord(index, record);
+    };
     // A file kept from before that fails gets one more try, opened anew.
-    if (!Side::Write(*file, memory.key.index, day) &&
-        !(kept.WasKept() && (file = kept.Reopen()) && file->Holds(memory.key.index) &&
-          Side::Write(*file, memory.key.index, day))) {
+    if (!write(*file) &&
+        !(kept.WasKept() && (file = kept.Reopen()) && file->Holds(index) && write(*file))) {
         Warn(kIdsDayNotWritten, path);
         return 0;
     }
+    kept.Remember(index, record);
     return 1;
 }
 
@@ -189,7 +202,8 @@ bool IsCallRow(int row) { return row >= 0 && row < kCallRows; }
 }  // namespace
 
 DayKey DayKeyOf(plat::TimeValue day) {
-    return {YearCodeOfTime(day), DayIndex(day)};
+    const std::tm tm = LocalTimeOf(day);
+    return {tm.tm_year, DayIndexOf(tm.tm_year, tm.tm_mon, tm.tm_mday)};
 }
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode) {

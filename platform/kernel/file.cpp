@@ -56,8 +56,8 @@ int OpenFlags(OpenMode mode) {
 }
 
 bool IsDirectoryFd(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    struct statx st {};
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &st) == 0 && S_ISDIR(st.stx_mode);
 }
 
 bool IsRegularFile(const fs::path& p) {
@@ -221,16 +221,21 @@ std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
 
 std::int64_t File::Tell() { return Seek(0, SeekFrom::Current); }
 
+// Only the fields asked for: a query that includes the file's times makes
+// the kernel stamp the next write with a fresh fine-grained time, which costs
+// that write an inode update.
 std::int64_t File::Size() {
-    struct stat st {};
-    if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
+    struct statx st {};
+    if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_SIZE, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.stx_size);
 }
 
 std::int64_t File::NamedSize() {
-    struct stat st {};
-    if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_nlink == 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
+    struct statx st {};
+    if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_SIZE | STATX_NLINK, &st) != 0 ||
+        st.stx_nlink == 0)
+        return -1;
+    return static_cast<std::int64_t>(st.stx_size);
 }
 
 bool File::Truncate(std::int64_t size) {

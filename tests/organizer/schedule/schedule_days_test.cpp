@@ -258,6 +258,19 @@ TEST_F(ScheduleDaysTest, ShortYearFileIsReportedNotReadPastItsEnd) {
 TEST_F(ScheduleDaysTest, AYearFileKeptOpenFollowsReplacementDeletionAndTruncation) {
     ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
     ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 2)), 1);
+
+    // The day left as it was shown while the file was replaced by one that
+    // holds something else there: the save puts the day down as shown.
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    qln::CalendarDay other = qln::EmptyCalendarRecord();
+    SetText(other.text, "other\x7f" + std::string(69, '\x7f'));
+    PutCalendarRecord(126, 1, other);
+    ASSERT_EQ(qln::SaveCalendarDay(days), 1);
+    Bytes shown(1500);
+    qln::EncodeCalendarDay(qln::EmptyCalendarRecord(), std::span<std::uint8_t, 1500>(shown));
+    EXPECT_EQ(CalendarRecordBytes(126, 1), shown);
+
+    ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 2)), 1);
     days.calendar.day.dayheader[0] = qln::SlotFlag::Use;
     SetText(days.calendar.day.text, "typed\x7f" + std::string(69, '\x7f'));
 
