@@ -155,7 +155,10 @@ bool CreateScratchFile(CardStore& store) {
         ShowWarning(kIdsCannotCreateTemp);
         return false;
     }
+    // Found once, so that the many reopens of the scratch file go straight to it.
+    store.scratchRecord = plat::FindFile(*made);
     store.scratchRecord.path = *made;
+    store.scratchRecord.error = plat::FileError::None;
     store.noScratch = false;
     return true;
 }
