@@ -1,17 +1,18 @@
-// Opening, reading and saving a 5000-card cardfile with realistic bodies
-// (card texts of 200-2000 bytes, a note on every fifth card), next to a plain
-// sequential copy of the same file on the same disk with the same flush.
-// Files go to $QLN_BENCH_DIR, else the temporary directory.
+// Opening and saving cardfiles of 500 to 5000 cards with realistic bodies
+// (card texts of 200-2000 bytes, a note on every fifth card; 6.7 MB at 5000),
+// Save As next to the least a safe save of the same bytes must do, and walks
+// over every body. Files go to $QLN_BENCH_DIR, else the temporary directory.
+#include "bench/bench_support.h"
 #include "organizer/cardfile/body_reader.h"
 #include "organizer/cardfile/card_store.h"
-#include "platform/kernel/message_box.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/prefix.h"
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -22,24 +23,15 @@ struct Fixture {
     std::string file;
     std::uint64_t size = 0;
 
-    Fixture() {
-        plat::SetMessageBoxBackend([](const plat::MessageBoxRequest&) { return plat::IdOk; });
-        const char* base = std::getenv("QLN_BENCH_DIR");
-        std::string pattern =
-            (base ? std::filesystem::absolute(base) : std::filesystem::temp_directory_path()) /
-            "qlnbenchXXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+    explicit Fixture(int cards) {
+        dir = qlnbench::MakeBenchDirectory();
         file = dir + "/BIG.CRD";
-        ::setenv("QUILLON_PREFIX", (dir + "/prefix").c_str(), 1);
-        plat::ResetPrefixState();
-
         qln::CardStore store;
         qln::CreateScratchFile(store);
         std::mt19937 random(5000);
         std::uniform_int_distribution<int> textLength(200, 2000), noteLength(300, 1500);
         std::uniform_int_distribution<int> letter('A', 'Z');
-        for (int i = 0; i < qln::kMaxCards; ++i) {
+        for (int i = 0; i < cards; ++i) {
             std::string name;
             for (int k = 0; k < 8; ++k) name += static_cast<char>(letter(random));
             std::string text = "Index: " + name + "\r\nName: " + name + "\r\nNotes: ";
@@ -60,37 +52,74 @@ struct Fixture {
     }
 };
 
-Fixture& Big() {
-    static Fixture fixture;
-    return fixture;
+struct Prefix {
+    std::string dir = qlnbench::MakeBenchDirectory();
+    Prefix() {
+        plat::SetMessageBoxBackend([](const plat::MessageBoxRequest&) { return plat::IdOk; });
+        ::setenv("QUILLON_PREFIX", (dir + "/prefix").c_str(), 1);
+        plat::ResetPrefixState();
+    }
+    ~Prefix() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+Fixture& Cards(int count) {
+    static Prefix prefix;
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    auto& slot = made[count];
+    if (!slot) slot = std::make_unique<Fixture>(count);
+    return *slot;
 }
 
 void BM_Open(benchmark::State& state) {
-    auto& big = Big();
+    auto& big = Cards(static_cast<int>(state.range(0)));
     qln::CardIndexList index;
     qln::CardStore store;
     for (auto _ : state)
         if (!qln::OpenCardfile(store, index, big.file)) state.SkipWithError("open failed");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
 }
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenAndFirstBody(benchmark::State& state) {
-    auto& big = Big();
+void BM_SaveAs(benchmark::State& state) {
+    auto& big = Cards(static_cast<int>(state.range(0)));
     qln::CardIndexList index;
     qln::CardStore store;
-    std::string text, note;
-    for (auto _ : state) {
-        qln::OpenCardfile(store, index, big.file);
-        qln::ReadBody(store, store.headers[0], text, note);
-        benchmark::DoNotOptimize(text.data());
-    }
+    qln::OpenCardfile(store, index, big.file);
+    const std::string copy = big.dir + "/COPY.CRD";
+    for (auto _ : state)
+        if (!qln::SaveCardfile(store, copy)) state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
 }
-BENCHMARK(BM_OpenAndFirstBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a safe save of the same bytes must do at the least: read the old file
+// in 1 MB blocks, write them to a temporary file beside the target, flush it,
+// rename it over the target and flush the directory.
+void BM_SafeCopy(benchmark::State& state) {
+    auto& big = Cards(static_cast<int>(state.range(0)));
+    const std::string temp = big.dir + "/plain.tmp", target = big.dir + "/PLAIN.CRD";
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        int in = ::open(big.file.c_str(), O_RDONLY | O_CLOEXEC);
+        int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ssize_t n = 0;
+        while ((n = ::read(in, block.data(), block.size())) > 0)
+            if (::write(out, block.data(), static_cast<std::size_t>(n)) != n) std::abort();
+        ::fsync(out);
+        ::close(out);
+        ::close(in);
+        ::rename(temp.c_str(), target.c_str());
+        int d = ::open(big.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(d);
+        ::close(d);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
+}
 
 // A walk of single body reads, each reopening its file as the front card does.
 void BM_WalkAllBodies(benchmark::State& state) {
-    auto& big = Big();
+    auto& big = Cards(5000);
     qln::CardIndexList index;
     qln::CardStore store;
     qln::OpenCardfile(store, index, big.file);
@@ -102,11 +131,10 @@ void BM_WalkAllBodies(benchmark::State& state) {
         }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
 }
-BENCHMARK(BM_WalkAllBodies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A walk as searches and reports make it: both files kept open, read in large blocks.
 void BM_WalkWithBodyReader(benchmark::State& state) {
-    auto& big = Big();
+    auto& big = Cards(5000);
     qln::CardIndexList index;
     qln::CardStore store;
     qln::OpenCardfile(store, index, big.file);
@@ -120,35 +148,37 @@ void BM_WalkWithBodyReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
 }
-BENCHMARK(BM_WalkWithBodyReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveAs(benchmark::State& state) {
-    auto& big = Big();
-    qln::CardIndexList index;
-    qln::CardStore store;
-    qln::OpenCardfile(store, index, big.file);
-    const std::string copy = big.dir + "/COPY.CRD";
-    for (auto _ : state)
-        if (!qln::SaveCardfile(store, copy)) state.SkipWithError("save failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
+void Counts(benchmark::internal::Benchmark* b) {
+    for (int n : qlnbench::kCardCounts) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(qlnbench::kRepetitions);
+    b->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_SaveAs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The physical limit: read the file in 64-KB blocks, write a copy, flush it.
-void BM_PlainCopy(benchmark::State& state) {
-    auto& big = Big();
-    const std::string copy = big.dir + "/PLAIN.CRD";
-    std::vector<std::uint8_t> block(64 * 1024);
-    for (auto _ : state) {
-        plat::File in = plat::File::Open(big.file, plat::OpenMode::Read);
-        plat::File out = plat::File::Open(copy, plat::OpenMode::Create);
-        while (std::size_t n = in.Read(block.data(), block.size())) out.Write(block.data(), n);
-        out.Sync();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.size));
-}
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open)->Apply(Counts);
+BENCHMARK(BM_SaveAs)->Apply(Counts);
+BENCHMARK(BM_SafeCopy)->Apply(Counts);
+BENCHMARK(BM_WalkAllBodies)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(qlnbench::kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WalkWithBodyReader)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(qlnbench::kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<qlnbench::Ratio> ratios;
+    for (int n : qlnbench::kCardCounts)
+        ratios.push_back({"Save As, " + std::to_string(n) + " cards", "BM_SaveAs/" + std::to_string(n),
+                          "BM_SafeCopy/" + std::to_string(n),
+                          "read + write + fsync + rename + dir fsync", 1.5});
+    return qlnbench::RunAndReport(argc, argv, ratios,
+                                  {{"Open", "BM_Open"},
+                                   {"Save As", "BM_SaveAs"},
+                                   {"safe copy (baseline)", "BM_SafeCopy"}});
+}

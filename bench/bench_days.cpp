@@ -1,13 +1,66 @@
-// Loading and saving a day of the calendar and calls, and creating a year file.
+// A day switch of the calendar window (the calendar and call records of one
+// day saved, those of another day of the same year loaded) next to bare
+// positioned writes and reads of the same four records on files held open;
+// loading and saving one day of one kind, creating a year file, decoding a
+// record.
+#include "bench/bench_support.h"
 #include "common/year_files.h"
 #include "organizer/schedule/schedule_days.h"
 #include "tests/organizer/schedule/schedule_test_support.h"
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 namespace {
 
 using qln::testing::DayValue;
+
+void BM_DaySwitch(benchmark::State& state) {
+    qln::testing::ScheduleFixture files;
+    auto& days = files.days;
+    qln::WriteCalendarYearFile(qln::CalendarFileOf(days, 126));
+    qln::WriteCallYearFile(qln::CallFileOf(days, 126));
+    const plat::TimeValue day[2] = {DayValue(2026, 6, 15), DayValue(2026, 6, 16)};
+    qln::LoadCalendarDay(days, day[0]);
+    qln::LoadCallDay(days, day[0]);
+    int next = 1;
+    for (auto _ : state) {
+        if (!qln::SaveCalendarDay(days) || !qln::SaveCallDay(days) ||
+            !qln::LoadCalendarDay(days, day[next]) || !qln::LoadCallDay(days, day[next]))
+            state.SkipWithError("day switch failed");
+        next ^= 1;
+    }
+}
+
+// The least a day switch must do: write two records and read two, at their
+// offsets, on files already open.
+void BM_BareRecordIo(benchmark::State& state) {
+    qln::testing::ScheduleFixture files;
+    auto& days = files.days;
+    qln::WriteCalendarYearFile(qln::CalendarFileOf(days, 126));
+    qln::WriteCallYearFile(qln::CallFileOf(days, 126));
+    const int calendar = ::open(plat::ResolveDosName(qln::CalendarFileOf(days, 126)).host.c_str(),
+                                O_RDWR | O_CLOEXEC);
+    const int calls = ::open(plat::ResolveDosName(qln::CallFileOf(days, 126)).host.c_str(),
+                             O_RDWR | O_CLOEXEC);
+    std::array<std::uint8_t, qln::kCalendarDaySize> calendarRecord{};
+    std::array<std::uint8_t, qln::kCallDaySize> callRecord{};
+    int index = 165;
+    for (auto _ : state) {
+        bool ok = ::pwrite(calendar, calendarRecord.data(), calendarRecord.size(),
+                           index * static_cast<off_t>(qln::kCalendarDaySize)) > 0 &&
+                  ::pwrite(calls, callRecord.data(), callRecord.size(),
+                           index * static_cast<off_t>(qln::kCallDaySize)) > 0;
+        index ^= 1;
+        ok = ok &&
+             ::pread(calendar, calendarRecord.data(), calendarRecord.size(),
+                     index * static_cast<off_t>(qln::kCalendarDaySize)) > 0 &&
+             ::pread(calls, callRecord.data(), callRecord.size(),
+                     index * static_cast<off_t>(qln::kCallDaySize)) > 0;
+        if (!ok) state.SkipWithError("record i/o failed");
+    }
+    ::close(calendar);
+    ::close(calls);
+}
 
 void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
     qln::testing::ScheduleFixture files;
@@ -19,7 +72,6 @@ void BM_LoadAndSaveCalendarDay(benchmark::State& state) {
         benchmark::DoNotOptimize(qln::SaveCalendarDay(days));
     }
 }
-BENCHMARK(BM_LoadAndSaveCalendarDay);
 
 void BM_LoadAndSaveCallDay(benchmark::State& state) {
     qln::testing::ScheduleFixture files;
@@ -31,14 +83,12 @@ void BM_LoadAndSaveCallDay(benchmark::State& state) {
         benchmark::DoNotOptimize(qln::SaveCallDay(days));
     }
 }
-BENCHMARK(BM_LoadAndSaveCallDay);
 
 void BM_CreateCalendarYear(benchmark::State& state) {
     qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL126.QLN");
     for (auto _ : state) benchmark::DoNotOptimize(qln::WriteCalendarYearFile(path));
 }
-BENCHMARK(BM_CreateCalendarYear)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeCalendarDay(benchmark::State& state) {
     std::array<std::uint8_t, qln::kCalendarDaySize> record{};
@@ -46,8 +96,23 @@ void BM_DecodeCalendarDay(benchmark::State& state) {
     qln::CalendarDay day;
     for (auto _ : state) benchmark::DoNotOptimize(qln::DecodeCalendarDay(record, day));
 }
-BENCHMARK(BM_DecodeCalendarDay);
+
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(qlnbench::kRepetitions)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_DaySwitch)->Apply(Repeated)->UseRealTime();
+BENCHMARK(BM_BareRecordIo)->Apply(Repeated)->UseRealTime();
+BENCHMARK(BM_LoadAndSaveCalendarDay)->Apply(Repeated);
+BENCHMARK(BM_LoadAndSaveCallDay)->Apply(Repeated);
+BENCHMARK(BM_CreateCalendarYear)->Apply(Repeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeCalendarDay)->Apply(Repeated)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return qlnbench::RunAndReport(
+        argc, argv,
+        {{"day switch (save + load of calendar and call day)", "BM_DaySwitch", "BM_BareRecordIo",
+          "pread + pwrite of the same records", 3.0}});
+}

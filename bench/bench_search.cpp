@@ -1,40 +1,32 @@
-// String search over a 5000-card cardfile with notes (about 30 MB of text),
-// against `grep -c -i` over the same texts written out as one file.
+// String search over cardfiles of 500 to 5000 cards with notes (about 28 MB
+// of text at 5000): opening the file and searching its card texts and notes
+// as one process, against `grep -c -i` over the same texts written out as one
+// file, both timed from process start to exit; and the search alone, in process.
+#include "bench/bench_support.h"
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/search.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/prefix.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr int kCards = 5000;
+// A word no card holds, so that every card is read.
+constexpr const char* kWord = "zulu";
 
 struct Fixture {
     std::filesystem::path dir;
-    std::string cardfile;
-    std::string allText;  // every card text and note, as grep sees them
+    std::string cardfile, textFile;
+    std::size_t textBytes = 0;
     qln::CardStore store;
     qln::CardIndexList index;
 
-    Fixture() {
-        char pattern[] = "/tmp/qlnbenchXXXXXX";
-        dir = ::mkdtemp(pattern);
-        ::setenv("QUILLON_PREFIX", (dir / "prefix").c_str(), 1);
-        plat::ResetPrefixState();
+    explicit Fixture(int cards) {
+        dir = qlnbench::MakeBenchDirectory();
         qln::CreateScratchFile(store);
         std::mt19937 random(7);
         const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
@@ -47,7 +39,8 @@ struct Fixture {
             }
             return s;
         };
-        for (int i = 0; i < kCards; ++i) {
+        std::string allText;  // every card text and note, as grep sees them
+        for (int i = 0; i < cards; ++i) {
             std::string name = "Name" + std::to_string(i);
             std::string text = "Index:" + name + "\r\nName: " + name + "\r\nCompany: " + sentence(60) +
                                "\r\nAddress: " + sentence(900) + "\r\n";
@@ -61,70 +54,91 @@ struct Fixture {
             allText += note;
         }
         cardfile = (dir / "BENCH.CRD").string();
-        qln::SaveCardfile(store, cardfile);
-        qln::OpenCardfile(store, index, cardfile);
-        std::ofstream(dir / "all.txt", std::ios::binary) << allText;
+        if (!qln::SaveCardfile(store, cardfile) || !qln::OpenCardfile(store, index, cardfile))
+            std::abort();
+        textFile = (dir / "all.txt").string();
+        std::ofstream(textFile, std::ios::binary) << allText;
+        textBytes = allText.size();
     }
     ~Fixture() {
         qln::DeleteScratchFile(store);
-        std::filesystem::remove_all(dir);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
 };
 
-Fixture& TheFixture() {
-    static Fixture fixture;
-    return fixture;
+Fixture& Cards(int count) {
+    static const bool prefix = [] {
+        plat::SetMessageBoxBackend([](const plat::MessageBoxRequest&) { return plat::IdOk; });
+        static const std::string dir = qlnbench::MakeBenchDirectory();
+        ::setenv("QUILLON_PREFIX", (dir + "/prefix").c_str(), 1);
+        plat::ResetPrefixState();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
+        return true;
+    }();
+    (void)prefix;
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    auto& slot = made[count];
+    if (!slot) slot = std::make_unique<Fixture>(count);
+    return *slot;
 }
 
-double searchSeconds = 0, grepSeconds = 0;
+void BM_OpenAndSearchProcess(benchmark::State& state) {
+    Fixture& f = Cards(static_cast<int>(state.range(0)));
+    const std::string probe = qlnbench::Beside("probe_search");
+    for (auto _ : state)
+        if (!qlnbench::RunChild({probe, f.cardfile, kWord}).ok) state.SkipWithError("probe failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.textBytes));
+}
 
-// A word no card holds, so that every card is read.
-constexpr const char* kWord = "zulu";
+void BM_GrepProcess(benchmark::State& state) {
+    Fixture& f = Cards(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        // grep exits with 1 when nothing matches, as here.
+        qlnbench::RunChild({"grep", "-c", "-i", kWord, f.textFile});
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.textBytes));
+}
 
-void BM_StringSearchOnCardsAndNotes(benchmark::State& state) {
-    Fixture& f = TheFixture();
+void BM_SearchInProcess(benchmark::State& state) {
+    Fixture& f = Cards(5000);
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
         auto card = qln::SearchCardTexts(f.store, kWord, "", 0);
         auto note = qln::SearchNotes(f.store, kWord, std::nullopt);
         benchmark::DoNotOptimize(card);
         benchmark::DoNotOptimize(note);
-        searchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.allText.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.textBytes));
 }
 
-void BM_GrepSameBytes(benchmark::State& state) {
-    Fixture& f = TheFixture();
-    std::string file = (f.dir / "all.txt").string();
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        const char* argv[] = {"grep", "-c", "-i", kWord, file.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "grep", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        grepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.allText.size()));
+void Counts(benchmark::internal::Benchmark* b) {
+    for (int n : qlnbench::kCardCounts) b->Arg(n);
+    // Child processes: real time, so that iteration counts do not follow the
+    // parent's own small CPU time.
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(qlnbench::kRepetitions);
+    b->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_StringSearchOnCardsAndNotes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GrepSameBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAndSearchProcess)->Apply(Counts);
+BENCHMARK(BM_GrepProcess)->Apply(Counts);
+BENCHMARK(BM_SearchInProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(qlnbench::kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%zu MB of text in %d cards: search %.1f ms, grep -c -i %.1f ms, ratio %.2f\n",
-                TheFixture().allText.size() >> 20, kCards, searchSeconds * 1e3, grepSeconds * 1e3,
-                grepSeconds > 0 ? searchSeconds / grepSeconds : 0.0);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<qlnbench::Ratio> ratios;
+    for (int n : qlnbench::kCardCounts)
+        ratios.push_back({"open + string search, whole process, " + std::to_string(n) + " cards",
+                          "BM_OpenAndSearchProcess/" + std::to_string(n),
+                          "BM_GrepProcess/" + std::to_string(n), "`grep -c -i` on the same text",
+                          1.0});
+    return qlnbench::RunAndReport(argc, argv, ratios,
+                                  {{"open + search (process)", "BM_OpenAndSearchProcess"},
+                                   {"grep -c -i (process)", "BM_GrepProcess"}});
 }

@@ -1,6 +1,7 @@
 #include "common/day_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace qln {
@@ -16,13 +17,13 @@ void FillEmptyEntries(std::array<char, N>& text, int entries) {
 // with one in its last byte so that no stored record runs past its end.
 template <std::size_t N>
 void PutText(const std::array<char, N>& text, std::span<std::uint8_t> out) {
-    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>(text[i]);
-    if (std::find(text.begin(), text.end(), '\0') == text.end()) out[N - 1] = 0;
+    std::memcpy(out.data(), text.data(), N);
+    if (!std::memchr(text.data(), '\0', N)) out[N - 1] = 0;
 }
 
 template <std::size_t N>
 void GetText(std::span<const std::uint8_t> in, std::array<char, N>& text) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = static_cast<char>(in[i]);
+    std::memcpy(text.data(), in.data(), N);
 }
 
 template <std::size_t N>
@@ -55,6 +56,14 @@ unsigned RepairEntryArea(std::span<char> area, int rows) {
     const auto nul = std::find(area.begin(), area.end(), '\0');
     const std::size_t length = static_cast<std::size_t>(nul - area.begin());
     unsigned repair = nul == area.end() ? TextRepair::Terminated : 0;
+
+    // A sound area, as loading nearly always finds one, is only looked at:
+    // ended, closed, with entries for every row, and short enough that no
+    // byte could be cut (the room a byte needs never exceeds length + 1 + rows).
+    if (repair == 0 && (length == 0 || area[length - 1] == kEntryEnd) &&
+        length + 1 + static_cast<std::size_t>(std::max(rows, 0)) <= limit &&
+        std::count(area.begin(), nul, kEntryEnd) >= rows)
+        return 0;
 
     std::vector<char> out;
     out.reserve(area.size());

@@ -44,14 +44,63 @@ bool YearFile::Holds(int index) const {
     return index >= 0 && index < kDaysPerYearFile && OffsetOf(index) + recordSize_ <= size_;
 }
 
+bool YearFile::Refresh() {
+    const std::int64_t size = file_.NamedSize();
+    if (size < 0) return false;
+    size_ = static_cast<std::uint64_t>(size);
+    return true;
+}
+
 bool YearFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
-    return file_.Seek(static_cast<std::int64_t>(offset)) == static_cast<std::int64_t>(offset) &&
-           file_.Read(out.data(), out.size()) == out.size();
+    return file_.ReadAt(offset, out.data(), out.size()) == out.size();
 }
 
 bool YearFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    return file_.Seek(static_cast<std::int64_t>(offset)) == static_cast<std::int64_t>(offset) &&
-           file_.Write(bytes.data(), bytes.size()) == bytes.size();
+    return file_.WriteAt(offset, bytes.data(), bytes.size()) == bytes.size();
+}
+
+YearFile* KeptYearFile::Use(std::string_view path, std::size_t recordSize, bool writable,
+                            Check check) {
+    wasKept_ = file_ && path == path_ && recordSize == recordSize_ && writable == writable_;
+    if (wasKept_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (check == Check::UnlessRecent && now - checkedAt_ < kRecent) return &*file_;
+        if (file_->Refresh()) {
+            checkedAt_ = now;
+            return &*file_;
+        }
+        wasKept_ = false;
+    }
+    path_ = path;
+    recordSize_ = recordSize;
+    writable_ = writable;
+    return Reopen();
+}
+
+YearFile* KeptYearFile::Reopen() {
+    file_.reset();
+    rememberedIndex_ = -1;
+    if (!path_.empty()) file_ = YearFile::Open(path_, recordSize_, writable_);
+    checkedAt_ = std::chrono::steady_clock::now();
+    return file_ ? &*file_ : nullptr;
+}
+
+void KeptYearFile::Close() {
+    file_.reset();
+    path_.clear();
+    wasKept_ = false;
+    rememberedIndex_ = -1;
+}
+
+void KeptYearFile::Remember(int index, std::span<const std::uint8_t> record) {
+    remembered_.assign(record.begin(), record.end());
+    rememberedIndex_ = file_ ? index : -1;
+}
+
+bool KeptYearFile::HoldsBody(int index, std::span<const std::uint8_t> record) const {
+    return file_ && index >= 0 && index == rememberedIndex_ && !record.empty() &&
+           record.size() == remembered_.size() &&
+           std::equal(record.begin() + 1, record.end(), remembered_.begin() + 1);
 }
 
 bool YearFile::ReadStatus(int index, std::uint8_t& status) const {

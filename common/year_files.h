@@ -8,10 +8,13 @@
 #include "common/day_records.h"
 #include "platform/kernel/file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qln {
 
@@ -47,6 +50,11 @@ public:
     // The body (all but the first byte) first, then the status byte.
     bool WriteRecord(int index, std::span<const std::uint8_t> record);
 
+    std::size_t RecordSize() const { return recordSize_; }
+    // For a file kept open: takes the size anew; false once the file was
+    // deleted or replaced since it was opened (it must be opened again).
+    bool Refresh();
+
 private:
     YearFile(plat::File file, std::size_t recordSize, std::uint64_t size)
         : file_(std::move(file)), recordSize_(recordSize), size_(size) {}
@@ -55,9 +63,51 @@ private:
     std::uint64_t OffsetOf(int index) const {
         return static_cast<std::uint64_t>(index) * recordSize_;
     }
-    mutable plat::File file_;  // reading moves its position
+    mutable plat::File file_; // reads and writes at offsets
     std::size_t recordSize_;
     std::uint64_t size_;
+};
+
+// A year file kept open while its days are used, so that a day switch reads
+// and writes its records without opening the file or resolving its name.
+// The file is opened by name on first use and used again while the same name
+// is asked for and the file is still in place under it; an operation that
+// fails on it may reopen it once.
+class KeptYearFile {
+public:
+    // How Use() makes sure that a kept file is still the one under its name.
+    enum class Check {
+        Always,       // asks the file system; before every write
+        UnlessRecent, // goes by a check made a moment ago, as by the save that a
+                      // day switch makes just before its load
+    };
+    static constexpr std::chrono::microseconds kRecent{1000};
+
+    // The open file of that name, or null when it cannot be opened.
+    YearFile* Use(std::string_view path, std::size_t recordSize, bool writable = true,
+                  Check check = Check::Always);
+    // Whether the file given by the last Use() was already open before it.
+    bool WasKept() const { return wasKept_; }
+    // Opens the file of the last Use() again, for another try after a failure.
+    YearFile* Reopen();
+    void Close();
+
+    // The record at `index` as the kept file now holds it, noted after it was
+    // read or written through it and forgotten when the file is opened anew:
+    // a day saved unchanged then needs only its status byte written.
+    void Remember(int index, std::span<const std::uint8_t> record);
+    // Whether the file holds `record` at `index`, all but the status byte.
+    bool HoldsBody(int index, std::span<const std::uint8_t> record) const;
+
+private:
+    std::string path_;
+    std::size_t recordSize_ = 0;
+    bool writable_ = true;
+    bool wasKept_ = false;
+    std::optional<YearFile> file_;
+    std::chrono::steady_clock::time_point checkedAt_{};
+    int rememberedIndex_ = -1;
+    std::vector<std::uint8_t> remembered_;
 };
 
 // Typed record access: false when the record cannot be read or written; a

@@ -19,7 +19,9 @@ int DayIndexOf(int yearCode, int mon, int day) {
 }
 
 std::string YearFileName(std::string_view directory, std::string_view prefix, int yearCode) {
-    std::string name(directory);
+    std::string name;
+    name.reserve(directory.size() + prefix.size() + 8);
+    name += directory;
     name += prefix;
     name += std::to_string(yearCode);
     name += ".QLN";

@@ -5,6 +5,7 @@
 #include "platform/kernel/string_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qln {
@@ -23,6 +24,25 @@ bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) 
     for (std::size_t k = 0; k < pattern.size(); ++k)
         if (U(text[at + k]) != U(pattern[k])) return false;
     return true;
+}
+
+// The bytes whose upper case is a given upper-case byte (at most four, in
+// byte order), worked out once for all 256.
+struct CaseVariants {
+    unsigned char bytes[4];
+    std::size_t count;
+};
+
+const CaseVariants& VariantsOf(unsigned char upper) {
+    static const auto table = [] {
+        std::array<CaseVariants, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            CaseVariants& v = t[U(static_cast<char>(b))];
+            if (v.count < 4) v.bytes[v.count++] = static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return table[upper];
 }
 
 bool IsListSeparator(char c) { return c == ',' || c == ' '; }
@@ -57,11 +77,9 @@ std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_vie
 
     // Every byte whose upper case is that of the pattern's first character is
     // looked for with memchr, and the nearest candidate is checked in full.
-    const unsigned char first = U(pattern[0]);
-    unsigned char variants[4];
-    std::size_t variantCount = 0;
-    for (int b = 0; b < 256 && variantCount < 4; ++b)
-        if (U(static_cast<char>(b)) == first) variants[variantCount++] = static_cast<unsigned char>(b);
+    const CaseVariants& firstVariants = VariantsOf(U(pattern[0]));
+    const unsigned char* variants = firstVariants.bytes;
+    const std::size_t variantCount = firstVariants.count;
     std::size_t next[4];
     for (std::size_t v = 0; v < variantCount; ++v) next[v] = std::string_view::npos;
 

@@ -6,15 +6,19 @@
 #include "organizer/cardfile/card_store.h"
 #include "platform/kernel/file.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qln {
 
 class CardBodyReader {
 public:
+    // Opens the store's files on first use.
     explicit CardBodyReader(const CardStore& store);
+    // Reads files the caller holds open (either may be closed: its bodies
+    // then cannot be read); they must outlive the reader.
+    CardBodyReader(plat::File& cardfile, plat::File& scratch);
 
     // As ReadBody: both texts cut to their limits, a header without a body
     // reads two empty texts; false when the source cannot be read. Either
@@ -25,10 +29,10 @@ public:
 
 private:
     struct Source {
-        const plat::OpenFileRecord* record = nullptr;
-        plat::File file;
-        bool tried = false;
-        std::vector<std::uint8_t> window;
+        const plat::OpenFileRecord* record = nullptr; // opened on first use
+        plat::File owned;
+        plat::File* file = nullptr;
+        std::unique_ptr<std::uint8_t[]> window;
         std::uint64_t windowStart = 0;
         std::size_t windowLength = 0;
 

@@ -38,9 +38,7 @@ std::string_view FileNamePart(std::string_view path) {
 }
 
 std::size_t ReadSomeAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out) {
-    if (file.Seek(static_cast<std::int64_t>(offset)) != static_cast<std::int64_t>(offset))
-        return 0;
-    return file.Read(out.data(), out.size());
+    return file.ReadAt(offset, out.data(), out.size());
 }
 
 bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out) {
@@ -50,9 +48,25 @@ bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out)
 bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes) {
     std::size_t allowed = bytes.size();
     if (Gate()) allowed = std::min(allowed, Gate()(bytes.size()));
-    if (file.Seek(static_cast<std::int64_t>(offset)) != static_cast<std::int64_t>(offset))
-        return false;
-    return file.Write(bytes.data(), allowed) == bytes.size();
+    return file.WriteAt(offset, bytes.data(), allowed) == bytes.size();
+}
+
+bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (offset > size_ || out.size() > size_ - offset) return false;
+    if (out.size() > kWindow) return cardio::ReadAt(*file_, offset, out);
+    if (offset < windowStart_ || offset + out.size() > windowStart_ + windowLength_) {
+        if (!window_) {
+            capacity_ = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_));
+            window_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+        }
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, size_ - offset));
+        windowStart_ = offset;
+        windowLength_ = file_->ReadAt(offset, window_.get(), want);
+        if (out.size() > windowLength_) return false;
+    }
+    std::copy_n(window_.get() + (offset - windowStart_), out.size(), out.begin());
+    return true;
 }
 
 std::uint64_t SizeOf(plat::File& file) {

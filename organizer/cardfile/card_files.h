@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,22 +30,30 @@ std::string CompleteName(std::string_view name, std::string_view extension = kCa
 // The part after the last '\\' or ':'.
 std::string_view FileNamePart(std::string_view path);
 
+// Positioned reads and writes, one system call each.
 std::size_t ReadSomeAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
 bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
 bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes);
 std::uint64_t SizeOf(plat::File& file);
 
+// Bytes read from a file kept open, through a window of large blocks, so that
+// a check walking the file forwards makes one system call per block rather
+// than one per field.
 class FileSource final : public ByteSource {
 public:
+    static constexpr std::size_t kWindow = 1 << 20;
+
     explicit FileSource(plat::File& file) : file_(&file), size_(SizeOf(file)) {}
     std::uint64_t Size() const override { return size_; }
-    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-        return cardio::ReadAt(*file_, offset, out);
-    }
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
 
 private:
     plat::File* file_;
     std::uint64_t size_;
+    mutable std::unique_ptr<std::uint8_t[]> window_;
+    mutable std::size_t capacity_ = 0;
+    mutable std::uint64_t windowStart_ = 0;
+    mutable std::size_t windowLength_ = 0;
 };
 
 // Tests put a gate before every write: it is told how many bytes a write asks

@@ -1,5 +1,6 @@
 #include "organizer/cardfile/card_store.h"
 
+#include "organizer/cardfile/body_reader.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
@@ -22,7 +23,8 @@ constexpr unsigned kError = plat::MbOk | plat::MbIconStop;
 constexpr std::uint64_t kSpaceMargin = 105;
 // Bytes read at a record's offset before the rest is fetched on demand.
 constexpr std::size_t kRecordProbe = 4096;
-constexpr std::size_t kOutputBuffer = 64 * 1024;
+// Save As writes in blocks of this size.
+constexpr std::size_t kOutputBuffer = 1 << 20;
 
 void ShowError(int id) { ShowMessage(id, {}, kError); }
 
@@ -72,9 +74,15 @@ File Reopen(const plat::OpenFileRecord& record, OpenMode mode) {
 // Writes sequentially through a buffer; remembers the first failure.
 class Output {
 public:
-    explicit Output(File& file, std::uint64_t start) : file_(file), flushed_(start) {}
+    explicit Output(File& file, std::uint64_t start) : file_(file), flushed_(start) {
+        buffer_.reserve(kOutputBuffer + kMaxCardRecord);
+    }
     void Put(std::string_view bytes) {
         buffer_.append(bytes);
+        if (buffer_.size() >= kOutputBuffer) Flush();
+    }
+    void PutRecord(std::string_view text, std::string_view note) {
+        AppendCardRecord(buffer_, text, note);
         if (buffer_.size() >= kOutputBuffer) Flush();
     }
     bool Flush() {
@@ -147,7 +155,10 @@ bool CreateScratchFile(CardStore& store) {
         ShowWarning(kIdsCannotCreateTemp);
         return false;
     }
+    // Found once, so that the many reopens of the scratch file go straight to it.
+    store.scratchRecord = plat::FindFile(*made);
     store.scratchRecord.path = *made;
+    store.scratchRecord.error = plat::FileError::None;
     store.noScratch = false;
     return true;
 }
@@ -373,6 +384,9 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     auto sourceFor = [&](std::uint8_t flags) -> File& {
         return (flags & kCardInScratch) ? scratch : cardfile;
     };
+    // Both files are read in large blocks: a walk in header order over a
+    // saved cardfile reads it sequentially.
+    CardBodyReader bodies(cardfile, scratch);
 
     std::vector<CardHeader> headers;
     try {
@@ -397,43 +411,39 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
 
     // Card records in header order.
-    std::string record;
     const bool singleWithoutBody = headers.size() == 1 && (headers[0].flags & kCardNoBody);
     for (CardHeader& header : headers) {
+        std::string_view cardText, cardNote;
         if (header.flags & kCardNoBody) {
             // A card never committed has an empty record, whatever its offset says.
-            text.clear();
-            note.clear();
             if (singleWithoutBody) header.SetIndexText({});
-        } else {
-            File& source = sourceFor(header.flags);
-            if (!source || !ReadRecord(source, header.offset, &text, &note)) {
-                ShowError(kIdsCannotOpenFile);
-                return false;
-            }
+        } else if (!bodies.View(header, &cardText, &cardNote)) {
+            ShowError(kIdsCannotOpenFile);
+            return false;
         }
-        record.clear();
-        AppendCardRecord(record, text, note);
-        if (out.Position() + record.size() > std::numeric_limits<std::uint32_t>::max()) {
+        const std::uint64_t recordSize = 4 + cardText.size() + cardNote.size();
+        if (out.Position() + recordSize > std::numeric_limits<std::uint32_t>::max()) {
             ShowError(kIdsDiskFullFile);
             return false;
         }
         header.offset = static_cast<std::uint32_t>(out.Position());
         header.flags = 0;
-        out.Put(record);
+        out.PutRecord(cardText, cardNote);
     }
     if (!out.Flush()) {
         ShowError(kIdsDiskFullFile);
         return false;
     }
+    // The prefix and every header in one write.
+    std::string headerBytes;
+    headerBytes.reserve(formatAt);
     for (std::size_t first = 0; first < headers.size(); first += kHeaderChunk) {
         std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
-        std::string bytes = EncodePrefixAndHeaders(headers, format, first, n);
-        std::uint64_t at = first == 0 ? 0 : kCardfilePrefixSize + first * kCardHeaderSize;
-        if (!cardio::WriteAt(output.Output(), at, bytes)) {
-            ShowError(kIdsDiskFullFile);
-            return false;
-        }
+        headerBytes += EncodePrefixAndHeaders(headers, format, first, n);
+    }
+    if (!cardio::WriteAt(output.Output(), 0, headerBytes)) {
+        ShowError(kIdsDiskFullFile);
+        return false;
     }
     cardfile.Close();
     scratch.Close();
@@ -445,7 +455,8 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     // The new file is in place: only now does the store follow it.
     store.headers = std::move(headers);
     store.format = format;
-    store.cardfileRecord = plat::OpenFileRecord{full, plat::FileError::None};
+    store.cardfileRecord = output.Target();
+    store.cardfileRecord.path = full;
     store.cardfilePath = full;
     store.cardfileDirty = false;
     store.cardfileOpen = true;

@@ -139,9 +139,13 @@ CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) 
             return CardfileFault::FormatOutside;
     }
 
+    // The headers up to the first unterminated index text, which is a fault
+    // unless a record of an earlier header has one of its own.
+    CardfileFault fault = CardfileFault::None;
     read.headers.reserve(count);
     std::vector<std::uint8_t> chunk(kHeaderChunk * kCardHeaderSize);
-    for (std::size_t first = 0; first < count; first += kHeaderChunk) {
+    for (std::size_t first = 0; first < count && fault == CardfileFault::None;
+         first += kHeaderChunk) {
         std::size_t n = std::min<std::size_t>(kHeaderChunk, count - first);
         std::span<std::uint8_t> bytes(chunk.data(), n * kCardHeaderSize);
         if (!source.ReadAt(kCardfilePrefixSize + first * kCardHeaderSize, bytes))
@@ -149,17 +153,38 @@ CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) 
         for (std::size_t i = 0; i < n; ++i) {
             std::span<const std::uint8_t, kCardHeaderSize> raw(bytes.data() + i * kCardHeaderSize,
                                                                kCardHeaderSize);
-            if (std::find(raw.begin() + 13, raw.end(), 0) == raw.end())
-                return CardfileFault::IndexUnterminated;
+            if (std::find(raw.begin() + 13, raw.end(), 0) == raw.end()) {
+                fault = CardfileFault::IndexUnterminated;
+                break;
+            }
             CardHeader header = DecodeCardHeader(raw);
             header.flags &= kCardNoBody;
-            if (!(header.flags & kCardNoBody)) {
-                CardfileFault fault = CheckRecord(source, header.offset);
-                if (fault != CardfileFault::None) return fault;
-            }
             read.headers.push_back(header);
         }
     }
+
+    // The records are checked in the order they lie in the file, so that a
+    // source reading large blocks reads the file once whatever the header
+    // order; the fault reported is that of the first header in header order.
+    std::vector<std::uint32_t> order;
+    order.reserve(read.headers.size());
+    for (std::size_t i = 0; i < read.headers.size(); ++i)
+        if (!(read.headers[i].flags & kCardNoBody)) order.push_back(static_cast<std::uint32_t>(i));
+    auto byOffset = [&](std::uint32_t a, std::uint32_t b) {
+        return read.headers[a].offset < read.headers[b].offset;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), byOffset))
+        std::stable_sort(order.begin(), order.end(), byOffset);
+    std::size_t faultAt = read.headers.size();
+    for (std::uint32_t i : order) {
+        if (i >= faultAt) continue;
+        CardfileFault recordFault = CheckRecord(source, read.headers[i].offset);
+        if (recordFault != CardfileFault::None) {
+            fault = recordFault;
+            faultAt = i;
+        }
+    }
+    if (fault != CardfileFault::None) return fault;
     image = std::move(read);
     return CardfileFault::None;
 }

@@ -24,6 +24,7 @@ struct CalendarSide {
     static constexpr int kMissingId = kIdsCreateCalendarFileFirst;
     static constexpr bool kFailedSaveMeansNoFile = false;
     static CalendarMemory& Memory(ScheduleDays& d) { return d.calendar; }
+    static KeptYearFile& Kept(ScheduleDays& d) { return d.calendarFile; }
     static std::string File(const ScheduleDays& d, int code) { return CalendarFileOf(d, code); }
     static Day Empty() { return EmptyCalendarRecord(); }
     static std::uint8_t StatusToWrite(const Day& day) { return CalendarStatusOf(day); }
@@ -33,7 +34,13 @@ struct CalendarSide {
     static bool Read(const YearFile& f, int i, Day& day, unsigned* r) {
         return ReadCalendarRecord(f, i, day, r);
     }
+    static unsigned Decode(std::span<const std::uint8_t, kRecordSize> in, Day& day) {
+        return DecodeCalendarDay(in, day);
+    }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCalendarRecord(f, i, day); }
+    static void Encode(const Day& day, std::span<std::uint8_t, kRecordSize> out) {
+        EncodeCalendarDay(day, out);
+    }
 };
 
 struct CallSide {
@@ -42,6 +49,7 @@ struct CallSide {
     static constexpr int kMissingId = kIdsCreateCallFileFirst;
     static constexpr bool kFailedSaveMeansNoFile = true;
     static CallMemory& Memory(ScheduleDays& d) { return d.calls; }
+    static KeptYearFile& Kept(ScheduleDays& d) { return d.callFile; }
     static std::string File(const ScheduleDays& d, int code) { return CallFileOf(d, code); }
     static Day Empty() { return EmptyCallRecord(); }
     static std::uint8_t StatusToWrite(const Day&) { return 0; }  // calls carry no summary
@@ -51,7 +59,13 @@ struct CallSide {
     static bool Read(const YearFile& f, int i, Day& day, unsigned* r) {
         return ReadCallRecord(f, i, day, r);
     }
+    static unsigned Decode(std::span<const std::uint8_t, kRecordSize> in, Day& day) {
+        return DecodeCallDay(in, day);
+    }
     static bool Write(YearFile& f, int i, const Day& day) { return WriteCallRecord(f, i, day); }
+    static void Encode(const Day& day, std::span<std::uint8_t, kRecordSize> out) {
+        EncodeCallDay(day, out);
+    }
 };
 
 template <class Side>
@@ -65,7 +79,9 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     memory.key = key;
     memory.day = Side::Empty();
 
-    auto file = YearFile::Open(path, Side::kRecordSize);
+    // Only read and marked: a check just made by the save before it will do.
+    KeptYearFile& kept = Side::Kept(days);
+    YearFile* file = kept.Use(path, Side::kRecordSize, true, KeptYearFile::Check::UnlessRecent);
     if (!file) {
         if (!quiet) {
             ShowWarning(Side::kMissingId);
@@ -73,20 +89,28 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
         }
         return 0;
     }
-    std::uint8_t status = 0;
-    typename Side::Day day;
-    unsigned repair = 0;
-    if (!file->ReadStatus(key.index, status) ||
-        (!quiet && !file->WriteStatus(key.index, status | DayStatus::InUse)) ||
-        !Side::Read(*file, key.index, day, &repair)) {
+    // The record is read whole, then marked in use; the copy is decoded as
+    // the file now holds it, mark included.
+    std::array<std::uint8_t, Side::kRecordSize> record{};
+    auto readAndMark = [&](YearFile& f) {
+        if (!f.ReadRecord(key.index, record)) return false;
+        if (quiet) return true;
+        const auto marked = static_cast<std::uint8_t>(record[0] | DayStatus::InUse);
+        if (!f.WriteStatus(key.index, marked)) return false;
+        record[0] = marked;
+        return true;
+    };
+    // A file kept from before that fails gets one more try, opened anew.
+    if (!readAndMark(*file) && !(kept.WasKept() && (file = kept.Reopen()) && readAndMark(*file))) {
         if (!quiet) {
             Warn(kIdsYearFileDamaged, path);
             memory.state = kDayNoFile;
         }
         return 0;
     }
+    kept.Remember(key.index, record);
+    const unsigned repair = Side::Decode(record, memory.day);
     if (!quiet) memory.state = kDayEditable;
-    memory.day = day;
     if (repair != 0 && !quiet) Warn(kIdsDayRecordRepaired, path);
     return 1;
 }
@@ -97,7 +121,8 @@ int SaveDay(ScheduleDays& days) {
     if (memory.state != kDayEditable || memory.key.index < 0) return 1;
     Side::Commit(days);
     const std::string path = Side::File(days, memory.key.yearCode);
-    auto file = YearFile::Open(path, Side::kRecordSize);
+    KeptYearFile& kept = Side::Kept(days);
+    YearFile* file = kept.Use(path, Side::kRecordSize);
     if (!file) {
         if (HasContent(memory.day)) Warn(kIdsYearFileMissingOnSave, path);
         if (Side::kFailedSaveMeansNoFile) memory.state = kDayNoFile;
@@ -107,12 +132,22 @@ int SaveDay(ScheduleDays& days) {
         Warn(kIdsYearFileDamaged, path);
         return 0;
     }
-    typename Side::Day day = memory.day;
-    day.status = Side::StatusToWrite(day);
-    if (!Side::Write(*file, memory.key.index, day)) {
+    std::array<std::uint8_t, Side::kRecordSize> record{};
+    Side::Encode(memory.day, record);
+    record[0] = Side::StatusToWrite(memory.day);
+    const int index = memory.key.index;
+    // An unchanged body is already in the file: only the status byte is written.
+    auto write = [&](YearFile& f) {
+        return kept.HoldsBody(index, record) ? f.WriteStatus(index, record[0])
+                                             : f.WriteRecord(index, record);
+    };
+    // A file kept from before that fails gets one more try, opened anew.
+    if (!write(*file) &&
+        !(kept.WasKept() && (file = kept.Reopen()) && file->Holds(index) && write(*file))) {
         Warn(kIdsDayNotWritten, path);
         return 0;
     }
+    kept.Remember(index, record);
     return 1;
 }
 
@@ -167,7 +202,8 @@ bool IsCallRow(int row) { return row >= 0 && row < kCallRows; }
 }  // namespace
 
 DayKey DayKeyOf(plat::TimeValue day) {
-    return {YearCodeOfTime(day), DayIndex(day)};
+    const std::tm tm = LocalTimeOf(day);
+    return {tm.tm_year, DayIndexOf(tm.tm_year, tm.tm_mon, tm.tm_mday)};
 }
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode) {

@@ -4,6 +4,7 @@
 // the day it belongs to and is only ever written back to that day's record.
 
 #include "common/day_records.h"
+#include "common/year_files.h"
 #include "platform/kernel/clock.h"
 
 #include <cstdint>
@@ -45,6 +46,9 @@ struct ScheduleDays {
     // Put the row editor's text into the day when it sits on that side; set by the window.
     std::function<void()> commitEventRow;
     std::function<void()> commitCallRow;
+    // The year files the copies were loaded from, kept open while their days are used.
+    KeptYearFile calendarFile;
+    KeptYearFile callFile;
 };
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode);

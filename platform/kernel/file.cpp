@@ -56,8 +56,8 @@ int OpenFlags(OpenMode mode) {
 }
 
 bool IsDirectoryFd(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    struct statx st {};
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &st) == 0 && S_ISDIR(st.stx_mode);
 }
 
 bool IsRegularFile(const fs::path& p) {
@@ -115,6 +115,28 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
+bool File::OpenHost(const std::string& host, OpenMode mode) {
+    if (mode != OpenMode::Read && OnReadOnlyMedium(host)) {
+        record_.error = FileError::AccessDenied;
+        return false;
+    }
+    int fd = ::open(host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        record_.error = LastError();
+        return false;
+    }
+    // A directory is no file, whatever the mode let open() accept.
+    if (IsDirectoryFd(fd)) {
+        ::close(fd);
+        record_.error = FileError::AccessDenied;
+        return false;
+    }
+    fd_ = fd;
+    record_.host = host;
+    record_.error = FileError::None;
+    return true;
+}
+
 File File::Open(std::string_view name, OpenMode mode) {
     File f;
     ResolvedPath r = ResolveDosName(name);
@@ -124,25 +146,20 @@ File File::Open(std::string_view name, OpenMode mode) {
         f.record_.error = r.error;
         return f;
     }
-    if (mode != OpenMode::Read && OnReadOnlyMedium(r.host)) {
-        f.record_.error = FileError::AccessDenied;
-        return f;
-    }
-    int fd = ::open(r.host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        f.record_.error = LastError();
-        return f;
-    }
-    if (IsDirectoryFd(fd)) {
-        ::close(fd);
-        f.record_.error = FileError::AccessDenied;
-        return f;
-    }
-    f.fd_ = fd;
+    f.OpenHost(r.host.string(), mode);
     return f;
 }
 
-File File::Reopen(const OpenFileRecord& record, OpenMode mode) { return Open(record.path, mode); }
+File File::Reopen(const OpenFileRecord& record, OpenMode mode) {
+    // A file made anew is made by name, so that its host name follows the
+    // naming rule rather than an old spelling.
+    if (!record.host.empty() && mode != OpenMode::Create) {
+        File f;
+        f.record_.path = record.path;
+        if (f.OpenHost(record.host, mode)) return f;
+    }
+    return Open(record.path, mode);
+}
 
 std::size_t File::Read(void* data, std::size_t size) {
     if (fd_ < 0) return 0;
@@ -179,6 +196,39 @@ std::size_t File::Write(const void* data, std::size_t size) {
 
 bool File::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()) == bytes.size(); }
 
+std::size_t File::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
+    if (fd_ < 0) return 0;
+    auto* p = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) record_.error = LastError();
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (fd_ < 0) return 0;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            record_.error = n < 0 ? LastError() : FileError::WriteFault;
+            writeFailed_ = true;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
     if (fd_ < 0) return -1;
     int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
@@ -189,10 +239,21 @@ std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
 
 std::int64_t File::Tell() { return Seek(0, SeekFrom::Current); }
 
+// Only the fields asked for: a query that includes the file's times makes
+// the kernel stamp the next write with a fresh fine-grained time, which costs
+// that write an inode update.
 std::int64_t File::Size() {
-    struct stat st {};
-    if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
+    struct statx st {};
+    if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_SIZE, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.stx_size);
+}
+
+std::int64_t File::NamedSize() {
+    struct statx st {};
+    if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH, STATX_SIZE | STATX_NLINK, &st) != 0 ||
+        st.stx_nlink == 0)
+        return -1;
+    return static_cast<std::int64_t>(st.stx_size);
 }
 
 bool File::Truncate(std::int64_t size) {
@@ -230,8 +291,9 @@ OpenFileRecord ParseFileName(std::string_view name) {
 
 OpenFileRecord FindFile(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
-    OpenFileRecord rec{r.dosName, r.error};
+    OpenFileRecord rec{r.dosName, r.error, {}};
     if (rec.error == FileError::None && !IsRegularFile(r.host)) rec.error = FileError::FileNotFound;
+    if (rec.error == FileError::None) rec.host = r.host.string();
     return rec;
 }
 

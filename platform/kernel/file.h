@@ -1,8 +1,9 @@
 #pragma once
 // Files by DOS name (or host path, see dos_path.h). A file is opened,
 // used and closed within one operation; the open-file record keeps the
-// qualified name so that the file can be reopened later. Names that do not
-// parse are refused with FileError::BadName and touch nothing.
+// qualified name, and the host path it resolved to, so that the file can be
+// reopened later without resolving the name again. Names that do not parse
+// are refused with FileError::BadName and touch nothing.
 
 #include "platform/kernel/file_error.h"
 
@@ -17,10 +18,13 @@
 namespace plat {
 
 // What an open, parse or exist call leaves behind: the qualified DOS name
-// (empty when the name does not parse) and the error of the call.
+// (empty when the name does not parse), the error of the call and, once the
+// file was found, the host path the name resolved to. A reopen tries that
+// path first and resolves the name again only when it no longer opens.
 struct OpenFileRecord {
     std::string path;
     FileError error = FileError::None;
+    std::string host; // empty until the name was resolved to an existing file
 };
 
 enum class OpenMode {
@@ -44,7 +48,8 @@ public:
 
     // Opens a file by name; check IsOpen(), and Record().error for the reason.
     static File Open(std::string_view name, OpenMode mode);
-    // Opens the file of a record again (the record's error is not looked at).
+    // Opens the file of a record again (the record's error is not looked at):
+    // by its host path when the record has one and it still opens, else by name.
     static File Reopen(const OpenFileRecord& record, OpenMode mode);
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -57,12 +62,19 @@ public:
     std::size_t Write(const void* data, std::size_t size);
     // Writes all the bytes; false on a short write.
     bool Write(std::string_view bytes);
+    // Reads and writes at an offset without moving the position (one system
+    // call each for the whole range, as far as the kernel allows); counts as above.
+    std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t size);
+    std::size_t WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // Moves the position; the new position from the start, or -1.
     std::int64_t Seek(std::int64_t offset, SeekFrom from = SeekFrom::Begin);
     // The current position, or -1.
     std::int64_t Tell();
     // The size in bytes, or -1.
     std::int64_t Size();
+    // The size while the file still has a name, else -1: a file kept open
+    // learns so that it was deleted, or replaced by a rename over its name.
+    std::int64_t NamedSize();
     // Cuts or extends the file to size bytes.
     bool Truncate(std::int64_t size);
     // Flushes the file to the disk.
@@ -72,6 +84,8 @@ public:
 
 private:
     friend class SafeSave;
+    // Opens a host path for the record; false (nothing open) when it does not.
+    bool OpenHost(const std::string& host, OpenMode mode);
     int fd_ = -1;
     bool writeFailed_ = false;  // a write came up short since the open
     OpenFileRecord record_;
@@ -112,6 +126,9 @@ public:
     FileError Error() const { return error_; }
     // The temporary file to write (and seek) through.
     File& Output() { return file_; }
+    // The record of the file being replaced, host path included, for reopening
+    // it once Commit() has put the new file in place.
+    OpenFileRecord Target() const { return {file_.record_.path, FileError::None, target_}; }
     // Puts the new file in place; false (old file untouched) on any failure.
     bool Commit();
 

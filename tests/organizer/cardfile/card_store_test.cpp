@@ -232,6 +232,90 @@ TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
     }
 }
 
+// Records are checked in file order, whatever order the headers give them;
+// with several faults, the one of the first header in header order is told.
+TEST_F(CardStoreTest, RecordsOutOfHeaderOrderAreCheckedAndTheFirstHeadersFaultWins) {
+    // Three headers A, B, C whose records lie C, B, A, with a gap between them
+    // wider than a read window.
+    const std::size_t gap = 700 * 1024;
+    const std::uint32_t c = 202, b = static_cast<std::uint32_t>(c + 5 + gap),
+                        a = static_cast<std::uint32_t>(b + 5 + gap);
+    const std::string file = Bytes()
+                                 .text("QLN")
+                                 .u16(3)
+                                 .u32(0)
+                                 .u8(1)
+                                 .header(a, "A")
+                                 .header(b, "B")
+                                 .header(c, "C")
+                                 .record("c", "")
+                                 .zeros(gap)
+                                 .record("b", "")
+                                 .zeros(gap)
+                                 .record("a", "")
+                                 .s;
+    const std::size_t bIndex = 10 + 64 + 13;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, unsigned>> lengths; // 16-bit values put at offsets
+        bool unterminatedB;
+        CardfileFault fault;
+    } cases[] = {
+        {"sound", {}, false, CardfileFault::None},
+        {"A text too long, C note past the end",
+         {{a, 5120}, {c + 3, 100}},
+         false,
+         CardfileFault::TextTooLong},
+        {"B index unterminated, C note past the end",
+         {{c + 3, 100}},
+         true,
+         CardfileFault::IndexUnterminated},
+        {"B index unterminated, A note too long",
+         {{a + 3, 10200}},
+         true,
+         CardfileFault::NoteTooLong},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string bytes = file;
+        for (auto [at, value] : k.lengths)
+            Put16(bytes, at, value);
+        if (k.unterminatedB) bytes.replace(bIndex, 51, 51, 'X');
+
+        CardfileImage image;
+        MemorySource memory(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(ReadCardfileImage(memory, image), k.fault);
+        WriteAll(dir.File("ORDER.CRD"), bytes);
+        plat::File opened = plat::File::Open(dir.File("ORDER.CRD"), plat::OpenMode::Read);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(ReadCardfileImage(cardio::FileSource(opened), image), k.fault);
+    }
+
+    WriteAll(dir.File("ORDER.CRD"), file);
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("order")));
+    EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"A", "B", "C"}));
+    std::string text, note;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ReadBody(store, store.headers[static_cast<std::size_t>(i)], text, note));
+        EXPECT_EQ(text, std::string(1, static_cast<char>('a' + i)));
+    }
+    ASSERT_TRUE(SaveCardfile(store, dir.File("packed")));
+    EXPECT_EQ(ReadNamed(dir.File("PACKED.CRD")), Bytes()
+                                                     .text("QLN")
+                                                     .u16(3)
+                                                     .u32(202)
+                                                     .u8(0)
+                                                     .header(204, "A")
+                                                     .header(209, "B")
+                                                     .header(214, "C")
+                                                     .u16(0)
+                                                     .record("a", "")
+                                                     .record("b", "")
+                                                     .record("c", "")
+                                                     .s);
+}
+
 TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
     EXPECT_FALSE(OpenCardfile(store, index, ""));
     EXPECT_FALSE(OpenCardfile(store, index, dir.File("*.crd")));

@@ -252,6 +252,64 @@ TEST_F(ScheduleDaysTest, ShortYearFileIsReportedNotReadPastItsEnd) {
     EXPECT_EQ(ReadBytes(Calendar(126)).size(), 150000u);
 }
 
+// The year file stays open between day switches; one that was replaced,
+// deleted or cut short in the meantime is seen as it now is, never written
+// to where nobody will read it.
+TEST_F(ScheduleDaysTest, AYearFileKeptOpenFollowsReplacementDeletionAndTruncation) {
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 2)), 1);
+
+    // The day left as it was shown while the file was replaced by one that
+    // holds something else there: the save puts the day down as shown.
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    qln::CalendarDay other = qln::EmptyCalendarRecord();
+    SetText(other.text, "other\x7f" + std::string(69, '\x7f'));
+    PutCalendarRecord(126, 1, other);
+    ASSERT_EQ(qln::SaveCalendarDay(days), 1);
+    Bytes shown(1500);
+    qln::EncodeCalendarDay(qln::EmptyCalendarRecord(), std::span<std::uint8_t, 1500>(shown));
+    EXPECT_EQ(CalendarRecordBytes(126, 1), shown);
+
+    ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 2)), 1);
+    days.calendar.day.dayheader[0] = qln::SlotFlag::Use;
+    SetText(days.calendar.day.text, "typed\x7f" + std::string(69, '\x7f'));
+
+    // Replaced whole (as year creation does), with a mark on record 2.
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    qln::CalendarDay marked = qln::EmptyCalendarRecord();
+    SetText(marked.text, "of the new file\x7f" + std::string(69, '\x7f'));
+    PutCalendarRecord(126, 2, marked);
+    ASSERT_EQ(qln::SaveCalendarDay(days), 1);
+    EXPECT_EQ(CalendarRecordBytes(126, 1)[1], qln::SlotFlag::Use) << "saved into the new file";
+    ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 3)), 1);
+    EXPECT_EQ(TextOf(days.calendar.day.text).substr(0, 16), "of the new file\x7f");
+    EXPECT_EQ(CalendarRecordBytes(126, 2)[0], qln::DayStatus::InUse);
+
+    // Cut short in place: the record past the end is not there any more.
+    std::filesystem::resize_file(dir.Host() / "qlncal126.qln", 1500 * 100);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 12, 22)), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 3105);
+    EXPECT_EQ(ReadBytes(Calendar(126)).size(), 150000u);
+
+    // Deleted: the next load says the file is missing, and what is typed is
+    // reported as not saved.
+    ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(126)));
+    ASSERT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 2)), 1);
+    std::filesystem::remove(dir.Host() / "qlncal126.qln");
+    days.calendar.day.dayheader[0] = qln::SlotFlag::Use;
+    boxes.Clear();
+    EXPECT_EQ(qln::SaveCalendarDay(days), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 3109);
+    boxes.Clear();
+    EXPECT_EQ(qln::LoadCalendarDay(days, DayValue(2026, 1, 3)), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 838);
+    EXPECT_EQ(dir.FileCount(), 0u);
+}
+
 TEST_F(ScheduleDaysTest, EventsAreMarkedOnTheirSlots) {
     qln::CalendarDay day = qln::EmptyCalendarRecord();
     ASSERT_TRUE(qln::MarkEventSlots(day, 8, 4));  // 9:00 for 2 hours

@@ -88,6 +88,68 @@ TEST(File, OpenReadWriteSeekTruncate) {
     EXPECT_EQ(again.Write(&w, 1), 0u);  // opened for reading only
 }
 
+TEST(File, PositionedReadsAndWritesLeaveThePositionAlone) {
+    plat::testing::TempPrefix prefix;
+    File f = File::Open("C:\\P.BIN", OpenMode::Create);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f.Write("0123456789"));
+    EXPECT_EQ(f.Seek(4), 4);
+    EXPECT_EQ(f.WriteAt(8, "ab", 2), 2u);
+    EXPECT_EQ(f.WriteAt(12, "z", 1), 1u); // past the end: the gap reads as zeros
+    char buf[16] = {};
+    EXPECT_EQ(f.ReadAt(1, buf, 3), 3u);
+    EXPECT_EQ(std::string(buf, 3), "123");
+    EXPECT_EQ(f.ReadAt(10, buf, 16), 3u); // short at the end
+    EXPECT_EQ(std::string(buf, 3), std::string("\0\0z", 3));
+    EXPECT_EQ(f.ReadAt(99, buf, 4), 0u);
+    EXPECT_EQ(f.Tell(), 4);
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(Slurp(prefix.OnC("p.bin")), std::string("01234567ab\0\0z", 13));
+
+    File reader = File::Open("C:\\P.BIN", OpenMode::Read);
+    EXPECT_EQ(reader.WriteAt(0, "x", 1), 0u); // opened for reading only
+    EXPECT_FALSE(reader.Close()) << "the failed write is reported at the close";
+}
+
+// A record remembers where its name led: a reopen goes there without looking
+// the name up again, and only when that fails is the name resolved anew.
+TEST(File, ReopenUsesTheRecordsHostPathUntilItFails) {
+    plat::testing::TempPrefix prefix;
+    Touch(prefix.OnC("data/card.crd"), "lower");
+    File first = File::Open("C:\\DATA\\CARD.CRD", OpenMode::Read);
+    ASSERT_TRUE(first);
+    plat::OpenFileRecord record = first.Record();
+    EXPECT_EQ(record.host, prefix.OnC("data/card.crd").string());
+    first.Close();
+
+    // The exact spelling now exists too and would win a fresh lookup.
+    Touch(prefix.OnC("data/CARD.CRD"), "upper");
+    auto contents = [](File f) {
+        char buf[8] = {};
+        return std::string(buf, f.Read(buf, sizeof buf));
+    };
+    EXPECT_EQ(contents(File::Reopen(record, OpenMode::Read)), "lower");
+    EXPECT_EQ(contents(File::Open(record.path, OpenMode::Read)), "upper");
+
+    fs::remove(prefix.OnC("data/card.crd"));
+    File again = File::Reopen(record, OpenMode::ReadWrite);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.Record().host, prefix.OnC("data/CARD.CRD").string());
+    EXPECT_EQ(contents(std::move(again)), "upper");
+
+    fs::remove(prefix.OnC("data/CARD.CRD"));
+    File gone = File::Reopen(record, OpenMode::Read);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(gone.Record().error, FileError::FileNotFound);
+    EXPECT_TRUE(gone.Record().host.empty());
+
+    // A directory in the file's place is refused whichever way it is reached.
+    fs::create_directories(prefix.OnC("data/card.crd"));
+    File directory = File::Reopen(record, OpenMode::Read);
+    EXPECT_FALSE(directory);
+    EXPECT_EQ(directory.Record().error, FileError::AccessDenied);
+}
+
 TEST(File, OpenErrorsTable) {
     plat::testing::TempPrefix prefix;
     Touch(prefix.OnC("data/there.txt"), "x");
