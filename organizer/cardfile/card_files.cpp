@@ -8,11 +8,6 @@
 namespace qln::cardio {
 namespace {
 
-WriteGate& Gate() {
-    static WriteGate gate;
-    return gate;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
@@ -45,10 +40,12 @@ bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out)
     return ReadSomeAt(file, offset, out) == out.size();
 }
 
-bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes) {
-    std::size_t allowed = bytes.size();
-    if (Gate()) allowed = std::min(allowed, Gate()(bytes.size()));
-    return file.WriteAt(offset, bytes.data(), allowed) == bytes.size();
+std::size_t FileDevice::WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes) {
+    return file.WriteAt(offset, bytes.data(), bytes.size());
+}
+
+bool WriteAt(WriteDevice& device, plat::File& file, std::uint64_t offset, std::string_view bytes) {
+    return device.WriteAt(file, offset, bytes) == bytes.size();
 }
 
 bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
@@ -72,12 +69,6 @@ bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const
 std::uint64_t SizeOf(plat::File& file) {
     std::int64_t size = file.Size();
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
-}
-
-WriteGate SetWriteGate(WriteGate gate) {
-    WriteGate previous = std::move(Gate());
-    Gate() = std::move(gate);
-    return previous;
 }
 
 }  // namespace qln::cardio

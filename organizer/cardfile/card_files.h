@@ -1,13 +1,12 @@
 #pragma once
 // What the card store needs of the kernel's files beyond file.h: the names it
-// accepts, reads and writes at a position, and the one door every write of the
-// store goes through, which tests can narrow to play a full disk.
+// accepts, reads at a position, and the device every write of the store goes
+// through, which tests replace to play a full disk.
 
 #include "organizer/cardfile/cardfile_layout.h"
 #include "platform/kernel/file.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,11 +29,30 @@ std::string CompleteName(std::string_view name, std::string_view extension = kCa
 // The part after the last '\\' or ':'.
 std::string_view FileNamePart(std::string_view path);
 
-// Positioned reads and writes, one system call each.
+// Positioned reads, one system call each.
 std::size_t ReadSomeAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
 bool ReadAt(plat::File& file, std::uint64_t offset, std::span<std::uint8_t> out);
-bool WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes);
 std::uint64_t SizeOf(plat::File& file);
+
+// What every write of the card store goes through. The store holds one
+// (CardStore::device); tests put in a device of their own that fails part
+// way, as a full disk or a crash would.
+class WriteDevice {
+public:
+    virtual ~WriteDevice() = default;
+    // Writes the bytes at an offset of an open file; the count that reached
+    // it, short on a failure.
+    virtual std::size_t WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes) = 0;
+};
+
+// Writes straight to the file, one system call a write.
+class FileDevice final : public WriteDevice {
+public:
+    std::size_t WriteAt(plat::File& file, std::uint64_t offset, std::string_view bytes) override;
+};
+
+// Writes all the bytes through the device; false on a short write.
+bool WriteAt(WriteDevice& device, plat::File& file, std::uint64_t offset, std::string_view bytes);
 
 // Bytes read from a file kept open, through a window of large blocks, so that
 // a check walking the file forwards makes one system call per block rather
@@ -55,11 +73,5 @@ private:
     mutable std::uint64_t windowStart_ = 0;
     mutable std::size_t windowLength_ = 0;
 };
-
-// Tests put a gate before every write: it is told how many bytes a write asks
-// for and returns how many of them may reach the disk; a short answer makes
-// the write fail as a full disk would. Returns the previous gate.
-using WriteGate = std::function<std::size_t(std::size_t requested)>;
-WriteGate SetWriteGate(WriteGate gate);
 
 }  // namespace qln::cardio

@@ -9,6 +9,7 @@
 #include "platform/kernel/string_table.h"
 
 #include <limits>
+#include <memory>
 
 namespace qln {
 namespace {
@@ -22,6 +23,7 @@ class ScratchAppender {
 public:
     bool Open(const CardStore& store) {
         if (store.noScratch) return false;
+        device_ = store.device;
         file_ = plat::File::Reopen(store.scratchRecord, plat::OpenMode::ReadWrite);
         const std::int64_t size = file_ ? file_.Size() : -1;
         if (size < 0) return false;
@@ -52,12 +54,13 @@ public:
 private:
     bool Flush() {
         if (buffer_.empty()) return true;
-        if (!ok_ || !cardio::WriteAt(file_, end_, buffer_)) return false;
+        if (!ok_ || !cardio::WriteAt(*device_, file_, end_, buffer_)) return false;
         end_ += buffer_.size();
         buffer_.clear();
         return true;
     }
 
+    std::shared_ptr<cardio::WriteDevice> device_;
     plat::File file_;
     std::uint64_t start_ = 0;
     std::uint64_t end_ = 0;

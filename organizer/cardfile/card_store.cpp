@@ -74,7 +74,8 @@ File Reopen(const plat::OpenFileRecord& record, OpenMode mode) {
 // Writes sequentially through a buffer; remembers the first failure.
 class Output {
 public:
-    explicit Output(File& file, std::uint64_t start) : file_(file), flushed_(start) {
+    Output(cardio::WriteDevice& device, File& file, std::uint64_t start)
+        : device_(device), file_(file), flushed_(start) {
         buffer_.reserve(kOutputBuffer + kMaxCardRecord);
     }
     void Put(std::string_view bytes) {
@@ -86,7 +87,7 @@ public:
         if (buffer_.size() >= kOutputBuffer) Flush();
     }
     bool Flush() {
-        if (ok_ && !buffer_.empty()) ok_ = cardio::WriteAt(file_, flushed_, buffer_);
+        if (ok_ && !buffer_.empty()) ok_ = cardio::WriteAt(device_, file_, flushed_, buffer_);
         flushed_ += buffer_.size();
         buffer_.clear();
         return ok_;
@@ -94,6 +95,7 @@ public:
     std::uint64_t Position() const { return flushed_ + buffer_.size(); }
 
 private:
+    cardio::WriteDevice& device_;
     File& file_;
     std::uint64_t flushed_;
     std::string buffer_;
@@ -125,6 +127,26 @@ std::string EncodePrefixAndHeaders(const std::vector<CardHeader>& headers, CardL
         out.append(reinterpret_cast<const char*>(raw), sizeof raw);
     }
     return out;
+}
+
+// Appends a block to the end of the scratch file: its offset there, or
+// nothing when the file cannot be opened (message 81) or the block does not
+// fit or reach it (message `fullId`, the file cut back to its old end).
+std::optional<std::uint32_t> AppendToScratch(CardStore& store, std::string_view block, int fullId) {
+    File file;
+    if (!store.noScratch) file = Reopen(store.scratchRecord, OpenMode::ReadWrite);
+    if (!file) {
+        ShowWarning(kIdsCannotOpenTemp);
+        return std::nullopt;
+    }
+    const std::uint64_t end = cardio::SizeOf(file);
+    if (end + block.size() > std::numeric_limits<std::uint32_t>::max() ||
+        !cardio::WriteAt(*store.device, file, end, block)) {
+        file.Truncate(static_cast<std::int64_t>(end));
+        ShowError(fullId);
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(end);
 }
 
 }  // namespace
@@ -191,50 +213,22 @@ bool ReadFormatText(const CardStore& store, std::string& text) {
     return ReadCardText(store, store.format, text);
 }
 
-bool AppendBodyTo(File& file, CardHeader& header, std::string_view text, std::string_view note) {
-    const std::uint64_t end = cardio::SizeOf(file);
-    std::string record;
-    AppendCardRecord(record, text, note);
-    if (end + record.size() > std::numeric_limits<std::uint32_t>::max() ||
-        !cardio::WriteAt(file, end, record)) {
-        file.Truncate(static_cast<std::int64_t>(end));
-        ShowError(kIdsDiskFullFile);
-        return false;
-    }
-    header.offset = static_cast<std::uint32_t>(end);
-    header.flags = kCardInScratch;
-    return true;
-}
-
 bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
                 std::string_view note) {
-    File file;
-    if (!store.noScratch) file = Reopen(store.scratchRecord, OpenMode::ReadWrite);
-    if (!file) {
-        ShowWarning(kIdsCannotOpenTemp);
-        return false;
-    }
-    if (!AppendBodyTo(file, header, text, note)) return false;
+    std::string record;
+    AppendCardRecord(record, text, note);
+    const auto at = AppendToScratch(store, record, kIdsDiskFullFile);
+    if (!at) return false;
+    header.offset = *at;
+    header.flags = kCardInScratch;
     store.cardfileDirty = true;
     return true;
 }
 
 bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text) {
-    File file;
-    if (!store.noScratch) file = Reopen(store.scratchRecord, OpenMode::ReadWrite);
-    if (!file) {
-        ShowWarning(kIdsCannotOpenTemp);
-        return false;
-    }
-    const std::uint64_t end = cardio::SizeOf(file);
-    const std::string block = FormatBlock(text);
-    if (end + block.size() > std::numeric_limits<std::uint32_t>::max() ||
-        !cardio::WriteAt(file, end, block)) {
-        file.Truncate(static_cast<std::int64_t>(end));
-        ShowError(kIdsDiskFullCard);
-        return false;
-    }
-    locator = CardLocation{static_cast<std::uint32_t>(end), kFormatInScratch};
+    const auto at = AppendToScratch(store, FormatBlock(text), kIdsDiskFullCard);
+    if (!at) return false;
+    locator = CardLocation{*at, kFormatInScratch};
     store.cardfileDirty = true;
     return true;
 }
@@ -396,7 +390,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
         return false;
     }
     const std::uint64_t formatAt = kCardfilePrefixSize + kCardHeaderSize * count;
-    Output out(output.Output(), formatAt);
+    Output out(*store.device, output.Output(), formatAt);
 
     // Format block.
     std::string text, note;
@@ -441,7 +435,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
         std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
         headerBytes += EncodePrefixAndHeaders(headers, format, first, n);
     }
-    if (!cardio::WriteAt(output.Output(), 0, headerBytes)) {
+    if (!cardio::WriteAt(*store.device, output.Output(), 0, headerBytes)) {
         ShowError(kIdsDiskFullFile);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "organizer/cardfile/cardfile_layout.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ struct CardStore {
     // shown from the old set is never committed into the new one.
     unsigned generation = 0;
     CardStoreHooks hooks;
+    // Every write to the scratch file and to a saved cardfile goes through it.
+    std::shared_ptr<cardio::WriteDevice> device = std::make_shared<cardio::FileDevice>();
 };
 
 // One header with "no body", no format, no cardfile open.
@@ -75,11 +78,7 @@ bool ReadCardText(const CardStore& store, CardLocation location, std::string& te
 bool ReadFormatText(const CardStore& store, std::string& text);
 
 // Appends the body to the scratch file and points the header there (flags 4).
-bool AppendBody(CardStore& store, CardHeader& header, std::string_view text,
-                std::string_view note);
-// The same into a file the caller holds open for many cards.
-bool AppendBodyTo(plat::File& file, CardHeader& header, std::string_view text,
-                  std::string_view note);
+bool AppendBody(CardStore& store, CardHeader& header, std::string_view text, std::string_view note);
 // Appends a format block and points the locator there (flags 4).
 bool AppendFormatBlock(CardStore& store, CardLocation& locator, std::string_view text);
 

@@ -2,9 +2,12 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
+#include "tests/support/fail_device.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -126,9 +129,8 @@ TEST_F(CardRewriteTest, AFullDiskDuringTheRewriteLeavesTheStoreAndTheScratchFile
     auto before = store.headers;
     const std::int64_t scratchSize = plat::FileSize(store.scratchRecord.path);
     ASSERT_GE(scratchSize, 0);
-    auto previous = cardio::SetWriteGate([](std::size_t) { return std::size_t{0}; });
+    store.device = std::make_shared<qln::testing::FailDevice>(0);
     const bool done = ReorderCards(store, "Phone:\r\nName:\r\nFirstName:\r\n");
-    cardio::SetWriteGate(std::move(previous));
     EXPECT_FALSE(done);
     EXPECT_EQ(store.headers, before);
     EXPECT_EQ(plat::FileSize(store.scratchRecord.path), scratchSize);

@@ -6,6 +6,7 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/read_only_medium.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/support/fail_device.h"
 #include "tests/support/temp_dir.h"
 
 #include "organizer/base/text.h"
@@ -14,18 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 using cardtest::Bytes;
-using cardtest::ReadAll;
-using qln::testing::TempDir;
-using cardtest::WriteAll;
 using cardtest::Dos;
 using cardtest::Host;
+using cardtest::ReadAll;
 using cardtest::ReadNamed;
+using cardtest::WriteAll;
+using qln::testing::FailDevice;
+using qln::testing::TempDir;
 using namespace qln;
 
 // Everything a failed operation must leave as it was.
@@ -64,21 +68,17 @@ void Put32(std::string& f, std::size_t at, std::uint32_t v) {
     Put16(f, at + 2, v >> 16);
 }
 
-// Lets `budget` bytes reach the disk, then fails every write.
+// Lets `budget` bytes of the store's writes reach the disk, then fails every write.
 class WriteBudget {
 public:
-    explicit WriteBudget(std::size_t budget) : left_(budget) {
-        previous_ = cardio::SetWriteGate([this](std::size_t n) {
-            std::size_t k = std::min(n, left_);
-            left_ -= k;
-            return k;
-        });
-    }
-    ~WriteBudget() { cardio::SetWriteGate(std::move(previous_)); }
+    WriteBudget(CardStore& store, std::size_t budget)
+        : store_(store),
+          previous_(std::exchange(store.device, std::make_shared<FailDevice>(budget))) {}
+    ~WriteBudget() { store_.device = std::move(previous_); }
 
 private:
-    std::size_t left_;
-    cardio::WriteGate previous_;
+    CardStore& store_;
+    std::shared_ptr<cardio::WriteDevice> previous_;
 };
 
 class CardStoreTest : public ::testing::Test {
@@ -357,7 +357,7 @@ TEST_F(CardStoreTest, AFailedSaveLeavesFileHeadersAndScratchForARetry) {
         SCOPED_TRACE(budget);
         boxes.Clear();
         {
-            WriteBudget limit(budget);
+            WriteBudget limit(store, budget);
             EXPECT_FALSE(SaveCardfile(store, store.cardfilePath));
         }
         ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -387,12 +387,8 @@ TEST_F(CardStoreTest, ASaveKilledPartWayLeavesTheOldFileAndTheStoreCanSaveAgain)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::size_t left = budget;
-            cardio::SetWriteGate([&left](std::size_t n) {
-                if (n > left) ::_exit(3);  // the process dies inside this write
-                left -= n;
-                return n;
-            });
+            // The process dies inside the write the budget cannot take.
+            store.device = std::make_shared<FailDevice>(budget, [] { ::_exit(3); });
             SaveCardfile(store, store.cardfilePath);
             ::_exit(0);
         }
@@ -471,7 +467,7 @@ TEST_F(CardStoreTest, AppendWithoutAScratchFileIsRefusedAndTheHeaderStays) {
     EXPECT_EQ(store.format.flags, kFormatNone);
 
     {
-        WriteBudget full(0);
+        WriteBudget full(store, 0);
         ASSERT_TRUE(CreateScratchFile(store));
         boxes.Clear();
         EXPECT_FALSE(AppendBody(store, store.headers[0], "new", ""));
