@@ -26,81 +26,89 @@ struct EntryForm {
     bool ended = false;           // the form is closing: nothing more is added
 };
 
-EntryForm* g_form = nullptr;
+// The form a dialog runs, from its window data (set at WM_INITDIALOG).
+EntryForm* FormOf(HWnd dlg) {
+    return reinterpret_cast<EntryForm*>(plat::GetWindowData(dlg));
+}
 
-void End(HWnd dlg, int result) {
-    g_form->ended = true;
+void End(HWnd dlg, EntryForm& form, int result) {
+    form.ended = true;
     plat::EndDialog(dlg, result);
 }
 
-int FieldCount() { return static_cast<int>(g_form->fields.size()); }
+int FieldCount(const EntryForm& form) {
+    return static_cast<int>(form.fields.size());
+}
 
-void ShowRows(HWnd dlg) {
+void ShowRows(HWnd dlg, const EntryForm& form) {
     for (int row = 0; row < kEntryRows; ++row) {
-        const int field = g_form->top + row;
-        const bool used = field < FieldCount();
-        const auto& f = used ? g_form->fields[static_cast<std::size_t>(field)] : EntryField{};
+        const int field = form.top + row;
+        const bool used = field < FieldCount(form);
+        const auto& f = used ? form.fields[static_cast<std::size_t>(field)] : EntryField{};
         plat::SetDlgItemText(dlg, kEntryFirstLabel + row, f.label);
         plat::SetDlgItemText(dlg, kEntryFirstValue + row, f.value);
         plat::EnableDlgItem(dlg, kEntryFirstLabel + row, used);
         plat::EnableDlgItem(dlg, kEntryFirstValue + row, used);
     }
-    if (HWnd bar = plat::GetDlgItem(dlg, kEntryScrollBar)) plat::SetScrollPos(bar, plat::SbCtl, g_form->top);
+    if (HWnd bar = plat::GetDlgItem(dlg, kEntryScrollBar))
+        plat::SetScrollPos(bar, plat::SbCtl, form.top);
 }
 
-void StoreRow(HWnd dlg, int row) {
-    const int field = g_form->top + row;
-    if (field >= FieldCount()) return;
-    g_form->fields[static_cast<std::size_t>(field)].value =
+void StoreRow(HWnd dlg, EntryForm& form, int row) {
+    const int field = form.top + row;
+    if (field >= FieldCount(form)) return;
+    form.fields[static_cast<std::size_t>(field)].value =
         CleanEntryValue(plat::GetDlgItemText(dlg, kEntryFirstValue + row));
 }
 
-void StoreRows(HWnd dlg) {
-    for (int row = 0; row < kEntryRows; ++row) StoreRow(dlg, row);
+void StoreRows(HWnd dlg, EntryForm& form) {
+    for (int row = 0; row < kEntryRows; ++row)
+        StoreRow(dlg, form, row);
 }
 
-void ScrollTo(HWnd dlg, int top) {
-    top = std::clamp(top, 0, std::max(0, FieldCount() - 1));
-    if (top == g_form->top) return;
-    StoreRows(dlg);
-    g_form->top = top;
-    ShowRows(dlg);
+void ScrollTo(HWnd dlg, EntryForm& form, int top) {
+    top = std::clamp(top, 0, std::max(0, FieldCount(form) - 1));
+    if (top == form.top) return;
+    StoreRows(dlg, form);
+    form.top = top;
+    ShowRows(dlg, form);
 }
 
 // Adds the card of the fields; false when the form is to close.
-bool AddCard() {
+bool AddCard(EntryForm& form) {
     CardWindows& c = Cards();
     std::string text;
-    if (!AddEntryCard(*c.store, *c.index, g_form->fields, &text)) return false;
-    ++g_form->added;
+    if (!AddEntryCard(*c.store, *c.index, form.fields, &text)) return false;
+    ++form.added;
     if (InCardfileView() && c.cardEdit) {
         plat::SetWindowText(c.cardEdit, text);
         plat::SendMessage(c.cardEdit, Msg::EditSetModify, 0);
     }
     if (c.cardAdded) c.cardAdded(c.store->frontCard);
-    if (g_form->added >= kEntryCardsPerRun) {
+    if (form.added >= kEntryCardsPerRun) {
         ShowMessage(kIdsHundredCardsAdded, {}, plat::MbOk | plat::MbIconStop);
         return false;
     }
     return true;
 }
 
-void ClearForm(HWnd dlg) {
-    for (auto& f : g_form->fields) f.value.clear();
-    g_form->top = 0;
-    g_form->leftSinceClear = false;
-    g_form->lastBoxLeft = false;
-    ShowRows(dlg);
+void ClearForm(HWnd dlg, EntryForm& form) {
+    for (auto& f : form.fields)
+        f.value.clear();
+    form.top = 0;
+    form.leftSinceClear = false;
+    form.lastBoxLeft = false;
+    ShowRows(dlg, form);
     plat::SetFocus(plat::GetDlgItem(dlg, kEntryFirstValue));
 }
 
-bool AnyValue() {
-    for (const auto& f : g_form->fields)
+bool AnyValue(const EntryForm& form) {
+    for (const auto& f : form.fields)
         if (!f.value.empty()) return true;
     return false;
 }
 
-bool Start(HWnd dlg) {
+bool Start(HWnd dlg, EntryForm& form) {
     CardWindows& c = Cards();
     std::string format;
     if (!c.store || (c.store->format.flags & kFormatNone) || !ReadFormatText(*c.store, format)) {
@@ -112,40 +120,79 @@ bool Start(HWnd dlg) {
         ShowWarning(kIdsNotEnoughMemory);
         return false;
     }
-    g_form->fields = std::move(*fields);
+    form.fields = std::move(*fields);
     for (int row = 0; row < kEntryRows; ++row)
         plat::SendDlgItemMessage(dlg, kEntryFirstValue + row, Msg::EditLimitText, kEntryValueTyped);
     HWnd bar = plat::GetDlgItem(dlg, kEntryScrollBar);
-    if (FieldCount() > kEntryRows) {
-        plat::SetScrollRange(bar, plat::SbCtl, 0, FieldCount() - 1);
+    if (FieldCount(form) > kEntryRows) {
+        plat::SetScrollRange(bar, plat::SbCtl, 0, FieldCount(form) - 1);
         plat::SetScrollPage(bar, plat::SbCtl, 1);
     } else {
         plat::EnableWindow(bar, false);
     }
-    ShowRows(dlg);
+    ShowRows(dlg, form);
     plat::SetFocus(plat::GetDlgItem(dlg, kEntryFirstValue));
     return true;
+}
+
+// A notification of value box `row`: what was typed is kept, and tabbing out
+// of the last box walks on through the fields below.
+void ValueBoxNotice(HWnd dlg, EntryForm& form, int row, unsigned code) {
+    if (code == plat::EnKillFocus) {
+        StoreRow(dlg, form, row);
+        if (row > 0 || !plat::GetDlgItemText(dlg, kEntryFirstValue + row).empty())
+            form.leftSinceClear = true;
+        form.lastBoxLeft = row == kEntryRows - 1;
+    } else if (code == plat::EnSetFocus) {
+        const bool wrapped =
+            row == 0 && form.lastBoxLeft && form.top + kEntryRows < FieldCount(form);
+        form.lastBoxLeft = false;
+        if (wrapped) {
+            ScrollTo(dlg, form, form.top + 1);
+            plat::SetFocus(plat::GetDlgItem(dlg, kEntryFirstValue + kEntryRows - 1));
+        }
+    }
 }
 
 }  // namespace
 
 LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
-    switch (msg) {
-    case Msg::InitDialog:
-        if (!Start(dlg)) End(dlg, 0);
+    if (msg == Msg::InitDialog) {
+        plat::SetWindowData(dlg, lp);
+        EntryForm& form = *FormOf(dlg);
+        if (!Start(dlg, form)) End(dlg, form, 0);
         return 0;
+    }
+    EntryForm* form = FormOf(dlg);
+    if (!form) return 0;
+    switch (msg) {
     case Msg::VScroll: {
-        if (!g_form || plat::HWndFrom(static_cast<std::uintptr_t>(lp)) != plat::GetDlgItem(dlg, kEntryScrollBar))
+        if (plat::HWndFrom(static_cast<std::uintptr_t>(lp)) !=
+            plat::GetDlgItem(dlg, kEntryScrollBar))
             return 0;
         switch (plat::LowWord(wp)) {
-        case plat::SbLineUp: ScrollTo(dlg, g_form->top - 1); break;
-        case plat::SbLineDown: ScrollTo(dlg, g_form->top + 1); break;
-        case plat::SbPageUp: ScrollTo(dlg, g_form->top - kEntryRows); break;
-        case plat::SbPageDown: ScrollTo(dlg, g_form->top + kEntryRows); break;
+        case plat::SbLineUp:
+            ScrollTo(dlg, *form, form->top - 1);
+            break;
+        case plat::SbLineDown:
+            ScrollTo(dlg, *form, form->top + 1);
+            break;
+        case plat::SbPageUp:
+            ScrollTo(dlg, *form, form->top - kEntryRows);
+            break;
+        case plat::SbPageDown:
+            ScrollTo(dlg, *form, form->top + kEntryRows);
+            break;
         case plat::SbThumbTrack:
-        case plat::SbThumbPosition: ScrollTo(dlg, static_cast<int>(plat::HighWord(wp))); break;
-        case plat::SbTop: ScrollTo(dlg, 0); break;
-        case plat::SbBottom: ScrollTo(dlg, FieldCount() - 1); break;
+        case plat::SbThumbPosition:
+            ScrollTo(dlg, *form, static_cast<int>(plat::HighWord(wp)));
+            break;
+        case plat::SbTop:
+            ScrollTo(dlg, *form, 0);
+            break;
+        case plat::SbBottom:
+            ScrollTo(dlg, *form, FieldCount(*form) - 1);
+            break;
         default: break;
         }
         return 1;
@@ -153,45 +200,30 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         const unsigned code = plat::HighWord(wp);
-        if (!g_form) return 0;
-        if (g_form->ended) return 1;
+        if (form->ended) return 1;
         if (id >= kEntryFirstValue && id < kEntryFirstValue + kEntryRows) {
-            const int row = id - kEntryFirstValue;
-            if (code == plat::EnKillFocus) {
-                StoreRow(dlg, row);
-                if (row > 0 || !plat::GetDlgItemText(dlg, id).empty()) g_form->leftSinceClear = true;
-                g_form->lastBoxLeft = row == kEntryRows - 1;
-            } else if (code == plat::EnSetFocus) {
-                const bool wrapped = row == 0 && g_form->lastBoxLeft &&
-                                     g_form->top + kEntryRows < FieldCount();
-                g_form->lastBoxLeft = false;
-                if (wrapped) {
-                    // tabbing walks on through the fields below
-                    ScrollTo(dlg, g_form->top + 1);
-                    plat::SetFocus(plat::GetDlgItem(dlg, kEntryFirstValue + kEntryRows - 1));
-                }
-            }
+            ValueBoxNotice(dlg, *form, id - kEntryFirstValue, code);
             return 1;
         }
         if (id == kEntryContinue && code == plat::BnClicked) {
-            StoreRows(dlg);
-            if (!AddCard())
-                End(dlg, 1);
+            StoreRows(dlg, *form);
+            if (!AddCard(*form))
+                End(dlg, *form, 1);
             else
-                ClearForm(dlg);
+                ClearForm(dlg, *form);
             return 1;
         }
         if (id == kEntryDone && code == plat::BnClicked) {
-            StoreRows(dlg);
-            if (g_form->leftSinceClear || AnyValue()) AddCard();
-            End(dlg, 1);
+            StoreRows(dlg, *form);
+            if (form->leftSinceClear || AnyValue(*form)) AddCard(*form);
+            End(dlg, *form, 1);
             return 1;
         }
         return 0;
     }
     case Msg::Close:
         // the system menu closes the form without adding
-        if (g_form) End(dlg, 0);
+        End(dlg, *form, 0);
         return 1;
     default: return 0;
     }
@@ -206,9 +238,8 @@ bool RunAddCommand() {
     }
     if (!CommitFrontCard()) return false;
     EntryForm form;
-    g_form = &form;
-    const int result = plat::DialogBox(kEntryFormTemplate, Shell().MainWindow, CARDENTRYFORM);
-    g_form = nullptr;
+    const int result = plat::DialogBox(kEntryFormTemplate, Shell().MainWindow, CARDENTRYFORM,
+                                       reinterpret_cast<LParam>(&form));
     if (c.entryFormClosed) c.entryFormClosed();
     if (InCardfileView()) {
         EnterCardfileView();  // the new front card with the scroll range

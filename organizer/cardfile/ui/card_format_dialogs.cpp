@@ -31,9 +31,6 @@ enum ReorderControl : int { kFromList = 12, kToList = 15, kResetButton = 38 };
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
-// Which edit a click in the field list goes to: the one that last lost the focus.
-int lastEdit = kFieldName;
-
 CardFormatDialogContext& DefineContext(HWnd dlg) { return dialogs::ContextOf<CardFormatDialogContext>(dlg); }
 
 void ShowEditorState(HWnd dlg, const CardFormatEditor& editor) {
@@ -50,7 +47,7 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
     CardFormatEditor& editor = context.editor;
     if (id == kFieldName || id == kIndexEdit) {
         if (code == plat::EnSetFocus) EnableFieldButtons(dlg, id == kFieldName);
-        if (code == plat::EnKillFocus) lastEdit = id;
+        if (code == plat::EnKillFocus) context.lastEdit = id;
         return;
     }
     if (id == kFieldList) {
@@ -58,14 +55,14 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
         auto sel = dialogs::ListSelection(dlg, kFieldList);
         if (!sel) return;
         std::string label = dialogs::ListText(dlg, kFieldList, *sel);
-        if (lastEdit == kIndexEdit) {
+        if (context.lastEdit == kIndexEdit) {
             editor.SetIndex(plat::GetDlgItemText(dlg, kIndexEdit));
             editor.AddToIndex(label);
             plat::SetDlgItemText(dlg, kIndexEdit, editor.Index());
         } else {
             plat::SetDlgItemText(dlg, kFieldName, label);
         }
-        plat::SetFocus(plat::GetDlgItem(dlg, lastEdit));
+        plat::SetFocus(plat::GetDlgItem(dlg, context.lastEdit));
         return;
     }
     if (code != plat::BnClicked) return;
@@ -139,7 +136,7 @@ LResult FNCARDFORMAT(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::InitDialog: {
         plat::SetWindowData(dlg, lp);
-        lastEdit = kFieldName;
+        DefineContext(dlg).lastEdit = kFieldName;
         ShowEditorState(dlg, DefineContext(dlg).editor);
         plat::SendDlgItemMessage(dlg, kFieldName, Msg::EditLimitText, kFieldLabelTypedMax);
         plat::SendDlgItemMessage(dlg, kIndexEdit, Msg::EditLimitText, 50);

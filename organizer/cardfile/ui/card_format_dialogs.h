@@ -15,6 +15,7 @@ namespace qln {
 struct CardFormatDialogContext {
     CardFormatEditor editor;
     std::optional<std::string> format;  // set by OK
+    int lastEdit = 0; // the edit that last lost the focus: a picked field goes there
 };
 
 plat::LResult FNCARDFORMAT(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);

@@ -31,10 +31,6 @@ constexpr int kDuplicateTemplate = 14;
 constexpr int kCopiesEdit = 11;
 constexpr int kMaxCopies = 100;
 
-plat::WndProc g_editProc = nullptr;
-bool g_swallowChar = false; // a refused key takes its character message with it
-bool g_noteStored = false;  // a card scroll has stored the open note, which stays open
-
 bool InView(int view) {
     return Shell().CurrentView == view;
 }
@@ -114,10 +110,11 @@ void Bevel(plat::DC& dc, const plat::Rect& r, bool raised) {
 // Commits the front card into a slot with an open note stored but left open,
 // for the moves that the note follows (scrolls, letter jumps).
 bool CommitKeepingNote(int slot) {
-    Call(Stack().hooks.storeNote);
-    g_noteStored = true;
+    auto& s = Stack();
+    Call(s.hooks.storeNote);
+    s.noteStored = true;
     const bool committed = CommitFrontCard(slot);
-    g_noteStored = false;
+    s.noteStored = false;
     return committed;
 }
 
@@ -410,15 +407,14 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
         plat::SendMessage(cardEdit, Msg::EditLimitText, kCardEditLimit);
         plat::SendMessage(cardEdit, Msg::SetFont, reinterpret_cast<WParam>(&s.cardFont), 0);
         if (plat::GetWindowProc(cardEdit) != CARDWNDPROC)
-            g_editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
+            s.editProc = plat::SetWindowProc(cardEdit, CARDWNDPROC);
     }
 }
 
 void DetachCardStack() {
     auto& s = Stack();
-    if (s.cardEdit && plat::IsWindow(s.cardEdit) && g_editProc)
-        plat::SetWindowProc(s.cardEdit, g_editProc);
-    g_editProc = nullptr;
+    if (s.cardEdit && plat::IsWindow(s.cardEdit) && s.editProc)
+        plat::SetWindowProc(s.cardEdit, s.editProc);
     s = CardStackWindow{};
 }
 
@@ -554,7 +550,7 @@ bool CommitFrontCard(int slot) {
     if (!Stack().store) return true;
     auto& s = Stack();
     CardStore& store = *s.store;
-    if (!g_noteStored) Call(s.hooks.closeNote, true);
+    if (!s.noteStored) Call(s.hooks.closeNote, true);
     if (!(store.current.flags & kCardChanged) && !EditModified()) return true;
     if (s.shownGeneration != store.generation) {
         // CardEdit holds a card of headers that are gone: it belongs to no card here.
@@ -815,7 +811,7 @@ bool CardStackCommand(unsigned command) {
 
 LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto& s = Stack();
-    auto forward = [&] { return plat::CallWindowProc(g_editProc, w, msg, wp, lp); };
+    auto forward = [&] { return plat::CallWindowProc(s.editProc, w, msg, wp, lp); };
     switch (msg) {
     case Msg::SysKeyDown:
     case Msg::SysKeyUp:
@@ -832,17 +828,17 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
 
     switch (msg) {
     case Msg::KeyDown: {
-        g_swallowChar = false;
+        s.swallowChar = false;
         const unsigned key = static_cast<unsigned>(wp);
         if (key == plat::KeyTab) {
             Call(s.hooks.openNote);
-            g_swallowChar = true;
+            s.swallowChar = true;
             return 0;
         }
         if (plat::IsKeyHeld(plat::KeyControl)) {
             if (key == plat::KeyInsert) return forward(); // copy
             if (CtrlKey(w, key)) {
-                g_swallowChar = true;
+                s.swallowChar = true;
                 return 0;
             }
             return forward();
@@ -855,15 +851,15 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             auto [text, start, end] = EditState(w);
             if (CheckDeleteKey(text, start, end, key == plat::KeyBack) != GuardAnswer::Pass) {
                 plat::Beep();
-                g_swallowChar = true;
+                s.swallowChar = true;
                 return 0;
             }
         }
         return forward();
     }
     case Msg::Char: {
-        if (g_swallowChar) {
-            g_swallowChar = false;
+        if (s.swallowChar) {
+            s.swallowChar = false;
             return 0;
         }
         const unsigned ch = static_cast<unsigned>(wp);

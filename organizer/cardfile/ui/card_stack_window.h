@@ -43,6 +43,9 @@ struct CardStackWindow {
     int scrollStart = 0;    // the front card when the sequence began
     bool blanked = false;   // CardEdit is covered while the sequence moves cards
     unsigned shownGeneration = 0; // the store's generation whose card CardEdit shows
+    plat::WndProc editProc = nullptr; // CardEdit's own procedure, behind CARDWNDPROC
+    bool swallowChar = false;         // a refused key takes its character message with it
+    bool noteStored = false;          // a card scroll has stored the open note, which stays open
     CardStackHooks hooks;
 };
 

@@ -18,6 +18,13 @@ namespace qln {
 inline constexpr int kCardEditId = 500;
 inline constexpr int kPinWindowId = 410;
 
+// A selection in the note window.
+struct NoteSelection {
+    std::size_t position = 0;
+    std::size_t length = 0;
+    bool set = false;
+};
+
 struct CardWindows {
     CardStore* store = nullptr;
     CardIndexList* index = nullptr;
@@ -36,6 +43,10 @@ struct CardWindows {
     // A date selected in the note when the calendar was chosen, for the
     // calendar to open at.
     std::optional<TimeValue> carriedDate;
+    // The modeless find-next box while it is open, and where the last note
+    // search selected its match (selected again after a find-next step).
+    plat::HWnd findNext = nullptr;
+    NoteSelection noteMatch;
 };
 
 CardWindows& Cards();

@@ -16,6 +16,7 @@
 #include "platform/user/dialog.h"
 
 #include <array>
+#include <utility>
 
 namespace qln {
 namespace {
@@ -48,8 +49,6 @@ constexpr std::size_t kOperatorTargetMax = 30;  // characters of the target edit
 constexpr std::size_t kNoteDateMax = 30;
 constexpr std::size_t kFieldExampleMax = 8;
 constexpr std::size_t kCategoryExampleMax = 5;
-
-HWnd g_findNext = nullptr;
 
 // The store, index and windows the commands work on: the attached stack's.
 CardStore& Store() { return Stack().store ? *Stack().store : Cardfile().store; }
@@ -118,30 +117,22 @@ bool CommitBeforeWalk() {
 // ---- the find-next boxes ----------------------------------------------------------------
 
 void OpenFindNextBox(int templateId) {
-    if (g_findNext && plat::IsWindow(g_findNext)) return;
-    g_findNext = plat::CreateDialog(templateId, Main(), FINDNEXTDLGPROC);
+    HWnd& box = Cards().findNext;
+    if (box && plat::IsWindow(box)) return;
+    box = plat::CreateDialog(templateId, Main(), FINDNEXTDLGPROC);
 }
 
 void CloseFindNextBox(bool focusCardEdit) {
-    HWnd box = g_findNext;
-    g_findNext = nullptr;
+    HWnd box = std::exchange(Cards().findNext, nullptr);
     if (box && plat::IsWindow(box)) plat::DestroyWindow(box);
     if (focusCardEdit && CardEditWindow()) plat::SetFocus(CardEditWindow());
 }
 
 // ---- the searches -----------------------------------------------------------------------
 
-// Where the last note search selected its match, applied again after 163.
-struct NoteSelection {
-    std::size_t position = 0;
-    std::size_t length = 0;
-    bool set = false;
-};
-NoteSelection g_noteSelection;
-
 void ApplyNoteSelection() {
-    if (g_noteSelection.set && NoteWindowOpen())
-        SelectInEdit(Cards().note, g_noteSelection.position, g_noteSelection.length);
+    const NoteSelection& match = Cards().noteMatch;
+    if (match.set && NoteWindowOpen()) SelectInEdit(Cards().note, match.position, match.length);
 }
 
 bool StringSearchOnIndex() {
@@ -162,7 +153,7 @@ bool StringSearchOnCard() {
 
 bool StringSearchOnNote() {
     const std::string& wanted = State().searchText;
-    g_noteSelection = {};
+    Cards().noteMatch = {};
     std::optional<OpenNote> open;
     std::string openText;
     if (NoteWindowOpen()) {
@@ -173,7 +164,7 @@ bool StringSearchOnNote() {
     if (result.closeNoteWindow) CloseNoteWindow(true);
     if (!result.hit || !BringToFront(result.hit->card)) return false;
     if (!OpenNoteWindow()) return false;
-    g_noteSelection = {result.hit->position, wanted.size(), true};
+    Cards().noteMatch = {result.hit->position, wanted.size(), true};
     ApplyNoteSelection();
     return true;
 }
@@ -263,9 +254,6 @@ bool RunNoteDialog(int mode) {
 
 // ---- dialog procedures' parts -----------------------------------------------------------
 
-int g_conditionTarget = kCondition11;  // the condition edit that last lost the focus
-bool g_examplesShown = false;
-
 void ChooseTarget(HWnd dlg, int button) {
     const bool wasChecked = plat::IsDlgButtonChecked(dlg, button) == plat::Checked;
     for (int id : {kOnIndex, kOnCard, kOnNote}) plat::CheckDlgButton(dlg, id, plat::Unchecked);
@@ -297,15 +285,17 @@ void StringSearchOk(HWnd dlg) {
 void PickField(HWnd dlg) {
     auto sel = ListSelection(dlg, kFieldList);
     if (!sel) return;
-    plat::SetDlgItemText(dlg, g_conditionTarget, ListText(dlg, kFieldList, *sel));
-    plat::SetFocus(plat::GetDlgItem(dlg, g_conditionTarget));
+    const int target = ContextOf<ConditionsContext>(dlg).targetEdit;
+    plat::SetDlgItemText(dlg, target, ListText(dlg, kFieldList, *sel));
+    plat::SetFocus(plat::GetDlgItem(dlg, target));
 }
 
 void PickOperator(HWnd dlg) {
     auto sel = ListSelection(dlg, kOperatorList);
     if (!sel) return;
     const std::string op = ListText(dlg, kOperatorList, *sel);
-    const std::string text = plat::GetDlgItemText(dlg, g_conditionTarget).substr(0, kOperatorTargetMax);
+    const int target = ContextOf<ConditionsContext>(dlg).targetEdit;
+    const std::string text = plat::GetDlgItemText(dlg, target).substr(0, kOperatorTargetMax);
     if (!text.empty()) {
         const bool hasOperator = text.find_first_of("=!><") != std::string::npos;
         const bool categoryOrder = text.starts_with("#C") && op.find_first_of("!><") != std::string::npos;
@@ -313,18 +303,19 @@ void PickOperator(HWnd dlg) {
             plat::Beep();
             plat::Beep();
         } else {
-            plat::SetDlgItemText(dlg, g_conditionTarget, text + op);
+            plat::SetDlgItemText(dlg, target, text + op);
         }
     }
-    plat::SetFocus(plat::GetDlgItem(dlg, g_conditionTarget));
+    plat::SetFocus(plat::GetDlgItem(dlg, target));
 }
 
 void ToggleExamples(HWnd dlg) {
-    if (g_examplesShown) {
+    bool& shown = ContextOf<ConditionsContext>(dlg).examplesShown;
+    if (shown) {
         for (int id : kConditionEdits) plat::SetDlgItemText(dlg, id, "");
         plat::SetDlgItemText(dlg, kCondition21, "**");
         plat::SetDlgItemText(dlg, kExampleButton, plat::LoadString(kIdsExampleButton));
-        g_examplesShown = false;
+        shown = false;
         return;
     }
     const auto fieldParts = SplitAt(plat::LoadString(kIdsFieldExamples), '\t', kFieldExampleMax);
@@ -339,7 +330,7 @@ void ToggleExamples(HWnd dlg) {
                              item.empty() ? "#cate" + part(categoryParts, i) : item + part(fieldParts, i));
     }
     plat::SetDlgItemText(dlg, kExampleButton, plat::LoadString(kIdsDeleteExampleButton));
-    g_examplesShown = true;
+    shown = true;
 }
 
 void ConditionsOk(HWnd dlg) {
@@ -410,22 +401,22 @@ LResult QUERYDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::InitDialog: {
         plat::SetWindowData(dlg, lp);
-        const auto& context = *reinterpret_cast<ConditionsContext*>(lp);
+        auto& context = *reinterpret_cast<ConditionsContext*>(lp);
         plat::SetWindowText(dlg, plat::LoadString(context.mode == kSearchModeExtract ? kIdsConditionalExtractCaption
                                                                                      : kIdsConditionalSearchCaption));
         ListFormatFields(dlg, true);
         for (const auto& op : SplitAt(plat::LoadString(kIdsOperatorList), ',', 2))
             dialogs::AddListItem(dlg, kOperatorList, op);
         plat::SetDlgItemText(dlg, kCondition21, "**");
-        g_conditionTarget = kCondition11;
-        g_examplesShown = false;
+        context.targetEdit = kCondition11;
+        context.examplesShown = false;
         return 1;  // the focus to edit 110, the first tab stop
     }
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         const unsigned code = plat::HighWord(wp);
         if (id == kCondition11 || id == kCondition12 || id == kCondition21 || id == kCondition22) {
-            if (code == plat::EnKillFocus) g_conditionTarget = id;
+            if (code == plat::EnKillFocus) ContextOf<ConditionsContext>(dlg).targetEdit = id;
             return 1;
         }
         if (id == kFieldList || id == kOperatorList) {
@@ -513,7 +504,7 @@ LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
             }
             if (HWnd main = Main()) plat::SendMessage(main, Msg::Command, plat::MakeWParam(command, 0));
         } else if (id == kCancel) {
-            if (g_findNext == dlg)
+            if (Cards().findNext == dlg)
                 CloseFindNextBox(true);
             else
                 plat::DestroyWindow(dlg);
@@ -521,13 +512,16 @@ LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
         return 1;
     }
     case Msg::Destroy:
-        if (g_findNext == dlg) g_findNext = nullptr;
+        if (Cards().findNext == dlg) Cards().findNext = nullptr;
         return 0;
     default: return 0;
     }
 }
 
-HWnd FindNextBox() { return g_findNext && plat::IsWindow(g_findNext) ? g_findNext : nullptr; }
+HWnd FindNextBox() {
+    HWnd box = Cards().findNext;
+    return box && plat::IsWindow(box) ? box : nullptr;
+}
 
 void DestroyFindNextBox() { CloseFindNextBox(false); }
 
@@ -596,7 +590,7 @@ bool SearchCommand(unsigned command) {
             (void)start;
             SelectInEdit(Cards().note, end, 0);
         }
-        g_noteSelection = {};
+        Cards().noteMatch = {};
         return true;
     default: return false;
     }

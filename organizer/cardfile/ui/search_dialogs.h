@@ -36,6 +36,10 @@ struct ConditionsContext {
     int mode = kSearchModeSearch;
     std::optional<std::string> format;  // nothing: the cardfile has no format block
     QuerySet* query = nullptr;          // OK fills it
+    // While the dialog runs: the condition edit that last lost the focus (a
+    // picked field or operator goes there) and whether the examples show.
+    int targetEdit = 0;
+    bool examplesShown = false;
 };
 struct IndexExtractContext {
     std::optional<IndexRange> range;  // set by OK

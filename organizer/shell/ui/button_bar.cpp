@@ -33,11 +33,6 @@ constexpr plat::Rgb kCalendarBarColor{0, 96, 128};
 constexpr plat::Rgb kTaskBarColor{96, 64, 128};
 constexpr plat::Rgb kButtonShadow{128, 128, 128};
 
-plat::WndProc g_quickEditPrevious = nullptr;
-plat::WndProc g_quickComboPrevious = nullptr;
-plat::WndProc g_editBoxPrevious = nullptr;
-int g_noteCard = -1;  // the card the "Current Card Note" dialog shows
-
 bool InScheduleView() { return Shell().CurrentView == ViewCalendar || Shell().CurrentView == ViewTask; }
 
 std::string LabelText(int id) {
@@ -47,17 +42,6 @@ std::string LabelText(int id) {
 }
 
 HWnd NoteEdit() { return Bar().cardNote ? plat::GetDlgItem(Bar().cardNote, kCardNoteEditId) : nullptr; }
-
-class CardNoteDialogNote final : public OpenNoteHolder {
-public:
-    int Card() const override { return g_noteCard; }
-    std::string Text() const override { return plat::GetWindowText(NoteEdit()); }
-    void Replace(const std::string& note) override {
-        plat::SetWindowText(NoteEdit(), note);
-        plat::SendMessage(NoteEdit(), Msg::EditSetModify, 1);
-    }
-};
-CardNoteDialogNote g_noteHolder;
 
 // The controls whose selection a focus change into the box searches with,
 // and how much of it.
@@ -80,7 +64,7 @@ void SetBarCard(int card) {
     if (CurrentCardNoteOpen()) {
         std::string text, note;
         ReadBody(store, store.current, text, note);
-        g_noteCard = card;
+        Bar().noteCard = card;
         plat::SetWindowText(NoteEdit(), note);
         plat::SendMessage(NoteEdit(), Msg::EditSetModify, 0);
     }
@@ -127,14 +111,21 @@ bool QuickIndexMessage(Msg msg, WParam wp, LParam lp) {
     }
 }
 
-LResult QuickComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+// The subclass procedure of the quick-index box's edit part and of the box
+// itself, over the procedure it replaced: a focus coming in searches with the
+// selection it comes from.
+LResult QuickIndexSubclass(plat::WndProc previous, HWnd w, Msg msg, WParam wp, LParam lp) {
     if (msg == Msg::SetFocus) {
-        LResult r = plat::CallWindowProc(g_quickComboPrevious, w, msg, wp, lp);
+        LResult r = plat::CallWindowProc(previous, w, msg, wp, lp);
         SearchFromSelection(plat::HWndFrom(wp));
         return r;
     }
     if (QuickIndexMessage(msg, wp, lp)) return 0;
-    return plat::CallWindowProc(g_quickComboPrevious, w, msg, wp, lp);
+    return plat::CallWindowProc(previous, w, msg, wp, lp);
+}
+
+LResult QuickComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    return QuickIndexSubclass(Bar().quickComboPrevious, w, msg, wp, lp);
 }
 
 void DrawButton(plat::DC& dc, const BarButton& b, std::string_view caption, bool pressed) {
@@ -238,8 +229,8 @@ void CreateBoxes(HWnd w) {
         return;
     }
     plat::SendMessage(b.quickIndex, Msg::ComboLimitText, kQuickIndexLimit);
-    g_quickEditPrevious = plat::SetWindowProc(b.quickIndexEdit, QUICKINDEXWNDPROC);
-    g_quickComboPrevious = plat::SetWindowProc(b.quickIndex, QuickComboProc);
+    b.quickEditPrevious = plat::SetWindowProc(b.quickIndexEdit, QUICKINDEXWNDPROC);
+    b.quickComboPrevious = plat::SetWindowProc(b.quickIndex, QuickComboProc);
     std::vector<QuickDialEntry> entries = std::move(b.quickDialEntries);
     FillQuickDial(std::move(entries));
 }
@@ -272,6 +263,17 @@ ButtonBar& Bar() {
     return bar;
 }
 
+int ButtonBar::DialogNote::Card() const {
+    return Bar().noteCard;
+}
+std::string ButtonBar::DialogNote::Text() const {
+    return plat::GetWindowText(NoteEdit());
+}
+void ButtonBar::DialogNote::Replace(const std::string& note) {
+    plat::SetWindowText(NoteEdit(), note);
+    plat::SendMessage(NoteEdit(), Msg::EditSetModify, 1);
+}
+
 bool RegisterBarClass() {
     const std::string name = plat::LoadString(kIdsClassBar1);
     if (plat::FindClass(name)) return true;
@@ -299,6 +301,11 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::Destroy:
         if (b.cardNote) CloseCurrentCardNote();
+        // The boxes go after the bar: they get their own procedures back first.
+        if (b.quickIndexEdit && b.quickEditPrevious)
+            plat::SetWindowProc(b.quickIndexEdit, b.quickEditPrevious);
+        if (b.quickIndex && b.quickComboPrevious)
+            plat::SetWindowProc(b.quickIndex, b.quickComboPrevious);
         b = ButtonBar{};
         return 0;
     case Msg::Size:
@@ -349,13 +356,7 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
 }
 
 LResult QUICKINDEXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
-    if (msg == Msg::SetFocus) {
-        LResult r = plat::CallWindowProc(g_quickEditPrevious, w, msg, wp, lp);
-        SearchFromSelection(plat::HWndFrom(wp));
-        return r;
-    }
-    if (QuickIndexMessage(msg, wp, lp)) return 0;
-    return plat::CallWindowProc(g_quickEditPrevious, w, msg, wp, lp);
+    return QuickIndexSubclass(Bar().quickEditPrevious, w, msg, wp, lp);
 }
 
 void QuickIndexEnter() {
@@ -501,7 +502,7 @@ bool StoreCurrentCardNote() {
     HWnd edit = NoteEdit();
     CardStore* store = Cards().store;
     if (!edit || !store || plat::SendMessage(edit, Msg::EditGetModify) == 0) return true;
-    const int card = g_noteCard;
+    const int card = Bar().noteCard;
     if (card < 0 || card >= store->CardCount()) return false;
     std::string text, old;
     if (!ReadBody(*store, store->headers[static_cast<std::size_t>(card)], text, old)) {
@@ -518,10 +519,11 @@ void CloseCurrentCardNote() {
     if (!CurrentCardNoteOpen()) return;
     StoreCurrentCardNote();
     HWnd dlg = b.cardNote;
-    if (HWnd edit = NoteEdit(); edit && g_editBoxPrevious) plat::SetWindowProc(edit, g_editBoxPrevious);
+    if (HWnd edit = NoteEdit(); edit && b.editBoxPrevious)
+        plat::SetWindowProc(edit, b.editBoxPrevious);
     b.cardNote = nullptr;
     Cards().noteDialog = nullptr;
-    g_noteCard = -1;
+    b.noteCard = -1;
     plat::DestroyWindow(dlg);
     if (HWnd main = Shell().MainWindow) plat::PostMessage(main, static_cast<Msg>(kFreeDialogMessage), 1, 0);
     if (Shell().CurrentView == ViewCalendar && b.calendarEntry) plat::SetFocus(b.calendarEntry);
@@ -535,16 +537,16 @@ LResult CARDNOTEDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         ButtonBar& b = Bar();
         b.cardNote = dlg;
         HWnd edit = plat::GetDlgItem(dlg, kCardNoteEditId);
-        g_editBoxPrevious = plat::SetWindowProc(edit, EDITBOXWNDPROC);
+        b.editBoxPrevious = plat::SetWindowProc(edit, EDITBOXWNDPROC);
         plat::SendMessage(edit, Msg::EditLimitText, kCurrentNoteEditLimit);
         CardStore& store = *Cards().store;
-        g_noteCard = store.frontCard;
+        b.noteCard = store.frontCard;
         std::string text, note;
         ReadBody(store, store.current, text, note);
         plat::SetWindowText(edit, note);
         plat::SendMessage(edit, Msg::EditSetModify, 0);
         plat::SendMessage(edit, Msg::EditSetSel, 0, 0);
-        Cards().noteDialog = &g_noteHolder;
+        Cards().noteDialog = &b.noteHolder;
         return 1;
     }
     case Msg::Command:
@@ -560,7 +562,7 @@ LResult CARDNOTEDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
 LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::GetDialogCode: {
-        LResult code = plat::CallWindowProc(g_editBoxPrevious, w, msg, wp, lp);
+        LResult code = plat::CallWindowProc(Bar().editBoxPrevious, w, msg, wp, lp);
         if (wp == plat::KeyReturn) code |= plat::DlgcWantAllKeys;
         if (wp == plat::KeyTab) code |= plat::DlgcWantTab;
         return code;
@@ -593,14 +595,14 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         break;
     case Msg::Paint: {
-        LResult r = plat::CallWindowProc(g_editBoxPrevious, w, msg, wp, lp);
+        LResult r = plat::CallWindowProc(Bar().editBoxPrevious, w, msg, wp, lp);
         QWidget* widget = plat::WidgetOf(w);
         DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : 16);
         return r;
     }
     default: break;
     }
-    return plat::CallWindowProc(g_editBoxPrevious, w, msg, wp, lp);
+    return plat::CallWindowProc(Bar().editBoxPrevious, w, msg, wp, lp);
 }
 
 }  // namespace qln

@@ -4,6 +4,7 @@
 // edit, the "&Note" and "+ Card" buttons it draws, the quick-dial box, and the
 // "Current Card Note" dialog of the calendar and task views.
 
+#include "organizer/cardfile/card_note.h"
 #include "organizer/shell/quick_index.h"
 #include "platform/user/dialog.h"
 
@@ -48,6 +49,19 @@ struct ButtonBar {
     plat::HWnd taskEntry = nullptr;
     // Dials a number with the modem.
     std::function<void(std::string_view number)> dial;
+    // The procedures the subclassed quick-index edit, quick-index box and note
+    // edit had before.
+    plat::WndProc quickEditPrevious = nullptr;
+    plat::WndProc quickComboPrevious = nullptr;
+    plat::WndProc editBoxPrevious = nullptr;
+    int noteCard = -1; // the card the "Current Card Note" dialog shows
+    // The dialog's note as the cardfile's stamps see it.
+    class DialogNote final : public OpenNoteHolder {
+    public:
+        int Card() const override;
+        std::string Text() const override;
+        void Replace(const std::string& note) override;
+    } noteHolder;
 };
 
 ButtonBar& Bar();

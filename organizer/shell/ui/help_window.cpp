@@ -21,8 +21,6 @@ constexpr std::string_view kHelpClass = "QuillonHelp";
 constexpr int kHelpEdit = 100;
 constexpr int kHelpWidth = 480, kHelpHeight = 360;
 
-plat::WndProc g_helpEditPrevious = nullptr;
-
 // The section of the help text that starts at "@<context>", CR LF lines.
 std::optional<std::string> HelpSection(int context) {
     auto text = plat::FindEmbeddedFile(plat::ResourceSet(), "help/quillon.txt");
@@ -63,7 +61,7 @@ plat::LResult HelpEditProc(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::L
         CloseHelp(plat::GetParent(w));
         return 0;
     }
-    return plat::CallWindowProc(g_helpEditPrevious, w, msg, wp, lp);
+    return plat::CallWindowProc(MainUi().helpEditPrevious, w, msg, wp, lp);
 }
 
 // Where the help window opens: over the main window's client area at its
@@ -138,7 +136,7 @@ bool ShowHelp(int context) {
                                plat::WsChild | plat::WsVisible | plat::WsVScroll |
                                    plat::EsMultiline | plat::EsReadOnly | plat::EsAutoVScroll,
                                0, 0, kHelpWidth, kHelpHeight, ui.help, kHelpEdit);
-        if (edit) g_helpEditPrevious = plat::SetWindowProc(edit, HelpEditProc);
+        if (edit) ui.helpEditPrevious = plat::SetWindowProc(edit, HelpEditProc);
     }
     plat::HWnd edit = plat::GetDlgItem(ui.help, kHelpEdit);
     plat::SetWindowText(edit, *section);

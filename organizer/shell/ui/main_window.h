@@ -39,6 +39,7 @@ struct MainWindowState {
     int showCommand = plat::SwShowNormal;
     bool printingAvailable = false;
     plat::HWnd help = nullptr;
+    plat::WndProc helpEditPrevious = nullptr; // the help text's edit procedure, behind ours
     plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
 };
 
