@@ -4,6 +4,15 @@
 
 namespace qln {
 
+// The control ids of the main window's permanent children.
+inline constexpr int kCardEditId = 500; // CardEdit
+inline constexpr int kPinWindowId = 410;
+inline constexpr int kCalendarWindowId = 400;
+inline constexpr int kTaskWindowId = 145;
+inline constexpr int kReportWindowId = 200;
+inline constexpr int kButtonBarId = 941;
+inline constexpr int kIconStripId = 341;
+
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;

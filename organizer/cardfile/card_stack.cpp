@@ -266,6 +266,15 @@ bool CommitCardText(CardStore& store, int slot, std::string_view cardText) {
     return true;
 }
 
+std::string TagFrontCard(CardStore& store) {
+    std::string index = ToggleTagText(store.current.IndexText());
+    store.current.flags |= kCardChanged;
+    store.current.SetIndexText(index);
+    store.headers.erase(store.headers.begin() + store.frontCard);
+    store.frontCard = std::max(0, InsertHeader(store));
+    return index;
+}
+
 bool UntagAllCards(CardStore& store) {
     std::vector<CardHeader> tagged;
     while (store.CardCount() > 0 && store.headers.front().IsTagged()) {

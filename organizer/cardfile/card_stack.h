@@ -112,6 +112,11 @@ std::string ReplaceIndexValue(std::string_view cardText, std::string_view indexT
 // the stored body, so that a later commit keeps the note.
 bool CommitCardText(CardStore& store, int slot, std::string_view cardText);
 
+// Tag one: the front card's index text tagged or untagged (ToggleTagText),
+// the card marked changed and its header moved to its sorted place, which
+// becomes the front card. The new index text, for the card text's "Index:" line.
+std::string TagFrontCard(CardStore& store);
+
 // Takes every tagged card out of the order, untags its index text and its
 // "Index:" line, appends its body to the scratch file and puts it back at its
 // sorted place; the first card becomes the front card. A card whose body

@@ -149,11 +149,146 @@ std::optional<std::uint32_t> AppendToScratch(CardStore& store, std::string_view 
     return static_cast<std::uint32_t>(end);
 }
 
-}  // namespace
+// The fully qualified name of a typed cardfile name, ".CRD" completed;
+// message 51 when it does not parse.
+std::optional<std::string> CardfileName(std::string_view name) {
+    auto parsed = cardio::ParseFileName(name);
+    if (!parsed) {
+        ShowWarning(kIdsNotValidFilename);
+        return std::nullopt;
+    }
+    return cardio::CompleteName(*parsed);
+}
+
+// ---- saving ------------------------------------------------------------------------
+
+// The files a save reads the bodies from. The cardfile stays closed for an
+// untitled store.
+struct SaveSources {
+    File scratch;
+    File cardfile;
+
+    File& For(std::uint8_t flags) { return (flags & kCardInScratch) ? scratch : cardfile; }
+};
+
+// Where the format block starts: after the prefix and every header.
+std::uint64_t HeadersEnd(std::size_t count) {
+    return kCardfilePrefixSize + kCardHeaderSize * std::uint64_t{count};
+}
+
+// A full disk says so; any other refusal names the file that was not written.
+void ShowCannotWrite(const plat::SafeSave& output, const std::string& name) {
+    if (output.Error() == plat::FileError::WriteFault)
+        ShowError(kIdsDiskFullFile);
+    else
+        ShowMessage(kIdsCardfileNotWritten, name, kError);
+}
+
+// Message 65 unless the scratch file opens.
+bool OpenScratchForSave(const CardStore& store, File& scratch) {
+    if (!store.noScratch) scratch = Reopen(store.scratchRecord, OpenMode::Read);
+    if (!scratch) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    return true;
+}
+
+// The open cardfile, for the bodies and the format still in it; false
+// (message 193) when some are there and it does not open.
+bool OpenCardfileForSave(const CardStore& store, File& cardfile) {
+    if (!store.cardfileOpen || store.cardfileRecord.path.empty()) return true;
+    cardfile = Reopen(store.cardfileRecord, OpenMode::Read);
+    const bool needed =
+        !(store.format.flags & (kFormatNone | kFormatInScratch)) ||
+        std::any_of(store.headers.begin(), store.headers.end(), [](const CardHeader& h) {
+            return !(h.flags & (kCardNoBody | kCardInScratch));
+        });
+    if (!cardfile && needed) {
+        ShowError(kIdsCannotOpenFile);
+        return false;
+    }
+    return true;
+}
+
+// The target's drive has room for the headers and every body (message 65).
+bool HasRoomToSave(const CardStore& store, SaveSources& sources, const std::string& name) {
+    const std::uint64_t needed = kCardHeaderSize * std::uint64_t{store.headers.size()} +
+                                 cardio::SizeOf(sources.scratch) + kSpaceMargin +
+                                 (sources.cardfile ? cardio::SizeOf(sources.cardfile) : 0);
+    auto space = plat::DriveSpace(name[0]);
+    if (space && space->freeBytes < needed) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    return true;
+}
+
+// Writes the format block and the card records in header order after the
+// headers' place, pointing each header at its new record. False, with the
+// message shown, when a body cannot be read or the output not written.
+bool WriteFormatAndRecords(const CardStore& store, SaveSources& sources, File& output,
+                           std::vector<CardHeader>& headers) {
+    Output out(*store.device, output, HeadersEnd(headers.size()));
+    std::string format;
+    if (!(store.format.flags & kFormatNone)) {
+        File& source = sources.For(store.format.flags);
+        if (!source || !ReadRecord(source, store.format.offset, &format, nullptr)) {
+            ShowError(kIdsCannotOpenFile);
+            return false;
+        }
+    }
+    out.Put(FormatBlock(format));
+
+    // Both files are read in large blocks: a walk in header order over a
+    // saved cardfile reads it sequentially.
+    CardBodyReader bodies(sources.cardfile, sources.scratch);
+    const bool singleWithoutBody = headers.size() == 1 && (headers[0].flags & kCardNoBody);
+    for (CardHeader& header : headers) {
+        std::string_view cardText, cardNote;
+        if (header.flags & kCardNoBody) {
+            // A card never committed has an empty record, whatever its offset says.
+            if (singleWithoutBody) header.SetIndexText({});
+        } else if (!bodies.View(header, &cardText, &cardNote)) {
+            ShowError(kIdsCannotOpenFile);
+            return false;
+        }
+        const std::uint64_t recordSize = 4 + cardText.size() + cardNote.size();
+        if (out.Position() + recordSize > std::numeric_limits<std::uint32_t>::max()) {
+            ShowError(kIdsDiskFullFile);
+            return false;
+        }
+        header.offset = static_cast<std::uint32_t>(out.Position());
+        header.flags = 0;
+        out.PutRecord(cardText, cardNote);
+    }
+    if (!out.Flush()) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    return true;
+}
+
+// The prefix and every header in one write at the start (message 65 when it fails).
+bool WriteHeaders(cardio::WriteDevice& device, File& output, const std::vector<CardHeader>& headers,
+                  CardLocation format) {
+    std::string bytes;
+    bytes.reserve(HeadersEnd(headers.size()));
+    for (std::size_t first = 0; first < headers.size(); first += kHeaderChunk) {
+        std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
+        bytes += EncodePrefixAndHeaders(headers, format, first, n);
+    }
+    if (!cardio::WriteAt(device, output, 0, bytes)) {
+        ShowError(kIdsDiskFullFile);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CardStore::CardStore() {
-    headers.push_back(EmptyHeader());
-    current = headers[0];
+    ResetToEmptyCard(*this);
 }
 
 CardStore::~CardStore() { DeleteScratchFile(*this); }
@@ -162,6 +297,18 @@ bool IsUntouchedEmpty(const CardStore& store) {
     return store.headers.size() == 1 && (store.headers[0].flags & kCardNoBody) &&
            store.headers[0].IndexText().empty() && (store.format.flags & kFormatNone) &&
            !store.cardfileOpen;
+}
+
+void ResetToEmptyCard(CardStore& store) {
+    store.headers.assign(1, EmptyHeader());
+    store.frontCard = 0;
+    store.current = store.headers[0];
+}
+
+void ForgetBlankOnlyCard(CardStore& store) {
+    store.cardfileOpen = false;
+    store.current.flags = kCardNoBody;
+    store.headers[0] = store.current;
 }
 
 void DeleteScratchFile(CardStore& store) {
@@ -277,12 +424,9 @@ void HeadersReplaced(CardStore& store) {
 
 bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
                   CannotOpen cannotOpen) {
-    auto parsed = cardio::ParseFileName(name);
-    if (!parsed) {
-        ShowWarning(kIdsNotValidFilename);
-        return false;
-    }
-    const std::string full = cardio::CompleteName(*parsed);
+    const std::optional<std::string> named = CardfileName(name);
+    if (!named) return false;
+    const std::string& full = *named;
 
     File file = File::Open(full, OpenMode::ReadWrite);
     // Bodies are only ever read from the cardfile, so one that may not be
@@ -321,66 +465,19 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
 }
 
 bool SaveCardfile(CardStore& store, std::string_view name) {
-    auto parsed = cardio::ParseFileName(name);
-    if (!parsed) {
-        ShowWarning(kIdsNotValidFilename);
-        return false;
-    }
-    const std::string full = cardio::CompleteName(*parsed);
-
-    if (store.noScratch) {
-        ShowError(kIdsDiskFullFile);
-        return false;
-    }
-    File scratch = Reopen(store.scratchRecord, OpenMode::Read);
-    if (!scratch) {
-        ShowError(kIdsDiskFullFile);
-        return false;
-    }
+    const std::optional<std::string> full = CardfileName(name);
+    if (!full) return false;
+    SaveSources sources;
+    if (!OpenScratchForSave(store, sources.scratch)) return false;
     // The output is always a temporary file beside the target, renamed over it
     // once complete, so that the last good file is never at risk.
-    plat::SafeSave output(full);
-    // A full disk says so; any other refusal names the file that was not written.
-    auto cannotWrite = [&] {
-        if (output.Error() == plat::FileError::WriteFault)
-            ShowError(kIdsDiskFullFile);
-        else
-            ShowMessage(kIdsCardfileNotWritten, full, kError);
-    };
+    plat::SafeSave output(*full);
     if (!output.IsOpen()) {
-        cannotWrite();
+        ShowCannotWrite(output, *full);
         return false;
     }
-    File cardfile;
-    if (store.cardfileOpen && !store.cardfileRecord.path.empty()) {
-        cardfile = Reopen(store.cardfileRecord, OpenMode::Read);
-        const bool needed =
-            !(store.format.flags & (kFormatNone | kFormatInScratch)) ||
-            std::any_of(store.headers.begin(), store.headers.end(), [](const CardHeader& h) {
-                return !(h.flags & (kCardNoBody | kCardInScratch));
-            });
-        if (!cardfile && needed) {
-            ShowError(kIdsCannotOpenFile);
-            return false;
-        }
-    }
-
-    const std::uint64_t count = store.headers.size();
-    const std::uint64_t needed = kCardHeaderSize * count + cardio::SizeOf(scratch) +
-                                 kSpaceMargin + (cardfile ? cardio::SizeOf(cardfile) : 0);
-    auto space = plat::DriveSpace(full[0]);
-    if (space && space->freeBytes < needed) {
-        ShowError(kIdsDiskFullFile);
+    if (!OpenCardfileForSave(store, sources.cardfile) || !HasRoomToSave(store, sources, *full))
         return false;
-    }
-
-    // The cardfile stays closed for an untitled store.
-    auto sourceFor = [&](std::uint8_t flags) -> File& {
-        return (flags & kCardInScratch) ? scratch : cardfile;
-    };
-    // Both files are read in large blocks: a walk in header order over a
-    // saved cardfile reads it sequentially.
-    CardBodyReader bodies(cardfile, scratch);
 
     std::vector<CardHeader> headers;
     try {
@@ -389,60 +486,14 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
         ShowError(kIdsNotEnoughMemory);
         return false;
     }
-    const std::uint64_t formatAt = kCardfilePrefixSize + kCardHeaderSize * count;
-    Output out(*store.device, output.Output(), formatAt);
-
-    // Format block.
-    std::string text, note;
-    if (!(store.format.flags & kFormatNone)) {
-        File& source = sourceFor(store.format.flags);
-        if (!source || !ReadRecord(source, store.format.offset, &text, nullptr)) {
-            ShowError(kIdsCannotOpenFile);
-            return false;
-        }
-    }
-    out.Put(FormatBlock(text));
-    const CardLocation format{static_cast<std::uint32_t>(formatAt), 0};
-
-    // Card records in header order.
-    const bool singleWithoutBody = headers.size() == 1 && (headers[0].flags & kCardNoBody);
-    for (CardHeader& header : headers) {
-        std::string_view cardText, cardNote;
-        if (header.flags & kCardNoBody) {
-            // A card never committed has an empty record, whatever its offset says.
-            if (singleWithoutBody) header.SetIndexText({});
-        } else if (!bodies.View(header, &cardText, &cardNote)) {
-            ShowError(kIdsCannotOpenFile);
-            return false;
-        }
-        const std::uint64_t recordSize = 4 + cardText.size() + cardNote.size();
-        if (out.Position() + recordSize > std::numeric_limits<std::uint32_t>::max()) {
-            ShowError(kIdsDiskFullFile);
-            return false;
-        }
-        header.offset = static_cast<std::uint32_t>(out.Position());
-        header.flags = 0;
-        out.PutRecord(cardText, cardNote);
-    }
-    if (!out.Flush()) {
-        ShowError(kIdsDiskFullFile);
+    const CardLocation format{static_cast<std::uint32_t>(HeadersEnd(headers.size())), 0};
+    if (!WriteFormatAndRecords(store, sources, output.Output(), headers) ||
+        !WriteHeaders(*store.device, output.Output(), headers, format))
         return false;
-    }
-    // The prefix and every header in one write.
-    std::string headerBytes;
-    headerBytes.reserve(formatAt);
-    for (std::size_t first = 0; first < headers.size(); first += kHeaderChunk) {
-        std::size_t n = std::min<std::size_t>(kHeaderChunk, headers.size() - first);
-        headerBytes += EncodePrefixAndHeaders(headers, format, first, n);
-    }
-    if (!cardio::WriteAt(*store.device, output.Output(), 0, headerBytes)) {
-        ShowError(kIdsDiskFullFile);
-        return false;
-    }
-    cardfile.Close();
-    scratch.Close();
+    sources.cardfile.Close();
+    sources.scratch.Close();
     if (!output.Commit()) {
-        cannotWrite();
+        ShowCannotWrite(output, *full);
         return false;
     }
 
@@ -450,8 +501,8 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     store.headers = std::move(headers);
     store.format = format;
     store.cardfileRecord = output.Target();
-    store.cardfileRecord.path = full;
-    store.cardfilePath = full;
+    store.cardfileRecord.path = *full;
+    store.cardfilePath = *full;
     store.cardfileDirty = false;
     store.cardfileOpen = true;
     if (File emptied = Reopen(store.scratchRecord, OpenMode::ReadWrite)) emptied.Truncate(0);
@@ -518,13 +569,10 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
     store.cardfilePath.clear();
     store.cardfileRecord = {};
     CreateScratchFile(store);
-    store.headers.assign(1, EmptyHeader());
+    ResetToEmptyCard(store);
     store.cardfileOpen = false;
-    store.frontCard = 0;
-    store.current = EmptyHeader();
     store.indexEntry = -1;
-    store.format = CardLocation{0xFFFFFFFF, kFormatNone};
-    store.headers[0] = store.current;
+    store.format = CardLocation{kNoFormatOffset, kFormatNone};
     store.cardfileDirty = false;
     HeadersReplaced(store);
     return true;

@@ -44,7 +44,7 @@ struct CardStore {
     std::vector<CardHeader> headers;  // in index order; CardCount = size
     int frontCard = 0;                // FrontCard
     CardHeader current;               // copy of the front card's header and its state
-    CardLocation format{0xFFFFFFFF, kFormatNone};
+    CardLocation format{kNoFormatOffset, kFormatNone};
     std::string cardfilePath;              // CardfilePath: full upper-case name, empty when untitled
     plat::OpenFileRecord cardfileRecord;   // reopens the open cardfile for every read
     bool cardfileOpen = false;             // opened or saved in this run, cleared by New
@@ -62,6 +62,11 @@ struct CardStore {
 
 // One header with "no body", no format, no cardfile open.
 bool IsUntouchedEmpty(const CardStore& store);
+// The headers become the one card with "no body", at the front.
+void ResetToEmptyCard(CardStore& store);
+// The only card was shown with nothing on it: it has "no body" again and no
+// cardfile counts as open (its index text stays).
+void ForgetBlankOnlyCard(CardStore& store);
 
 // Creates a fresh scratch file in the temporary directory (the old one
 // deleted); message 66 and the no-scratch flag when it cannot be made.

@@ -43,6 +43,8 @@ enum FormatFlag : std::uint8_t {
     kFormatChanged = 0x02,    // changed, still to be appended to the scratch file
     kFormatInScratch = 0x04,  // block lies in the scratch file
 };
+// The locator's offset while a store has no format block.
+inline constexpr std::uint32_t kNoFormatOffset = 0xFFFFFFFF;
 
 struct CardHeader {
     std::array<std::uint8_t, 8> reserved{};

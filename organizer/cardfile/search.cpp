@@ -180,17 +180,15 @@ bool ExtractCards(CardStore& store, const KeepCard& keep, bool clearsChanged) {
         }
         if (keep.test(header, text, note)) kept.push_back(header);
     }
-    store.frontCard = 0;
     if (!kept.empty()) {
         store.headers = std::move(kept);
+        store.frontCard = 0;
+        store.current = store.headers[0];
         store.cardfileDirty = true;
     } else {
-        CardHeader empty;
-        empty.flags = kCardNoBody;
-        store.headers.assign(1, empty);
+        ResetToEmptyCard(store);
         if (clearsChanged) store.cardfileDirty = false;
     }
-    store.current = store.headers[0];
     HeadersReplaced(store);
     return true;
 }

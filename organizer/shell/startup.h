@@ -26,8 +26,10 @@ struct ChildSpec {
     int controlId;
 };
 inline constexpr ChildSpec kPermanentChildren[] = {
-    {kIdsEditClass, 500},   {kIdsClassPin, 410},  {kIdsClassCalendar, 400}, {kIdsClassTodo, 145},
-    {kIdsClassReport, 200}, {kIdsClassBar1, 941}, {kIdsClassIcon, 341}};
+    {kIdsEditClass, kCardEditId},           {kIdsClassPin, kPinWindowId},
+    {kIdsClassCalendar, kCalendarWindowId}, {kIdsClassTodo, kTaskWindowId},
+    {kIdsClassReport, kReportWindowId},     {kIdsClassBar1, kButtonBarId},
+    {kIdsClassIcon, kIconStripId}};
 
 struct StartupSettings {
     CardSize card;

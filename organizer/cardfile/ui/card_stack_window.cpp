@@ -25,8 +25,8 @@ using plat::WParam;
 
 namespace {
 
-constexpr int kCardEditId = 500;
 constexpr int kCardEditLimit = 5120;
+constexpr int kCardBufferCursor = 1; // the cursor over CardEdit while the card buffer holds a card
 constexpr int kDuplicateTemplate = 14;
 constexpr int kCopiesEdit = 11;
 constexpr int kMaxCopies = 100;
@@ -254,14 +254,8 @@ void TagOne() {
     }
     if (!CommitFrontCard()) return;
     Call(s.hooks.closeNote, true);
-    const std::string index = ToggleTagText(store.current.IndexText());
-    store.current.flags |= kCardChanged;
-    store.current.SetIndexText(index);
-    const std::string text = ReplaceIndexValue(plat::GetWindowText(s.cardEdit), index);
-    plat::SetWindowText(s.cardEdit, text);
-    store.headers.erase(store.headers.begin() + store.frontCard);
-    const int slot = InsertHeader(store);
-    store.frontCard = std::max(0, slot);
+    const std::string index = TagFrontCard(store);
+    plat::SetWindowText(s.cardEdit, ReplaceIndexValue(plat::GetWindowText(s.cardEdit), index));
     CommitFrontCard(store.frontCard);
     SetCardScrollRange();
     RepaintStack();
@@ -537,12 +531,8 @@ bool ShowFrontCard(int index) {
         plat::SetWindowText(s.cardEdit, text);
         s.shownGeneration = store.generation;
     }
-    if (read && text.empty() && note.empty() && store.CardCount() == 1 && index == 0) {
-        // Nothing left on the only card: back to the untouched empty store.
-        store.cardfileOpen = false;
-        store.current.flags = kCardNoBody;
-        store.headers[0] = store.current;
-    }
+    if (read && text.empty() && note.empty() && store.CardCount() == 1 && index == 0)
+        ForgetBlankOnlyCard(store);
     return read;
 }
 
@@ -809,9 +799,69 @@ bool CardStackCommand(unsigned command) {
 
 // ---- CardEdit ------------------------------------------------------------------------
 
+namespace {
+
+LResult ForwardToEdit(HWnd w, Msg msg, WParam wp, LParam lp) {
+    return plat::CallWindowProc(Stack().editProc, w, msg, wp, lp);
+}
+
+// A key in CardEdit: Tab opens the note, Ctrl keys move through the stack,
+// deleting keys go through the label checks. A refused key swallows the
+// character message that follows it.
+LResult CardEditKeyDown(HWnd w, WParam wp, LParam lp) {
+    auto& s = Stack();
+    s.swallowChar = false;
+    const unsigned key = static_cast<unsigned>(wp);
+    if (key == plat::KeyTab) {
+        Call(s.hooks.openNote);
+        s.swallowChar = true;
+        return 0;
+    }
+    if (plat::IsKeyHeld(plat::KeyControl)) {
+        if (key == plat::KeyInsert) return ForwardToEdit(w, Msg::KeyDown, wp, lp); // copy
+        if (CtrlKey(w, key)) {
+            s.swallowChar = true;
+            return 0;
+        }
+        return ForwardToEdit(w, Msg::KeyDown, wp, lp);
+    }
+    if (plat::IsKeyHeld(plat::KeyShift) && (key == plat::KeyInsert || key == plat::KeyDelete)) {
+        plat::SendMessage(w, key == plat::KeyInsert ? Msg::Paste : Msg::Cut);
+        return 0;
+    }
+    if (key == plat::KeyBack || key == plat::KeyDelete) {
+        auto [text, start, end] = EditState(w);
+        if (CheckDeleteKey(text, start, end, key == plat::KeyBack) != GuardAnswer::Pass) {
+            plat::Beep();
+            s.swallowChar = true;
+            return 0;
+        }
+    }
+    return ForwardToEdit(w, Msg::KeyDown, wp, lp);
+}
+
+// A typed character in CardEdit, through the label checks.
+LResult CardEditChar(HWnd w, WParam wp, LParam lp) {
+    auto& s = Stack();
+    if (s.swallowChar) {
+        s.swallowChar = false;
+        return 0;
+    }
+    const unsigned ch = static_cast<unsigned>(wp);
+    if (ch < ' ' && ch != '\b' && ch != '\t' && ch != '\r')
+        return ForwardToEdit(w, Msg::Char, wp, lp);
+    auto [text, start, end] = EditState(w);
+    const GuardAnswer answer = CheckTypedChar(text, start, end, static_cast<unsigned char>(ch));
+    if (answer == GuardAnswer::Refuse) plat::Beep();
+    if (answer != GuardAnswer::Pass) return 0;
+    return ForwardToEdit(w, Msg::Char, wp, lp);
+}
+
+} // namespace
+
 LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto& s = Stack();
-    auto forward = [&] { return plat::CallWindowProc(s.editProc, w, msg, wp, lp); };
+    auto forward = [&] { return ForwardToEdit(w, msg, wp, lp); };
     switch (msg) {
     case Msg::SysKeyDown:
     case Msg::SysKeyUp:
@@ -827,49 +877,10 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
 
     switch (msg) {
-    case Msg::KeyDown: {
-        s.swallowChar = false;
-        const unsigned key = static_cast<unsigned>(wp);
-        if (key == plat::KeyTab) {
-            Call(s.hooks.openNote);
-            s.swallowChar = true;
-            return 0;
-        }
-        if (plat::IsKeyHeld(plat::KeyControl)) {
-            if (key == plat::KeyInsert) return forward(); // copy
-            if (CtrlKey(w, key)) {
-                s.swallowChar = true;
-                return 0;
-            }
-            return forward();
-        }
-        if (plat::IsKeyHeld(plat::KeyShift) && (key == plat::KeyInsert || key == plat::KeyDelete)) {
-            plat::SendMessage(w, key == plat::KeyInsert ? Msg::Paste : Msg::Cut);
-            return 0;
-        }
-        if (key == plat::KeyBack || key == plat::KeyDelete) {
-            auto [text, start, end] = EditState(w);
-            if (CheckDeleteKey(text, start, end, key == plat::KeyBack) != GuardAnswer::Pass) {
-                plat::Beep();
-                s.swallowChar = true;
-                return 0;
-            }
-        }
-        return forward();
-    }
-    case Msg::Char: {
-        if (s.swallowChar) {
-            s.swallowChar = false;
-            return 0;
-        }
-        const unsigned ch = static_cast<unsigned>(wp);
-        if (ch < 0x20 && ch != '\b' && ch != '\t' && ch != '\r') return forward();
-        auto [text, start, end] = EditState(w);
-        const GuardAnswer answer = CheckTypedChar(text, start, end, static_cast<unsigned char>(ch));
-        if (answer == GuardAnswer::Refuse) plat::Beep();
-        if (answer != GuardAnswer::Pass) return 0;
-        return forward();
-    }
+    case Msg::KeyDown:
+        return CardEditKeyDown(w, wp, lp);
+    case Msg::Char:
+        return CardEditChar(w, wp, lp);
     case Msg::Cut:
     case Msg::Paste: {
         auto [text, start, end] = EditState(w);
@@ -903,7 +914,7 @@ LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return forward();
     case Msg::SetCursor:
         if (s.hooks.cardBufferHasCard && s.hooks.cardBufferHasCard()) {
-            plat::SetCursor(plat::LoadCursorOr(1, plat::StandardCursor::Arrow));
+            plat::SetCursor(plat::LoadCursorOr(kCardBufferCursor, plat::StandardCursor::Arrow));
             return 1;
         }
         return forward();

@@ -15,9 +15,6 @@
 
 namespace qln {
 
-inline constexpr int kCardEditId = 500;
-inline constexpr int kPinWindowId = 410;
-
 // A selection in the note window.
 struct NoteSelection {
     std::size_t position = 0;

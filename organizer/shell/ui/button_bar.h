@@ -16,7 +16,6 @@
 
 namespace qln {
 
-inline constexpr int kButtonBarId = 941;
 inline constexpr int kQuickIndexId = 930;
 inline constexpr int kQuickDialId = 962;
 inline constexpr int kCardNoteTemplate = 1026;

@@ -46,6 +46,8 @@ namespace {
 using plat::HMenu;
 
 constexpr unsigned kMenuFileItems = 16;  // the recent cardfiles start at this position
+// A system command's low four bits are the system's own.
+constexpr unsigned kSysCommandMask = 0xFFF0u;
 
 HWnd Main() { return Shell().MainWindow; }
 
@@ -411,22 +413,87 @@ void DispatchCommand(unsigned command) {
     }
 }
 
+namespace {
+
+void OnCreate(HWnd w) {
+    Shell().MainWindow = w;
+    CheckPrinter();
+    HMenu system = plat::GetSystemMenu(w);
+    plat::AppendMenu(system, plat::MfSeparator, 0, {});
+    plat::AppendMenu(system, plat::MfString, CmdControlPanel, plat::LoadString(kIdsControlPanel));
+    plat::SetWindowText(w, CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
+    plat::SetScrollRange(w, plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0), false);
+    plat::SetScrollRange(w, plat::SbVert, 0, 0, false);
+}
+
+// The main window became active: the focus goes to the view's own window.
+void FocusView(HWnd w) {
+    const MainWindowState& ui = MainUi();
+    switch (Shell().CurrentView) {
+    case ViewCardfile:
+        if (NoteWindowOpen())
+            plat::SetFocus(Cards().note);
+        else if (ui.cardEdit)
+            plat::SetFocus(ui.cardEdit);
+        break;
+    case ViewCalendar:
+        if (ui.calendar) plat::SetFocus(ui.calendar);
+        break;
+    case ViewTask:
+        if (ui.task) plat::SetFocus(ui.task);
+        break;
+    case ViewReport:
+        if (ui.report) plat::SetFocus(ui.report);
+        break;
+    default:
+        plat::SetFocus(w);
+        break;
+    }
+}
+
+void OnCommand(WParam wp, LParam lp) {
+    const unsigned id = plat::LowWord(wp);
+    const unsigned code = plat::HighWord(wp);
+    HWnd from = plat::HWndFrom(static_cast<std::uintmax_t>(lp));
+    if (from && from == MainUi().cardEdit) {
+        if (code == plat::EnErrSpace)
+            ShowMessage(kIdsNotEnoughMemory, {}, plat::MbOk | plat::MbIconWarning);
+        return;
+    }
+    // CardEdit's id with no control behind it is no menu command.
+    if (!from && id == static_cast<unsigned>(kCardEditId)) return;
+    DispatchCommand(id);
+}
+
+// The right button in the cardfile view: the card pop-up menu at the point.
+void ShowCardPopup(HWnd w, LParam lp) {
+    MainWindowState& ui = MainUi();
+    if (Shell().CurrentView != ViewCardfile || !ui.cardPopup) return;
+    auto& commit = Cardfile().store.hooks.commitFrontCard;
+    if (commit && !commit()) return;
+    // The card clipboard buffer belongs to the data exchange; empty until it exists.
+    const bool bufferHoldsCard = false;
+    auto state = [](bool enabled) { return enabled ? plat::MfEnabled : plat::MfGrayed; };
+    plat::EnableMenuItem(ui.cardPopup, CmdItemCut, state(!bufferHoldsCard));
+    plat::EnableMenuItem(ui.cardPopup, CmdItemCopy, state(!bufferHoldsCard));
+    plat::EnableMenuItem(ui.cardPopup, CmdItemPaste, state(bufferHoldsCard));
+    plat::EnableMenuItem(ui.cardPopup, CmdClearBuffer, state(bufferHoldsCard));
+    plat::EnableMenuItem(ui.cardPopup, CmdItemDelete, plat::MfEnabled);
+    plat::Point at = plat::ClientToScreen(w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                                              plat::HighSigned(static_cast<std::uintmax_t>(lp))});
+    plat::TrackPopupMenu(ui.cardPopup, 0, at.x, at.y, w);
+}
+
+} // namespace
+
 LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     MainWindowState& ui = MainUi();
     // The card stack and the index list: painting, keys, scrolling, clicks.
     if (LResult r = 0; CardStackMessage(w, msg, wp, lp, &r)) return r;
     switch (msg) {
-    case Msg::Create: {
-        Shell().MainWindow = w;
-        CheckPrinter();
-        HMenu system = plat::GetSystemMenu(w);
-        plat::AppendMenu(system, plat::MfSeparator, 0, {});
-        plat::AppendMenu(system, plat::MfString, CmdControlPanel, plat::LoadString(kIdsControlPanel));
-        plat::SetWindowText(w, CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
-        plat::SetScrollRange(w, plat::SbHorz, 0, std::max(Cardfile().store.CardCount() - 1, 0), false);
-        plat::SetScrollRange(w, plat::SbVert, 0, 0, false);
+    case Msg::Create:
+        OnCreate(w);
         return 0;
-    }
     case Msg::Size:
         ui.clientWidth = plat::LowSigned(static_cast<std::uintmax_t>(lp));
         ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
@@ -434,20 +501,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         Layout();
         return 0;
     case Msg::Activate:
-        if (plat::LowWord(wp) != plat::Inactive && !plat::HighWord(wp)) {
-            switch (Shell().CurrentView) {
-            case ViewCardfile:
-                if (NoteWindowOpen())
-                    plat::SetFocus(Cards().note);
-                else if (ui.cardEdit)
-                    plat::SetFocus(ui.cardEdit);
-                break;
-            case ViewCalendar: if (ui.calendar) plat::SetFocus(ui.calendar); break;
-            case ViewTask: if (ui.task) plat::SetFocus(ui.task); break;
-            case ViewReport: if (ui.report) plat::SetFocus(ui.report); break;
-            default: plat::SetFocus(w); break;
-            }
-        }
+        if (plat::LowWord(wp) != plat::Inactive && !plat::HighWord(wp)) FocusView(w);
         return 0;
     case Msg::EraseBackground: {
         auto dc = reinterpret_cast<plat::HDC>(wp);
@@ -485,21 +539,11 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 0;
         }
         return plat::DefWindowProc(w, msg, wp, lp);
-    case Msg::Command: {
-        unsigned id = plat::LowWord(wp);
-        unsigned code = plat::HighWord(wp);
-        HWnd from = plat::HWndFrom(static_cast<std::uintmax_t>(lp));
-        if (from && from == ui.cardEdit) {
-            if (code == plat::EnErrSpace)
-                ShowMessage(kIdsNotEnoughMemory, {}, plat::MbOk | plat::MbIconWarning);
-            return 0;
-        }
-        if (!from && id == 500) return 0;
-        DispatchCommand(id);
+    case Msg::Command:
+        OnCommand(wp, lp);
         return 0;
-    }
     case Msg::SysCommand: {
-        unsigned id = static_cast<unsigned>(wp) & 0xFFF0u;
+        unsigned id = static_cast<unsigned>(wp) & kSysCommandMask;
         if (wp == CmdControlPanel) return 0;  // the launcher starts CONTROL.EXE
         if (wp == CmdAbout) {
             DispatchCommand(CmdAbout);
@@ -509,24 +553,9 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (id == plat::ScMaximize || id == plat::ScRestore) ui.minimized = false;
         return plat::DefWindowProc(w, msg, wp, lp);
     }
-    case Msg::RButtonDown: {
-        if (Shell().CurrentView != ViewCardfile || !ui.cardPopup) return 0;
-        auto& commit = Cardfile().store.hooks.commitFrontCard;
-        if (commit && !commit()) return 0;
-        // The card clipboard buffer belongs to the data exchange; empty until it exists.
-        const bool bufferHoldsCard = false;
-        auto state = [](bool enabled) { return enabled ? plat::MfEnabled : plat::MfGrayed; };
-        plat::EnableMenuItem(ui.cardPopup, CmdItemCut, state(!bufferHoldsCard));
-        plat::EnableMenuItem(ui.cardPopup, CmdItemCopy, state(!bufferHoldsCard));
-        plat::EnableMenuItem(ui.cardPopup, CmdItemPaste, state(bufferHoldsCard));
-        plat::EnableMenuItem(ui.cardPopup, CmdClearBuffer, state(bufferHoldsCard));
-        plat::EnableMenuItem(ui.cardPopup, CmdItemDelete, plat::MfEnabled);
-        plat::Point at = plat::ClientToScreen(
-            w, {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
-                plat::HighSigned(static_cast<std::uintmax_t>(lp))});
-        plat::TrackPopupMenu(ui.cardPopup, 0, at.x, at.y, w);
+    case Msg::RButtonDown:
+        ShowCardPopup(w, lp);
         return 0;
-    }
     case Msg::InitMenu: PrepareMenuBar(); return 0;
     case Msg::InitMenuPopup:
         if (plat::LowWord(static_cast<std::uintmax_t>(lp)) == 0 &&

@@ -216,20 +216,36 @@ public:
         std::uint32_t style = WsChild | WsClipSiblings;
         HWnd* slot = nullptr;
         switch (child.controlId) {
-        case 500:
+        case kCardEditId:
             style |= WsVisible | WsThickFrame | EsMultiline | EsAutoVScroll;
             slot = &ui.cardEdit;
             break;
-        case 410: style |= WsVisible; slot = &ui.pin; break;
-        case 400: slot = &ui.calendar; break;
-        case 145: slot = &ui.task; break;
-        case 200: style |= WsBorder | WsVScroll | WsHScroll; slot = &ui.report; break;
-        case 941: style = WsChild | WsVisible | WsBorder; slot = &ui.bar; break;
-        case 341: style = WsChild | WsVisible; slot = &ui.iconStrip; break;
+        case kPinWindowId:
+            style |= WsVisible;
+            slot = &ui.pin;
+            break;
+        case kCalendarWindowId:
+            slot = &ui.calendar;
+            break;
+        case kTaskWindowId:
+            slot = &ui.task;
+            break;
+        case kReportWindowId:
+            style |= WsBorder | WsVScroll | WsHScroll;
+            slot = &ui.report;
+            break;
+        case kButtonBarId:
+            style = WsChild | WsVisible | WsBorder;
+            slot = &ui.bar;
+            break;
+        case kIconStripId:
+            style = WsChild | WsVisible;
+            slot = &ui.iconStrip;
+            break;
         default: return false;
         }
         *slot = CreateWindow(LoadString(child.classId), "", style, 0, 0, 0, 0, main, child.controlId);
-        if (*slot && child.controlId == 400 && ui.cardEdit) {
+        if (*slot && child.controlId == kCalendarWindowId && ui.cardEdit) {
             if (QWidget* edit = WidgetOf(ui.cardEdit)) edit->setFont(ui.display.boldFont);
         }
         return *slot != nullptr;

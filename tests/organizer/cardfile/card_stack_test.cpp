@@ -178,6 +178,24 @@ TEST_F(StackStore, CommitKeepsTheStoredNoteAndPointsTheSlotAtTheScratchFile) {
     EXPECT_EQ(Body(0), (std::pair<std::string, std::string>{"Index:Smith\r\nName: S", "the note"}));
 }
 
+TEST_F(StackStore, TagOneMovesTheFrontCardToItsSortedPlaceAndBack) {
+    AddCard("Adams", "Index:Adams", "");
+    AddCard("Smith", "Index:Smith", "");
+    AddCard("Young", "Index:Young", "");
+    Front(1);
+    store.cardfileDirty = false;
+    EXPECT_EQ(TagFrontCard(store), "**Smith");
+    EXPECT_EQ(Order(), (std::vector<std::string>{"**Smith", "Adams", "Young"}));
+    EXPECT_EQ(store.frontCard, 0);
+    EXPECT_EQ(store.headers[0], store.current);
+    EXPECT_TRUE(store.current.flags & kCardChanged);
+    EXPECT_TRUE(store.cardfileDirty);
+
+    EXPECT_EQ(TagFrontCard(store), "Smith");
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Adams", "Smith", "Young"}));
+    EXPECT_EQ(store.frontCard, 1);
+}
+
 TEST_F(StackStore, UntagAllRestoresEveryCardAndItsIndexLine) {
     AddCard("Brown", "Index:Brown\r\nName: Brown", "b");
     AddCard("**Smith", "Index:**Smith\r\nName: Smith", "s");
