@@ -314,6 +314,16 @@ bool UntagAllCards(CardStore& store) {
     return ok;
 }
 
+std::optional<int> ParseCopies(std::string_view text) {
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return std::nullopt;
+    // Anything past four digits is more than can be duplicated anyway.
+    const std::string_view significant =
+        text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    return significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
+}
+
 bool DuplicateCurrentCard(CardStore& store, int copies, std::string_view cardText) {
     try {
         store.headers.reserve(store.headers.size() + static_cast<std::size_t>(copies));

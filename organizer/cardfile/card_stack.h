@@ -8,6 +8,7 @@
 #include "organizer/cardfile/card_store.h"
 #include "organizer/base/layout.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,10 @@ std::string TagFrontCard(CardStore& store);
 // sorted place; the first card becomes the front card. A card whose body
 // cannot be rewritten stays as it was, and the rest are left tagged.
 bool UntagAllCards(CardStore& store);
+
+// The number of copies typed into the Duplicate dialog: nothing unless it is
+// all digits; more than four digits after the leading zeros read as 10000.
+std::optional<int> ParseCopies(std::string_view text);
 
 // Inserts `copies` copies of the current header before the card they are made
 // of, each committed with `cardText` and an empty note; the last copy becomes

@@ -191,38 +191,40 @@ void ConferenceEditor::Select(std::size_t index) {
     Show(list_.records[index].start, list_.records[index].end);
 }
 
+void ConferenceEditor::SetMonth(DateYMD& date, DaySelectState& grid, int mon) {
+    if (mon < 0 || mon > 11) return;
+    date.mon = static_cast<std::uint8_t>(mon);
+    Refresh(date, grid);
+}
+
+void ConferenceEditor::SetYear(DateYMD& date, DaySelectState& grid, int yearCode) {
+    if (!IsServedYear(YearOfCode(yearCode))) return;
+    date.year = static_cast<std::uint8_t>(yearCode);
+    Refresh(date, grid);
+}
+
+void ConferenceEditor::PickDay(DateYMD& date, DaySelectState& grid, int day) {
+    date.day = static_cast<std::uint8_t>(ClampDay(day, date.mon, date.year));
+    SetDaySelectDay(grid, date.mon, date.year, date.day);
+}
+
 void ConferenceEditor::SetStartMonth(int mon) {
-    if (mon < 0 || mon > 11) return;
-    start_.mon = static_cast<std::uint8_t>(mon);
-    Refresh(start_, startGrid_);
+    SetMonth(start_, startGrid_, mon);
 }
-
 void ConferenceEditor::SetStartYear(int yearCode) {
-    if (!IsServedYear(YearOfCode(yearCode))) return;
-    start_.year = static_cast<std::uint8_t>(yearCode);
-    Refresh(start_, startGrid_);
+    SetYear(start_, startGrid_, yearCode);
 }
-
 void ConferenceEditor::PickStartDay(int day) {
-    start_.day = static_cast<std::uint8_t>(ClampDay(day, start_.mon, start_.year));
-    SetDaySelectDay(startGrid_, start_.mon, start_.year, start_.day);
+    PickDay(start_, startGrid_, day);
 }
-
 void ConferenceEditor::SetEndMonth(int mon) {
-    if (mon < 0 || mon > 11) return;
-    end_.mon = static_cast<std::uint8_t>(mon);
-    Refresh(end_, endGrid_);
+    SetMonth(end_, endGrid_, mon);
 }
-
 void ConferenceEditor::SetEndYear(int yearCode) {
-    if (!IsServedYear(YearOfCode(yearCode))) return;
-    end_.year = static_cast<std::uint8_t>(yearCode);
-    Refresh(end_, endGrid_);
+    SetYear(end_, endGrid_, yearCode);
 }
-
 void ConferenceEditor::PickEndDay(int day) {
-    end_.day = static_cast<std::uint8_t>(ClampDay(day, end_.mon, end_.year));
-    SetDaySelectDay(endGrid_, end_.mon, end_.year, end_.day);
+    PickDay(end_, endGrid_, day);
 }
 
 bool ConferenceEditor::Add(std::string_view typedText) {

@@ -85,6 +85,10 @@ public:
 private:
     void Show(DateYMD start, DateYMD end);
     void Refresh(DateYMD& date, DaySelectState& grid);
+    // The setters of either date (start or end) with its grid.
+    void SetMonth(DateYMD& date, DaySelectState& grid, int mon);
+    void SetYear(DateYMD& date, DaySelectState& grid, int yearCode);
+    void PickDay(DateYMD& date, DaySelectState& grid, int day);
 
     ConferenceList& list_;
     DaySelectState& startGrid_;

@@ -13,6 +13,7 @@
 #include "platform/user/keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace qln {
@@ -152,67 +153,64 @@ bool StackKey(unsigned key) {
     }
 }
 
-bool IndexListKey(unsigned key) {
-    auto& s = Stack();
-    Step step;
+// The step of a scroll bar's code; nothing for the codes that move nothing.
+std::optional<Step> StepOfScrollCode(unsigned code) {
+    switch (code) {
+    case plat::SbLineUp:
+        return Step::LineUp;
+    case plat::SbLineDown:
+        return Step::LineDown;
+    case plat::SbPageUp:
+        return Step::PageUp;
+    case plat::SbPageDown:
+        return Step::PageDown;
+    case plat::SbThumbTrack:
+    case plat::SbThumbPosition:
+        return Step::Thumb;
+    case plat::SbTop:
+        return Step::First;
+    case plat::SbBottom:
+        return Step::Last;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The step of a key in the index list.
+std::optional<Step> StepOfIndexListKey(unsigned key) {
     switch (key) {
     case plat::KeyPageUp:
-        step = Step::PageUp;
-        break;
+        return Step::PageUp;
     case plat::KeyPageDown:
-        step = Step::PageDown;
-        break;
+        return Step::PageDown;
     case plat::KeyHome:
-        step = Step::First;
-        break;
+        return Step::First;
     case plat::KeyEnd:
-        step = Step::Last;
-        break;
+        return Step::Last;
     case plat::KeyUp:
-        step = Step::LineUp;
-        break;
+        return Step::LineUp;
     case plat::KeyDown:
-        step = Step::LineDown;
-        break;
+        return Step::LineDown;
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+bool IndexListKey(unsigned key) {
+    auto& s = Stack();
+    const std::optional<Step> step = StepOfIndexListKey(key);
+    if (!step) return false;
     SelectInIndexList(
-        IndexListKeyTarget(step, s.store->frontCard, s.store->CardCount(), IndexRows()));
+        IndexListKeyTarget(*step, s.store->frontCard, s.store->CardCount(), IndexRows()));
     return true;
 }
 
 void IndexListVScroll(unsigned code, int position) {
     auto& s = Stack();
-    Step step;
-    switch (code) {
-    case plat::SbLineUp:
-        step = Step::LineUp;
-        break;
-    case plat::SbLineDown:
-        step = Step::LineDown;
-        break;
-    case plat::SbPageUp:
-        step = Step::PageUp;
-        break;
-    case plat::SbPageDown:
-        step = Step::PageDown;
-        break;
-    case plat::SbThumbTrack:
-    case plat::SbThumbPosition:
-        step = Step::Thumb;
-        break;
-    case plat::SbTop:
-        step = Step::First;
-        break;
-    case plat::SbBottom:
-        step = Step::Last;
-        break;
-    default:
-        return;
-    }
+    const std::optional<Step> step = StepOfScrollCode(code);
+    if (!step) return;
     const int first =
-        IndexListScroll(step, position, s.firstVisible, IndexRows(), s.store->CardCount());
+        IndexListScroll(*step, position, s.firstVisible, IndexRows(), s.store->CardCount());
     if (first == s.firstVisible) return;
     s.firstVisible = first;
     plat::SetScrollPos(s.main, plat::SbVert, first);
@@ -633,32 +631,10 @@ void CardScroll(unsigned code, int position) {
         s.scrollStart = store.frontCard;
     }
     int target = -1;
-    const int depth = CurrentStackLayout().depth;
-    switch (code) {
-    case plat::SbLineUp:
-        target = ScrollTarget(Step::LineUp, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbLineDown:
-        target = ScrollTarget(Step::LineDown, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbPageUp:
-        target = ScrollTarget(Step::PageUp, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbPageDown:
-        target = ScrollTarget(Step::PageDown, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbThumbTrack:
-    case plat::SbThumbPosition:
-        target = ScrollTarget(Step::Thumb, position, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbTop:
-        target = ScrollTarget(Step::First, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    case plat::SbBottom:
-        target = ScrollTarget(Step::Last, 0, store.frontCard, store.CardCount(), depth);
-        break;
-    default:
-        break;
+    if (const std::optional<Step> step = StepOfScrollCode(code)) {
+        const int at = *step == Step::Thumb ? position : 0;
+        target =
+            ScrollTarget(*step, at, store.frontCard, store.CardCount(), CurrentStackLayout().depth);
     }
     if (target >= 0) {
         // Only the bands and the counter follow while the sequence runs;
@@ -950,20 +926,12 @@ LResult DUPLICATECARDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     case Msg::Command:
         switch (plat::LowWord(wp)) {
         case plat::IdOk: {
-            const std::string text = plat::GetDlgItemText(dlg, kCopiesEdit);
-            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            });
-            if (!digits) {
+            const std::optional<int> copies = ParseCopies(plat::GetDlgItemText(dlg, kCopiesEdit));
+            if (!copies) {
                 ShowMessage(kIdsCopiesNotNumerical, {}, plat::MbOk | plat::MbIconWarning);
                 return 1;
             }
-            // Anything past three digits is more than can be duplicated anyway.
-            const std::string_view significant =
-                std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
-            const int copies =
-                significant.size() > 4 ? 10000 : std::stoi("0" + std::string(significant));
-            plat::EndDialog(dlg, copies);
+            plat::EndDialog(dlg, *copies);
             return 1;
         }
         case plat::IdCancel:

@@ -78,6 +78,12 @@ std::vector<std::string> MonthNames(bool everyMonth) {
 
 void Redraw(HWnd dlg, int id) { plat::InvalidateRect(plat::GetDlgItem(dlg, id), nullptr, true); }
 
+// Add or Change with the text of the name box; true when the list changed.
+template <class Editor> bool AddOrChange(HWnd dlg, Editor& editor, int id) {
+    const std::string text = plat::GetDlgItemText(dlg, kIdNames);
+    return id == kIdAdd ? editor.Add(text) : editor.Change(text);
+}
+
 void ShowRadios(HWnd dlg, int first, int last, int checked) {
     for (int id = first; id <= last; ++id) plat::CheckDlgButton(dlg, id, id == checked ? plat::Checked : plat::Unchecked);
 }
@@ -128,12 +134,9 @@ LResult SpecialDayCommand(HWnd dlg, SpecialDayContext& context, int id, unsigned
             editor.PickDay(static_cast<int>(lp));
             return 1;
         case kIdAdd:
-        case kIdChange: {
-            std::string name = plat::GetDlgItemText(dlg, kIdNames);
-            bool done = id == kIdAdd ? editor.Add(name) : editor.Change(name);
-            if (done) FillNames(dlg, editor);
+        case kIdChange:
+            if (AddOrChange(dlg, editor, id)) FillNames(dlg, editor);
             return 1;
-        }
         case kIdDelete:
             if (editor.Delete()) {
                 FillNames(dlg, editor);
@@ -209,13 +212,10 @@ LResult ConferenceCommand(HWnd dlg, ConferenceContext& context, int id, unsigned
             editor.PickEndDay(static_cast<int>(lp));
             return 1;
         case kIdAdd:
-        case kIdChange: {
-            std::string text = plat::GetDlgItemText(dlg, kIdNames);
-            bool done = id == kIdAdd ? editor.Add(text) : editor.Change(text);
-            if (done) FillTexts(dlg, editor);
+        case kIdChange:
+            if (AddOrChange(dlg, editor, id)) FillTexts(dlg, editor);
             ShowDates(dlg, editor);
             return 1;
-        }
         case kIdDelete:
             if (editor.Delete()) {
                 FillTexts(dlg, editor);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,27 @@ TEST(StackTexts, TagMarksAndTheIndexLine) {
     EXPECT_EQ(ReplaceIndexValue("Name: Smith", "**SMITH"), "Name: Smith");
     const std::string full = "Index:A\r\n" + std::string(5110, 'x');
     EXPECT_EQ(ReplaceIndexValue(full, std::string(20, 'B')), full); // would grow past 5119
+}
+
+TEST(StackTexts, CopiesAreDigitsOnlyAndManyDigitsReadAsTooMany) {
+    const struct {
+        const char* typed;
+        std::optional<int> copies;
+    } cases[] = {
+        {"1", 1},
+        {"007", 7},
+        {"0", 0},
+        {"000", 0},
+        {"9999", 9999},
+        {"0009999", 9999},
+        {"12345", 10000},
+        {"", std::nullopt},
+        {"1a", std::nullopt},
+        {" 2", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseCopies(c.typed), c.copies) << '"' << c.typed << '"';
 }
 
 class StackStore : public ::testing::Test {
