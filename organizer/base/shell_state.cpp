@@ -22,7 +22,8 @@ std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view 
     case ViewCalendar: return caption + plat::LoadString(kIdsCaptionCalendar);
     case ViewTask: return caption + plat::LoadString(kIdsCaptionTask);
     case ViewReport: return caption + orUntitled(reportPath);
-    default: return caption + "GLANCE";
+    default:
+        return caption + plat::LoadString(kIdsCaptionGlance);
     }
 }
 

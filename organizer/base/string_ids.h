@@ -81,6 +81,13 @@ inline constexpr int kIdsCopyrightBoxOn = 1998;
 inline constexpr int kIdsCopyrightBoxOff = 1999;
 inline constexpr int kIdsKeyMusic = 2000;
 inline constexpr int kIdsHelpFile = 2200;        // "quillon.hlp"
+// Our own numbers, 2110-2129: texts the system shows without one.
+inline constexpr int kIdsCaptionGlance = 2111;     // "GLANCE"
+inline constexpr int kIdsTagOneItem = 2117;        // "&Tag one    F12"
+inline constexpr int kIdsUntagOneItem = 2118;      // "&Untag one    F12"
+inline constexpr int kIdsSlotCall = 2119;          // "call"
+inline constexpr int kIdsSlotEvent = 2120;         // "event"
+inline constexpr int kIdsHelpCaptionSuffix = 2124; // " Help"
 
 }  // namespace qln
 
@@ -144,6 +151,10 @@ inline constexpr int kIdsOperatorList = 1065;      // ">,>=,<,<=,=,!=,<>,><"
 inline constexpr int kIdsExampleButton = 1068;     // "&Example"
 inline constexpr int kIdsDeleteExampleButton = 1069;  // "Del_&Example"
 inline constexpr int kIdsCategoryField = 1286;     // "#CATE"
+inline constexpr int kIdsInvalidOperator = 2114;   // "Invalid Operator!"
+inline constexpr int kIdsTheData = 2115;           // "the data": what the card search did not find
+inline constexpr int kIdsData = 2116;              // "data": what the note search did not find
+inline constexpr int kIdsDatePattern = 2123;       // "mm/dd/yy"
 
 // Cardfile
 inline constexpr int kIdsSaveCurrentChanges = 1;   // "Save current changes: %%"
@@ -164,6 +175,7 @@ inline constexpr int kIdsCardIndexFile = 903;      // "crdindex.qln"
 inline constexpr int kIdsCardfileMagic = 1092;     // "QLN"
 inline constexpr int kIdsCardfileExtension = 1093; // ".CRD"
 inline constexpr int kIdsCardfileNotWritten = 2100; // "Could not write %%. ..."
+inline constexpr int kIdsOnCard = 2110;             // "(On Card)"
 
 // Year files (calendar and calls)
 inline constexpr int kIdsFileExistedOverwrite = 130;   // "File Existed. OK for Overwrite"
@@ -191,6 +203,8 @@ inline constexpr int kIdsCopiesNotNumerical = 128;  // "# of copies must be nume
 inline constexpr int kIdsCannotPaste = 1016;        // "Cannot paste from Clipboard."
 inline constexpr int kIdsTooManyCopies = 1064;      // "You cannot duplicate so many cards at one time."
 inline constexpr int kIdsUntagAllQuestion = 1382;   // "Do you want to untag all the cards?"
+inline constexpr int kIdsCounterCard = 2112;        // " CARD"
+inline constexpr int kIdsCounterNoCard = 2113;      // "NO  CARD"
 
 // Card entry
 inline constexpr int kIdsCalledHeading = 256;       // "CALLED" (strings/search.txt)
@@ -225,5 +239,7 @@ inline constexpr int kIdsSelectionNotFound = 100;   // "Cannot find the SELECTIO
 inline constexpr int kIdsOpenCardfileFirst = 889;   // "Please open a cardfile first."
 inline constexpr int kIdsQuickDialLabel = 1014;     // " Quick Dial: "
 inline constexpr int kIdsSearchCardLabel = 1015;    // " Search card:"
+inline constexpr int kIdsNoteButton = 2121;         // "&Note"
+inline constexpr int kIdsCardButton = 2122;         // "+ Card"
 
 }  // namespace qln

@@ -1,10 +1,11 @@
 #include "organizer/cardfile/card_stack.h"
 
-#include "organizer/cardfile/card_text.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/card_text.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
 
 #include <algorithm>
 #include <new>
@@ -91,9 +92,9 @@ int CardInSlot(int slot, int frontCard, int cardCount) {
 }
 
 std::string CounterText(const CardStore& store) {
-    if (IsUntouchedEmpty(store)) return "NO  CARD";
+    if (IsUntouchedEmpty(store)) return plat::LoadString(kIdsCounterNoCard);
     return std::to_string(store.frontCard + 1) + " / " + std::to_string(store.CardCount()) +
-           " CARD";
+           plat::LoadString(kIdsCounterCard);
 }
 
 // ---- moving the front card ------------------------------------------------------

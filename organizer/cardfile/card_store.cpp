@@ -1,10 +1,9 @@
 #include "organizer/cardfile/card_store.h"
 
-#include "organizer/cardfile/body_reader.h"
 #include "organizer/base/messages.h"
-#include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/body_reader.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -580,7 +579,8 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
 
 std::string SaveChangesName(const CardStore& store) {
     if (store.cardfilePath.empty())
-        return plat::LoadString(kIdsUntitled) + "\r" + std::string(3 + 11, ' ') + "(On Card)";
+        return plat::LoadString(kIdsUntitled) + "\r" + std::string(3 + 11, ' ') +
+               plat::LoadString(kIdsOnCard);
     return UpperText(cardio::FileNamePart(store.cardfilePath));
 }
 

@@ -1,11 +1,12 @@
 #include "organizer/cardfile/conditions.h"
 
-#include "organizer/cardfile/card_text.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/card_text.h"
 #include "platform/kernel/collate.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,7 +110,8 @@ ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_
         return result;
     }
     if (std::find(std::begin(kOperators), std::end(kOperators), op) == std::end(kOperators)) {
-        plat::MessageBox(nullptr, "Invalid Operator!", "", kWarning);
+        // A box of its own, without the program's caption.
+        plat::MessageBox(nullptr, plat::LoadString(kIdsInvalidOperator), "", kWarning);
         return result;
     }
     if (op == "<>" || op == "><") {

@@ -142,15 +142,16 @@ NoteSearchResult SearchNotes(const CardStore& store, std::string_view searchText
 
 std::optional<int> ConditionalSearchCards(const CardStore& store, SearchState& state,
                                           std::string_view frontText) {
-    if (state.searchPass == 20 && CardMatches(state.query, frontText)) return store.frontCard;
-    state.searchPass = 30;
+    if (state.searchPass == kFirstSearchPass && CardMatches(state.query, frontText))
+        return store.frontCard;
+    state.searchPass = kNextSearchPass;
     CardBodyReader reader(store);
     std::string_view text;
     auto found = VisitOtherCards(store, [&](int card) {
         return reader.View(HeaderOf(store, card), &text, nullptr) && CardMatches(state.query, text);
     });
     if (!found && CardMatches(state.query, frontText)) found = store.frontCard;
-    if (!found) ShowNotFound("the data");
+    if (!found) ShowNotFound(plat::LoadString(kIdsTheData));
     return found;
 }
 
@@ -161,11 +162,11 @@ std::optional<int> ConditionalSearchNotes(const CardStore& store, SearchState& s
         return reader.View(HeaderOf(store, card), nullptr, &note) &&
                NoteHasEntryInRange(note, state.noteCategory, state.noteFrom, state.noteTo);
     };
-    if (state.searchPass == 20 && matches(store.frontCard)) return store.frontCard;
-    state.searchPass = 30;
+    if (state.searchPass == kFirstSearchPass && matches(store.frontCard)) return store.frontCard;
+    state.searchPass = kNextSearchPass;
     auto found = VisitOtherCards(store, matches);
     if (!found && matches(store.frontCard)) found = store.frontCard;
-    if (!found) ShowNotFound("data");
+    if (!found) ShowNotFound(plat::LoadString(kIdsData));
     return found;
 }
 

@@ -20,11 +20,16 @@ inline constexpr std::size_t kSearchTextMax = 38;
 
 enum class SearchTarget { None, Index, Card, Note };
 
+// SearchPass of a conditional search: before its first step (which tries the
+// front card's edit text), and for every find-next step after it.
+inline constexpr int kFirstSearchPass = 20;
+inline constexpr int kNextSearchPass = 30;
+
 // The search state kept between uses and find-next steps.
 struct SearchState {
     std::string searchText;
     SearchTarget target = SearchTarget::None;
-    int searchPass = 20;  // 20 before the first step of a conditional search, 30 after
+    int searchPass = kFirstSearchPass;
     QuerySet query;
     std::string noteCategory = "CALLED";
     TimeValue noteFrom = 0;

@@ -52,7 +52,7 @@ const MenuItemState* MenuPreparation::Find(unsigned command) const {
 std::string LabelForKind(std::string_view text, SlotKind kind) {
     std::string out(text.substr(0, text.find(' ')));
     out += ' ';
-    out += kind == SlotKind::Call ? "call" : "event";
+    out += plat::LoadString(kind == SlotKind::Call ? kIdsSlotCall : kIdsSlotEvent);
     return out;
 }
 
@@ -86,7 +86,7 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
         b.Set(CmdStringSearch, searchable);
         if (searchable)
             b.Set(CmdTagOne, true,
-                  std::string(c.frontCardTagged ? "&Untag one    F12" : "&Tag one    F12"));
+                  plat::LoadString(c.frontCardTagged ? kIdsUntagOneItem : kIdsTagOneItem));
         for (unsigned cmd : {CmdDelete, CmdDuplicate, CmdStringExtract, CmdExportToClipboard,
                              CmdReorderFields})
             b.Set(cmd, haveCards);

@@ -1,10 +1,11 @@
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 
+#include "organizer/base/string_ids.h"
+#include "organizer/base/ui/creating_dialog.h"
 #include "organizer/cardfile/card_rewrite.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
-#include "organizer/base/ui/creating_dialog.h"
-#include "organizer/base/string_ids.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/dialog.h"
 
@@ -26,10 +27,11 @@ enum DefineControl : int {
     kDeleteButton = 130,
 };
 
-enum ReorderControl : int { kFromList = 12, kToList = 15, kResetButton = 38 };
+constexpr int kDefineCardfileTemplate = 26;
+constexpr int kReorderFieldsTemplate = 1031;
+constexpr int kIndexEditLimit = 50; // characters the "Index:" edit takes
 
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
+enum ReorderControl : int { kFromList = 12, kToList = 15, kResetButton = 38 };
 
 CardFormatDialogContext& DefineContext(HWnd dlg) { return dialogs::ContextOf<CardFormatDialogContext>(dlg); }
 
@@ -89,14 +91,16 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
             plat::SetDlgItemText(dlg, kFieldName, "");
         }
         break;
-    case kOk:
+    case plat::IdOk:
         if (auto format = editor.Accept()) {
             plat::SetDlgItemText(dlg, kIndexEdit, editor.Index());
             context.format = std::move(format);
             plat::EndDialog(dlg, 1);
         }
         break;
-    case kCancel: plat::EndDialog(dlg, 0); break;
+    case plat::IdCancel:
+        plat::EndDialog(dlg, 0);
+        break;
     default: break;
     }
 }
@@ -139,7 +143,7 @@ LResult FNCARDFORMAT(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         DefineContext(dlg).lastEdit = kFieldName;
         ShowEditorState(dlg, DefineContext(dlg).editor);
         plat::SendDlgItemMessage(dlg, kFieldName, Msg::EditLimitText, kFieldLabelTypedMax);
-        plat::SendDlgItemMessage(dlg, kIndexEdit, Msg::EditLimitText, 50);
+        plat::SendDlgItemMessage(dlg, kIndexEdit, Msg::EditLimitText, kIndexEditLimit);
         plat::SetFocus(plat::GetDlgItem(dlg, kFieldName));
         return 0;
     }
@@ -164,13 +168,13 @@ LResult REORDERFIELDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == kResetButton) {
             plat::SendDlgItemMessage(dlg, kToList, Msg::ListResetContent);
             dialogs::FillList(dlg, kFromList, context.labels);
-        } else if (id == kOk) {
+        } else if (id == plat::IdOk) {
             std::vector<std::string> order = dialogs::ListTexts(dlg, kToList);
             for (auto& rest : dialogs::ListTexts(dlg, kFromList)) order.push_back(std::move(rest));
             std::string format = BuildCardFormat(order);
             if (!format.empty()) context.format = std::move(format);
             plat::EndDialog(dlg, 1);
-        } else if (id == kCancel) {
+        } else if (id == plat::IdCancel) {
             plat::EndDialog(dlg, 0);
         }
         return 1;
@@ -187,7 +191,9 @@ bool DefineCardfileCommand(HWnd owner) {
     CardFormatDialogContext context{
         CardFormatEditor(formatText, std::string(IndexDefinitionOf(cardfile.index, store.indexEntry))),
         std::nullopt};
-    if (plat::DialogBox(26, owner, FNCARDFORMAT, reinterpret_cast<LParam>(&context)) != 1 || !context.format)
+    if (plat::DialogBox(kDefineCardfileTemplate, owner, FNCARDFORMAT,
+                        reinterpret_cast<LParam>(&context)) != 1 ||
+        !context.format)
         return false;
 
     SetIndexDefinition(cardfile.index, store.indexEntry, store.cardfilePath, context.editor.Index());
@@ -204,7 +210,8 @@ bool RearrangeFieldsCommand(HWnd owner) {
     std::string formatText;
     if (!(store.format.flags & kFormatNone)) ReadFormatText(store, formatText);
     ReorderContext context{FormatLabels(formatText), std::nullopt};
-    if (plat::DialogBox(1031, owner, REORDERFIELDDLGPROC, reinterpret_cast<LParam>(&context)) != 1 ||
+    if (plat::DialogBox(kReorderFieldsTemplate, owner, REORDERFIELDDLGPROC,
+                        reinterpret_cast<LParam>(&context)) != 1 ||
         !context.format)
         return false;
     RewriteBox box(owner);

@@ -27,6 +27,7 @@ using plat::WParam;
 namespace {
 
 constexpr int kCardEditLimit = 5120;
+constexpr int kIndexListHighlightChars = 52; // width of the index list's highlight
 constexpr int kCardBufferCursor = 1; // the cursor over CardEdit while the card buffer holds a card
 constexpr int kDuplicateTemplate = 14;
 constexpr int kCopiesEdit = 11;
@@ -508,7 +509,7 @@ void PaintIndexList(plat::HDC hdc) {
                    store.headers[static_cast<std::size_t>(i)].IndexText());
     if (plat::GetFocus() == s.main && store.frontCard >= s.firstVisible) {
         const int y = (store.frontCard - s.firstVisible) * lh;
-        dc.InvertRect({0, y, 52 * s.metrics.averageChar, y + lh});
+        dc.InvertRect({0, y, kIndexListHighlightChars * s.metrics.averageChar, y + lh});
     }
     dc.RestoreDC(saved);
 }

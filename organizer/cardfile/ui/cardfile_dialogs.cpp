@@ -1,16 +1,17 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 
-#include "organizer/cardfile/card_files.h"
-#include "organizer/cardfile/card_store.h"
-#include "organizer/cardfile/cardfile_state.h"
-#include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/base/messages.h"
-#include "organizer/cardfile/recent_cardfiles.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/card_files.h"
+#include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/cardfile_state.h"
+#include "organizer/cardfile/recent_cardfiles.h"
+#include "organizer/cardfile/ui/dialog_lists.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/message_box.h"
 #include "platform/kernel/prefix.h"
 #include "platform/user/dialog.h"
 
@@ -23,9 +24,10 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
+constexpr int kOpenTemplate = 1;
+constexpr int kSaveAsTemplate = 2;
+
 enum FileDialogControl : int {
-    kOk = 1,
-    kCancel = 2,
     kDirectoryText = 10,
     kNameEdit = 11,
     kFileList = 12,
@@ -57,7 +59,7 @@ std::optional<std::string> SelectedItem(HWnd dlg, int id) {
 }
 
 void EnableOkForText(HWnd dlg) {
-    plat::EnableDlgItem(dlg, kOk, !plat::GetDlgItemText(dlg, kNameEdit).empty());
+    plat::EnableDlgItem(dlg, plat::IdOk, !plat::GetDlgItemText(dlg, kNameEdit).empty());
 }
 
 // The files of the pattern in the current directory; the subdirectories as
@@ -179,9 +181,9 @@ void OnOpenCommand(HWnd dlg, int id, unsigned code) {
     default: break;
     }
     if (code != plat::BnClicked) return;
-    if (id == kOk) OpenOk(dlg);
+    if (id == plat::IdOk) OpenOk(dlg);
     if (id == kFindButton) OpenFind(dlg);
-    if (id == kCancel) plat::EndDialog(dlg, 0);
+    if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
 }
 
 // The open cardfile's name relative to the current directory when it lies
@@ -241,7 +243,7 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         plat::SetDlgItemText(dlg, kDirectoryText, WithBackslash(plat::CurrentDirectory()));
         plat::SendDlgItemMessage(dlg, kNameEdit, Msg::EditLimitText, cardio::kMaxPath);
         plat::SetDlgItemText(dlg, kNameEdit, RelativeToCurrent(context.cardfilePath));
-        plat::EnableDlgItem(dlg, kOk, !context.cardfilePath.empty());
+        plat::EnableDlgItem(dlg, plat::IdOk, !context.cardfilePath.empty());
         return 1;
     }
     case Msg::Command: {
@@ -249,8 +251,8 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         const unsigned code = plat::HighWord(wp);
         if (id == kNameEdit && code == plat::EnChange) EnableOkForText(dlg);
         if (code != plat::BnClicked) return 1;
-        if (id == kOk) SaveAsOk(dlg);
-        if (id == kCancel) plat::EndDialog(dlg, 0);
+        if (id == plat::IdOk) SaveAsOk(dlg);
+        if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
     default: return 0;
@@ -262,8 +264,8 @@ void InstallCardStoreDialogs() {
         SaveAsDialogContext context{Cardfile().store.cardfilePath, std::nullopt};
         // Owned by the main window, so that it opens centred on it even when
         // another window (or none) is active.
-        if (plat::DialogBox(2, Shell().MainWindow, FNSAVEAS, reinterpret_cast<LParam>(&context)) !=
-            1)
+        if (plat::DialogBox(kSaveAsTemplate, Shell().MainWindow, FNSAVEAS,
+                            reinterpret_cast<LParam>(&context)) != 1)
             return std::nullopt;
         return context.name;
     };
@@ -273,7 +275,8 @@ bool OpenCardfileCommand(HWnd owner) {
     CardfileState& cardfile = Cardfile();
     if (!AskToSaveChanges(cardfile.store, cardfile.index)) return false;
     OpenDialogContext context;
-    if (plat::DialogBox(1, owner, FNOPEN, reinterpret_cast<LParam>(&context)) != 1 || !context.name)
+    if (plat::DialogBox(kOpenTemplate, owner, FNOPEN, reinterpret_cast<LParam>(&context)) != 1 ||
+        !context.name)
         return false;
     if (!OpenCardfile(cardfile.store, cardfile.index, *context.name, CannotOpen::Tell))
         return false;

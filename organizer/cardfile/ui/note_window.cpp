@@ -200,7 +200,7 @@ LResult NOTEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             CloseNoteWindow(true);
             return 0;
         }
-        if (wp == 4) {  // Ctrl+D
+        if (wp == kDateStampChar) {
             InsertDateStamp(w);
             return 0;
         }

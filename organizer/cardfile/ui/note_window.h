@@ -36,6 +36,7 @@ bool FrontCardHasNote();
 // Ruled lines every `lineHeight` pixels from `top`, across an edit control.
 void DrawNoteRules(plat::HWnd edit, int top, int lineHeight);
 // Ctrl+D: the date stamp at the caret.
+inline constexpr plat::WParam kDateStampChar = 4; // the character Ctrl+D types
 void InsertDateStamp(plat::HWnd edit);
 
 // Before the calendar opens: a selected date in the open note. The note is

@@ -1,15 +1,14 @@
 #include "organizer/cardfile/ui/search_dialogs.h"
 
+#include "organizer/base/commands.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/base/commands.h"
-#include "organizer/base/messages.h"
-#include "organizer/base/shell_state.h"
-#include "organizer/base/string_ids.h"
-#include "organizer/base/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/cursor.h"
@@ -27,8 +26,6 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
 constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
 
 enum StringSearchControl : int { kModeLabel = 100, kSearchEdit = 11, kOnIndex = 111, kOnCard = 112, kOnNote = 113 };
@@ -389,8 +386,8 @@ LResult STRINGSEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         const int id = static_cast<int>(plat::LowWord(wp));
         if (plat::HighWord(wp) != plat::BnClicked) return 1;
         if (id == kOnIndex || id == kOnCard || id == kOnNote) ChooseTarget(dlg, id);
-        if (id == kOk) StringSearchOk(dlg);
-        if (id == kCancel) plat::EndDialog(dlg, 0);
+        if (id == plat::IdOk) StringSearchOk(dlg);
+        if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
     default: return 0;
@@ -429,8 +426,8 @@ LResult QUERYDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         }
         if (code != plat::BnClicked) return 1;
         if (id == kExampleButton) ToggleExamples(dlg);
-        if (id == kOk) ConditionsOk(dlg);
-        if (id == kCancel) plat::EndDialog(dlg, 0);
+        if (id == plat::IdOk) ConditionsOk(dlg);
+        if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
     default: return 0;
@@ -445,14 +442,14 @@ LResult INDEXEXTRACTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         if (plat::HighWord(wp) != plat::BnClicked) return 1;
-        if (id == kOk) {
+        if (id == plat::IdOk) {
             auto range = MakeIndexRange(plat::GetDlgItemText(dlg, kFromEdit), plat::GetDlgItemText(dlg, kToEdit));
             if (range) {
                 ContextOf<IndexExtractContext>(dlg).range = std::move(range);
                 plat::EndDialog(dlg, 1);
             }
         }
-        if (id == kCancel) plat::EndDialog(dlg, 0);
+        if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
     default: return 0;
@@ -467,8 +464,8 @@ LResult NOTESEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         plat::SetWindowText(dlg, plat::LoadString(extract ? kIdsNoteExtractCaption : kIdsNoteSearchCaption));
         plat::SetDlgItemText(dlg, kModeLabel, plat::LoadString(extract ? kIdsExtractFrom : kIdsSearchOn));
         plat::CheckRadioButton(dlg, kCalls, kLetter, kCalls);
-        plat::SetDlgItemText(dlg, kDateFrom, "mm/dd/yy");
-        plat::SetDlgItemText(dlg, kDateTo, "mm/dd/yy");
+        plat::SetDlgItemText(dlg, kDateFrom, plat::LoadString(kIdsDatePattern));
+        plat::SetDlgItemText(dlg, kDateTo, plat::LoadString(kIdsDatePattern));
         return 1;
     }
     case Msg::Command: {
@@ -480,8 +477,8 @@ LResult NOTESEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         }
         if (code != plat::BnClicked) return 1;
         if (id == kCalls || id == kCalendar || id == kLetter) plat::CheckRadioButton(dlg, kCalls, kLetter, id);
-        if (id == kOk) NoteSearchOk(dlg);
-        if (id == kCancel) plat::EndDialog(dlg, 0);
+        if (id == plat::IdOk) NoteSearchOk(dlg);
+        if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
     default: return 0;
@@ -494,16 +491,16 @@ LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         if (plat::HighWord(wp) != plat::BnClicked) return 1;
-        if (id == kOk) {
+        if (id == plat::IdOk) {
             WaitCursor wait;
             unsigned command = CmdSearchNext;
             if (plat::DialogTemplateId(dlg) == kFindNextConditionTemplate) {
                 if (NoteWindowOpen()) CloseNoteWindow(true);
-                State().searchPass = 30;
+                State().searchPass = kNextSearchPass;
                 command = CmdSearchContinue;
             }
             if (HWnd main = Main()) plat::SendMessage(main, Msg::Command, plat::MakeWParam(command, 0));
-        } else if (id == kCancel) {
+        } else if (id == plat::IdCancel) {
             if (Cards().findNext == dlg)
                 CloseFindNextBox(true);
             else
@@ -550,7 +547,7 @@ bool SearchCommand(unsigned command) {
         const bool accepted = command == CmdSearchOnCard ? RunConditionsDialog(kSearchModeSearch)
                                                          : RunNoteDialog(kSearchModeSearch);
         if (!accepted) return true;
-        state.searchPass = 20;
+        state.searchPass = kFirstSearchPass;
         if (RunConditionalSearch()) OpenFindNextBox(kFindNextConditionTemplate);
         return true;
     }

@@ -146,9 +146,6 @@ void DrawButton(plat::DC& dc, const BarButton& b, std::string_view caption, bool
                 plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter | plat::DrawTextFormat::SingleLine);
 }
 
-constexpr std::string_view kNoteCaption = "&Note";
-constexpr std::string_view kCardCaption = "+ Card";
-
 void Layout(HWnd w) {
     ButtonBar& b = Bar();
     HWnd main = plat::GetParent(w);
@@ -161,9 +158,9 @@ void Layout(HWnd w) {
     m.lineHeight = std::max(1, tm.height + tm.external_leading);
     m.searchLabelWidth = dc->GetTextExtent(LabelText(kIdsSearchCardLabel)).cx;
     m.dialLabelWidth = dc->GetTextExtent(LabelText(kIdsQuickDialLabel)).cx;
-    for (std::string_view caption : {kNoteCaption, kCardCaption}) {
+    for (int caption : {kIdsNoteButton, kIdsCardButton}) {
         plat::Rect extent{};
-        dc->DrawText(caption, extent,
+        dc->DrawText(plat::LoadString(caption), extent,
                      plat::DrawTextFormat::CalcRect | plat::DrawTextFormat::SingleLine);
         m.captionWidth = std::max(m.captionWidth, extent.Width());
     }
@@ -204,8 +201,10 @@ void Paint(HWnd w) {
         const int y = std::max(0, (r.Height() - textHeight) / 2);
         dc->TextOut(l.searchLabelX, y, LabelText(kIdsSearchCardLabel));
         dc->TextOut(l.dialLabelX, y, LabelText(kIdsQuickDialLabel));
-        DrawButton(*dc, l.note, kNoteCaption, Bar().pressed == BarButtonId::Note);
-        DrawButton(*dc, l.card, kCardCaption, Bar().pressed == BarButtonId::Card);
+        DrawButton(*dc, l.note, plat::LoadString(kIdsNoteButton),
+                   Bar().pressed == BarButtonId::Note);
+        DrawButton(*dc, l.card, plat::LoadString(kIdsCardButton),
+                   Bar().pressed == BarButtonId::Card);
     }
     plat::EndPaint(w, ps);
 }
@@ -589,7 +588,7 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
                 CloseCurrentCardNote();
             return 0;
         }
-        if (wp == 4) {  // Ctrl+D
+        if (wp == kDateStampChar) {
             InsertDateStamp(w);
             return 0;
         }

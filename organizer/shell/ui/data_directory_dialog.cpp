@@ -7,12 +7,13 @@ namespace {
 
 constexpr int kTemplate = 59;
 constexpr int kEdit = 11;
+constexpr int kEditLimit = 127; // characters of a data directory path
 
 // The dialog's data is the string that receives what was typed.
 plat::LResult DataDirectoryProc(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
     if (msg == plat::Msg::InitDialog) {
         plat::SetWindowData(dlg, lp);
-        plat::SendDlgItemMessage(dlg, kEdit, plat::Msg::EditLimitText, 127);
+        plat::SendDlgItemMessage(dlg, kEdit, plat::Msg::EditLimitText, kEditLimit);
         return 1;
     }
     if (msg != plat::Msg::Command) return 0;

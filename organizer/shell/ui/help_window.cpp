@@ -123,7 +123,8 @@ bool ShowHelp(int context) {
             cls.background = QBrush(Qt::white);
             plat::RegisterClass(cls);
         }
-        std::string title = plat::LoadString(kIdsProductCaption, 13) + " Help";
+        std::string title =
+            plat::LoadString(kIdsProductCaption, 13) + plat::LoadString(kIdsHelpCaptionSuffix);
         const plat::Rect place = HelpPlace(Shell().MainWindow);
         ui.help = plat::CreateWindow(kHelpClass, title, plat::WsOverlapped, place.left, place.top,
                                      place.Width(), place.Height(), nullptr, 0);

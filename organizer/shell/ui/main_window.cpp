@@ -14,17 +14,16 @@
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/base/data_directory.h"
 
-#include "organizer/shell/command_table.h"
-#include "organizer/shell/menu_state.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/profile_access.h"
-#include "organizer/shell/quick_menu.h"
 #include "organizer/base/settings.h"
 #include "organizer/base/shell_state.h"
-#include "organizer/shell/startup.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
-#include "organizer/base/data_directory.h"
+#include "organizer/shell/command_table.h"
+#include "organizer/shell/menu_state.h"
+#include "organizer/shell/quick_menu.h"
+#include "organizer/shell/startup.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/shell/views.h"
@@ -45,6 +44,8 @@ namespace {
 
 using plat::HMenu;
 
+constexpr int kAboutTemplate = 8;
+constexpr int kAboutCardCount = 11;      // the About box's card count line
 constexpr unsigned kMenuFileItems = 16;  // the recent cardfiles start at this position
 // A system command's low four bits are the system's own.
 constexpr unsigned kSysCommandMask = 0xFFF0u;
@@ -151,7 +152,8 @@ MenuContext CurrentMenuContext() {
     c.cardfileOpen = Cardfile().store.cardfileOpen;
     c.cardfileDirty = Cardfile().store.cardfileDirty;
     bool editModified = ui.cardEdit && plat::SendMessage(ui.cardEdit, Msg::EditGetModify) != 0;
-    c.storeChanged = Cardfile().store.cardfileDirty || (Cardfile().store.current.flags & 0x02) || editModified;
+    c.storeChanged = Cardfile().store.cardfileDirty ||
+                     (Cardfile().store.current.flags & kCardChanged) || editModified;
     c.cardCount = Cardfile().store.CardCount();
     c.clipboardHasText = plat::IsClipboardFormatAvailable(plat::CfText);
     c.focusEditHasSelection = FocusHasSelection();
@@ -246,10 +248,11 @@ QuickMenuServices QuickMenuOfThisProgram() {
 
 plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     if (msg == Msg::InitDialog) {
-        plat::SetDlgItemText(dlg, 11, AboutCardCountText(Cardfile().store));
+        plat::SetDlgItemText(dlg, kAboutCardCount, AboutCardCountText(Cardfile().store));
         return 1;
     }
-    if (msg == Msg::Command && (plat::LowWord(wp) == 1 || plat::LowWord(wp) == 2)) {
+    if (msg == Msg::Command &&
+        (plat::LowWord(wp) == plat::IdOk || plat::LowWord(wp) == plat::IdCancel)) {
         plat::EndDialog(dlg, 1);
         return 1;
     }
@@ -399,7 +402,9 @@ void DispatchCommand(unsigned command) {
     case CmdHolidayMusic:
         WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
         break;
-    case CmdAbout: plat::DialogBox(8, Main(), AboutProc); break;
+    case CmdAbout:
+        plat::DialogBox(kAboutTemplate, Main(), AboutProc);
+        break;
     case CmdAdd:
         if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
         break;

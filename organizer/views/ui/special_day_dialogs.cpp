@@ -19,6 +19,9 @@ using plat::LResult;
 using plat::Msg;
 using plat::WParam;
 
+constexpr int kSpecialDayTemplate = 1010;
+constexpr int kConferenceTemplate = 1011;
+
 // Control ids of both templates.
 enum : int {
     kIdOk = 2,
@@ -291,13 +294,15 @@ LResult CONFERENCEDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
 int RunSpecialDayDialog(HWnd owner, SpecialDayList& list, TimeValue today) {
     RegisterDaySelectClass();
     SpecialDayContext context{&list, today, nullptr};
-    return plat::DialogBox(1010, owner, SPECIALDAYDLGPROC, reinterpret_cast<LParam>(&context));
+    return plat::DialogBox(kSpecialDayTemplate, owner, SPECIALDAYDLGPROC,
+                           reinterpret_cast<LParam>(&context));
 }
 
 int RunConferenceDialog(HWnd owner, ConferenceList& list, TimeValue today) {
     RegisterDaySelectClass();
     ConferenceContext context{&list, today, nullptr};
-    return plat::DialogBox(1011, owner, CONFERENCEDLGPROC, reinterpret_cast<LParam>(&context));
+    return plat::DialogBox(kConferenceTemplate, owner, CONFERENCEDLGPROC,
+                           reinterpret_cast<LParam>(&context));
 }
 
 }  // namespace qln
