@@ -16,6 +16,7 @@
 #include "organizer/shell/ui/button_bar.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/special_days.h"
+#include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/day_select_window.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "platform/gdi/dc.h"
