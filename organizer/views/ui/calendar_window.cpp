@@ -224,6 +224,9 @@ void ShowDay(plat::TimeValue day) {
     LoadCalendarDay(Days(), day);
     LoadCallDay(Days(), day);
     Cal().dayChanged = true;
+    Cal().side = SlotKind::Call;
+    Cal().row = 0;
+    LoadEditor();
     if (Cal().window) plat::InvalidateRect(Cal().window, nullptr, true);
 }
 
@@ -982,6 +985,11 @@ void CalendarMinimized(bool minimized) {
     for (HWnd child : {c.editor, c.yearBar, c.monthBar, c.predefined})
         if (child) plat::ShowWindow(child, minimized ? plat::SwHide : plat::SwShow);
     if (!minimized) PlaceEditor();
+}
+
+CalendarWindowView CurrentCalendarView() {
+    const CalendarWindow& c = Cal();
+    return {c.g, c.firstSlot, c.firstCall, c.side, c.row, c.editor};
 }
 
 }  // namespace qln

@@ -4,6 +4,7 @@
 // control, the RowEditor (130), that moves from row to row.
 
 #include "organizer/base/menu_context.h"
+#include "organizer/views/calendar_page.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/window.h"
 
@@ -25,5 +26,15 @@ void CalendarBufferCommand(unsigned command);
 void FillCalendarMenuContext(MenuContext& context);
 // The main window was minimised or restored: the children hide or show.
 void CalendarMinimized(bool minimized);
+
+// Where the window's rows lie and where its RowEditor sits.
+struct CalendarWindowView {
+    CalendarGeometry geometry;
+    int firstSlot = 0, firstCall = 0;
+    SlotKind side = SlotKind::Call;
+    int row = 0;
+    plat::HWnd editor = nullptr;
+};
+CalendarWindowView CurrentCalendarView();
 
 }  // namespace qln

@@ -1,0 +1,205 @@
+// The calendar view driven as a user drives it: F4, clicks, drags and typing
+// in its window, F2 to leave it, the year files read back.
+#include "organizer_fixture.h"
+
+#include "common/year_files.h"
+#include "organizer/base/commands.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/schedule_state.h"
+#include "organizer/views/ui/calendar_window.h"
+#include "platform/testing/fake_clock.h"
+#include "tests/support/dos_files.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using qln::testing::Bytes;
+using qln::testing::ReadBytes;
+
+constexpr int kJune15 = 165;  // record of 15 June 2026
+
+class CalendarView : public qln::testing::OrganizerTest {
+protected:
+    void SetUp() override {
+        OrganizerTest::SetUp();
+        clock.Set(qln::MakeTime(126, 5, 15, 6, 10));
+    }
+    void CreateYearFiles(int code = 126) {
+        ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(code)));
+        ASSERT_TRUE(qln::WriteCallYearFile("C:\\" + qln::YearFileName("", "CALL", code)));
+    }
+    static std::string Calendar(int code) { return "C:\\" + qln::YearFileName("", "QLNCAL", code); }
+    void Enter() {
+        Start();
+        plat::MoveWindow(Main(), 0, 0, 1000, 760, true);
+        Press(4);
+        plat::UpdateWindow(Window());
+        ASSERT_EQ(qln::Shell().CurrentView, 400);
+    }
+    plat::HWnd Window() { return qln::MainUi().calendar; }
+    qln::CalendarWindowView View() { return qln::CurrentCalendarView(); }
+    // The middle of a slot's row, in the time or the text column.
+    plat::LParam SlotPoint(int slot, bool timeColumn) {
+        const auto v = View();
+        const auto& g = v.geometry;
+        EXPECT_GE(slot, v.firstSlot);
+        EXPECT_LT(slot, v.firstSlot + g.VisibleSlots());
+        const int x = timeColumn ? g.TimeLeft() + 2 : g.EventTextLeft() + 10;
+        return plat::MakeLParam(x, g.EventTop() + (slot - v.firstSlot) * g.RowPitch() + g.RowPitch() / 2);
+    }
+    void Drag(int from, int to) {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, SlotPoint(from, true));
+        for (int s = from; s != to; s += to > from ? 1 : -1)
+            plat::SendMessage(Window(), plat::Msg::MouseMove, plat::MkLButton, SlotPoint(s, true));
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(to, true));
+    }
+    void ClickText(int slot) {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, SlotPoint(slot, false));
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(slot, false));
+    }
+    void Type(const char* text) { QTest::keyClicks(plat::WidgetOf(View().editor), text); }
+    void Key(unsigned key) { plat::SendMessage(View().editor, plat::Msg::KeyDown, key); }
+    Bytes Record(int code, int index) {
+        Bytes all = ReadBytes(Calendar(code));
+        if (all.size() < static_cast<std::size_t>(index + 1) * 1500) return {};
+        return Bytes(all.begin() + index * 1500, all.begin() + (index + 1) * 1500);
+    }
+    std::vector<int> Shown() {
+        std::vector<int> ids;
+        for (const auto& b : boxes.Shown()) ids.push_back(b.stringId);
+        return ids;
+    }
+
+    plat::testing::FakeClock clock{0};
+};
+
+TEST_F(CalendarView, DraggingOverTheTimeColumnMakesAndShrinksAnEventThatIsSaved) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 12);  // 9:00 to 11:00
+    Press(2);
+    Bytes record = Record(126, kJune15);
+    ASSERT_EQ(record.size(), 1500u);
+    EXPECT_EQ(record[1 + 8], 0x03);
+    for (int s = 9; s <= 11; ++s) EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0x01) << s;
+    EXPECT_EQ(record[1 + 12], 0x04);
+
+    Press(4);
+    plat::UpdateWindow(Window());
+    Drag(8, 9);  // back to 9:30
+    Press(2);
+    record = Record(126, kJune15);
+    EXPECT_EQ(record[1 + 8], 0x01);
+    for (int s = 9; s <= 12; ++s) EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0) << s;
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, ATitleTypedAtNoonIsInItsRecordAfterF2) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    EXPECT_EQ(View().side, qln::SlotKind::Event);
+    EXPECT_EQ(View().row, 14);
+    Type("Lunch");
+    Press(2);
+    Bytes expected(1500, 0);
+    expected[1 + 14] = 0x01;
+    std::string text = std::string(14, '\x7f') + "Lunch" + std::string(56, '\x7f');
+    std::copy(text.begin(), text.end(), expected.begin() + 150);
+    EXPECT_EQ(Record(126, kJune15), expected);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, MonthAndYearStepsSaveTheOldDayAndStayInTheServedYears) {
+    CreateYearFiles();
+    clock.Set(qln::MakeTime(126, 2, 31, 9, 0));
+    Enter();
+    ClickText(20);
+    Type("Dentist");
+    plat::HWnd month = plat::GetDlgItem(Window(), 460);
+    plat::HWnd year = plat::GetDlgItem(Window(), 459);
+    ASSERT_TRUE(month && year);
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineUp, plat::ToLParam(month));
+    const std::tm shown = qln::LocalTimeOf(qln::Schedule().days.currentDay);
+    EXPECT_EQ(shown.tm_mon, 1);
+    EXPECT_EQ(shown.tm_mday, 28);
+    Bytes march31 = Record(126, 89);
+    ASSERT_FALSE(march31.empty());
+    EXPECT_EQ(march31[1 + 20], 0x01);
+    EXPECT_NE(std::string(march31.begin(), march31.end()).find("Dentist"), std::string::npos);
+    EXPECT_EQ(View().side, qln::SlotKind::Call);  // back on call row 0
+    EXPECT_EQ(View().row, 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, StepsPastTheServedYearsChangeNothing) {
+    struct Case {
+        plat::TimeValue now;
+        unsigned code;
+    } cases[] = {{qln::MakeTime(205, 11, 10, 9, 0), plat::SbLineDown},
+                 {qln::MakeTime(71, 0, 10, 9, 0), plat::SbLineUp}};
+    for (const auto& c : cases) {
+        clock.Set(c.now);
+        Enter();
+        for (int bar : {459, 460}) {
+            plat::SendMessage(Window(), plat::Msg::HScroll, c.code, plat::ToLParam(plat::GetDlgItem(Window(), bar)));
+            EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.currentDay, c.now)) << bar;
+        }
+        EXPECT_TRUE(boxes.Shown().empty());
+        qln::TearDownOrganizer();
+    }
+}
+
+// Without the year files the start is quiet; what is typed is not dropped
+// without a word when the day changes.
+TEST_F(CalendarView, WithoutACalendarFileTypingThenADayChangeSays3109Then838) {
+    Enter();
+    EXPECT_TRUE(boxes.Shown().empty());
+    ClickText(14);
+    Type("Lunch");
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown, plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+    const auto ids = Shown();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(ids[0], 3109);
+    EXPECT_EQ(ids[1], 838);
+    // Now the list is not editable: a click says so.
+    boxes.Clear();
+    ClickText(14);
+    ASSERT_EQ(Shown(), (std::vector<int>{838}));
+}
+
+TEST_F(CalendarView, TheEditMenuFollowsTheRowEditorsSideAndTheBuffer) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    Type("Lunch");
+    Dispatch(qln::CmdItemCopy);
+    Key(plat::KeyTab);
+    EXPECT_EQ(View().side, qln::SlotKind::Call);
+    qln::PrepareMenuBar();
+    plat::HMenu bar = plat::GetMenu(Main());
+    const std::pair<unsigned, const char*> items[] = {
+        {393, "C&ut call"}, {394, "Cop&y call"}, {395, "Pa&ste call"}, {396, "&Delete call"}, {385, "Cl&ear call"}};
+    for (const auto& [command, label] : items) {
+        EXPECT_EQ(plat::GetMenuString(bar, command, plat::MfByCommand), label);
+        const bool grayed = (plat::GetMenuState(bar, command, plat::MfByCommand) & plat::MfGrayed) != 0;
+        EXPECT_EQ(grayed, command != 396) << command;
+    }
+}
+
+TEST_F(CalendarView, RightClickOnAnotherEventsContinuationSlotBeeps) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 12);
+    ClickText(14);
+    Type("Gym");
+    Dispatch(qln::CmdItemCut);
+    EXPECT_EQ(qln::Schedule().days.calendar.day.dayheader[14], 0);
+    const int before = boxes.Beeps();
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(10, false));
+    EXPECT_EQ(boxes.Beeps(), before + 1);
+}
+
+}  // namespace
