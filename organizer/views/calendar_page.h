@@ -28,10 +28,11 @@ struct CalendarGeometry {
     int VisibleSlots() const;
     int VisibleCalls() const;
 
-    // Event side, left to right: time column, icon columns, text, scroll bar.
+    // Event side, left to right: time column, icon columns (alarm, note,
+    // unconfirmed or recurring), text, scroll bar.
     int TimeLeft() const { return Middle() + 8; }
     int IconLeft() const { return TimeLeft() + timeWidth + 6; }
-    int EventTextLeft() const { return IconLeft() + 2 * kIconColumnWidth; }
+    int EventTextLeft() const { return IconLeft() + 3 * kIconColumnWidth; }
     int EventTextRight() const { return width - kListScrollWidth - 2; }
     // Call side: done mark, text, status column, scroll bar.
     int CallLeft() const { return 8; }

@@ -16,7 +16,9 @@
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
 #include "organizer/views/day_select.h"
+#include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/special_days.h"
+#include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -24,6 +26,7 @@
 #include "platform/user/menu.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace qln {
@@ -71,6 +74,7 @@ struct CalendarWindow {
     bool minimized = false;
     bool committing = false;
     CalendarBuffer buffer;
+    std::map<int, plat::Bitmap> bitmaps;
 };
 
 CalendarWindow& Cal() {
@@ -189,6 +193,16 @@ void MoveEditorTo(SlotKind side, int row) {
     LoadEditor();
 }
 
+// Leaving a row by the keyboard: its text stored, or 790 where the list
+// cannot be edited; false when the text could not be stored.
+bool CommitForMove() {
+    if (!SideEditable(Cal().side)) {
+        ShowMessage(kIdsCannotEdit, {}, plat::MbOk | plat::MbIconStop);
+        return true;
+    }
+    return Commit();
+}
+
 // Commit, then move; nothing moves when the text could not be stored.
 void StepRow(int delta) {
     CalendarWindow& c = Cal();
@@ -197,7 +211,7 @@ void StepRow(int delta) {
         plat::Beep();
         return;
     }
-    if (!Commit()) return;
+    if (!CommitForMove()) return;
     MoveEditorTo(c.side, target);
 }
 
@@ -358,29 +372,18 @@ void PaintDayPage(plat::DC& dc) {
     dc.SelectObject(old);
 }
 
-// The small marks of the icon columns, drawn as our own glyphs.
-void Icon(plat::DC& dc, int kind, int x, int y, int size) {
-    const plat::Rect r{x + 2, y + 2, x + size - 2, y + size - 2};
-    switch (kind) {
-    case 70:  // alarm: a bell
-        Fill(dc, {r.left + 2, r.top + 1, r.right - 2, r.bottom - 3}, {255, 200, 0});
-        Fill(dc, {r.left, r.bottom - 3, r.right, r.bottom - 1}, {255, 200, 0});
-        break;
-    case 71:  // note: a page
-        Fill(dc, r, kWhite);
-        for (int yy = r.top + 2; yy < r.bottom - 1; yy += 3) Line(dc, kDarkGrey, {r.left + 2, yy}, {r.right - 2, yy});
-        dc.FrameRect(r, plat::Brush::Solid(kBlack));
-        break;
-    case 97:  // unconfirmed: a question mark
-        dc.SetTextColor(kRed);
-        dc.TextOut(r.left + 2, y, "?");
-        break;
-    case 98:  // recurring: two arrows
-        Line(dc, kBlue, {r.left, r.top + 3}, {r.right, r.top + 3});
-        Line(dc, kBlue, {r.left, r.bottom - 3}, {r.right, r.bottom - 3});
-        break;
-    default: break;
-    }
+// A row icon (bitmaps 70, 71, 97, 98, 81, 82), centred in its column.
+void Icon(plat::DC& dc, int id, int x, int y, int size) {
+    auto& loaded = Cal().bitmaps;
+    auto it = loaded.find(id);
+    if (it == loaded.end()) it = loaded.emplace(id, plat::LoadBitmap(id)).first;
+    const plat::Bitmap& bitmap = it->second;
+    if (!bitmap) return;
+    auto memory = plat::DC::CreateCompatible(&dc);
+    if (!memory) return;
+    memory->SelectObject(bitmap);
+    const int w = std::min(bitmap.Width(), size), h = std::min(bitmap.Height(), size + 4);
+    dc.BitBlt(x + (size - w) / 2, y + (size + 4 - h) / 2, w, h, *memory, 0, 0, plat::RasterOp::SrcCopy);
 }
 
 void PaintEvents(plat::DC& dc) {
@@ -406,8 +409,11 @@ void PaintEvents(plat::DC& dc) {
         Fill(dc, {g.IconLeft(), y, g.EventTextLeft(), y + pitch - 1}, kWhite);
         if (IsFlagSet(f, SlotFlag::HasAlarm)) Icon(dc, 70, g.IconLeft(), y, kIconColumnWidth);
         if (IsFlagSet(f, SlotFlag::HasNote)) Icon(dc, 71, g.IconLeft() + kIconColumnWidth, y, kIconColumnWidth);
-        else if (IsFlagSet(f, SlotFlag::Unconfirmed)) Icon(dc, 97, g.IconLeft() + kIconColumnWidth, y, kIconColumnWidth);
-        else if (IsFlagSet(f, SlotFlag::Recurring)) Icon(dc, 98, g.IconLeft() + kIconColumnWidth, y, kIconColumnWidth);
+        const int third = g.IconLeft() + 2 * kIconColumnWidth;
+        if (IsFlagSet(f, SlotFlag::Unconfirmed))
+            Icon(dc, 97, third, y, kIconColumnWidth);
+        else if (IsFlagSet(f, SlotFlag::Recurring))
+            Icon(dc, 98, third, y, kIconColumnWidth);
         // Text.
         plat::Rgb back = kWhite;
         if (IsFlagSet(f, SlotFlag::EventStart)) back = kStartColour;
@@ -437,10 +443,7 @@ void PaintCalls(plat::DC& dc) {
         const int y = g.CallTop() + i * pitch;
         const std::uint8_t f = calls.callheader[static_cast<std::size_t>(row)];
         Fill(dc, {g.CallLeft(), y, g.CallScrollLeft(), y + pitch - 1}, kWhite);
-        if (IsFlagSet(f, CallFlag::CallDone)) {
-            Line(dc, kBlack, {g.CallLeft() + 3, y + pitch / 2}, {g.CallLeft() + 7, y + pitch - 4});
-            Line(dc, kBlack, {g.CallLeft() + 7, y + pitch - 4}, {g.CallLeft() + 14, y + 3});
-        }
+        if (IsFlagSet(f, CallFlag::CallDone)) Icon(dc, 82, g.CallLeft(), y, kIconColumnWidth);
         plat::Font old = dc.SelectObject(IsFlagSet(f, CallFlag::CallDone) ? c.strikeFont : c.font);
         dc.SetTextColor(kBlack);
         dc.TextOut(g.CallTextLeft() + 2, y + 2, EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
@@ -509,6 +512,12 @@ int SlotAt(int y) {
 }
 int CallAt(int y) { return RowAt(Cal().g, y, Cal().g.CallTop(), Cal().firstCall, Cal().g.VisibleCalls()); }
 
+// A click under the list's last row (slot 37, call 19).
+bool PastLastRow(SlotKind side, int y) {
+    const int top = TopOf(side);
+    return y >= top && (y - top) / Cal().g.RowPitch() + FirstOf(side) >= RowsOf(side);
+}
+
 // The slot under y while dragging: the pane scrolls one slot per move beyond it.
 int DragSlotAt(int y) {
     const CalendarGeometry& g = Cal().g;
@@ -535,14 +544,13 @@ void EventClick(plat::Point p, bool control) {
         return;
     }
     if (control) return;
-    const int slot = SlotAt(p.y);
-    if (slot < 0) {
-        if (p.y >= c.g.EventTop()) {
-            plat::Beep();
-            ShowMessage(kIdsNoMeetingPast, {}, plat::MbOk | plat::MbIconWarning);
-        }
+    if (PastLastRow(SlotKind::Event, p.y)) {
+        plat::Beep();
+        ShowMessage(kIdsNoMeetingPast, {}, plat::MbOk | plat::MbIconWarning);
         return;
     }
+    const int slot = SlotAt(p.y);
+    if (slot < 0) return;
     if (p.x < c.g.IconLeft()) {
         // The time column: a drag begins, unless inside an event.
         if (InsideEvent(Days().calendar.day, slot)) return;
@@ -553,8 +561,9 @@ void EventClick(plat::Point p, bool control) {
         return;
     }
     if (p.x < c.g.EventTextLeft()) {
-        // The icon columns: the event entry dialog comes with the event entry.
-        Commit();
+        if (!Commit()) return;
+        OpenEventEntry(c.window, slot);
+        InvalidateLists();
         return;
     }
     if (!Commit()) return;
@@ -569,21 +578,25 @@ void CallClick(plat::Point p, bool control) {
         return;
     }
     if (control) return;
-    const int row = CallAt(p.y);
-    if (row < 0) {
-        if (p.y >= c.g.CallTop()) {
-            plat::Beep();
-            ShowMessage(kIdsTwentyCallsOnly, {}, plat::MbOk | plat::MbIconWarning);
-        }
+    if (PastLastRow(SlotKind::Call, p.y)) {
+        plat::Beep();
+        ShowMessage(kIdsTwentyCallsOnly, {}, plat::MbOk | plat::MbIconWarning);
         return;
     }
+    const int row = CallAt(p.y);
+    if (row < 0) return;
     if (p.x < c.g.CallTextLeft()) {
         ToggleCallDone(Days().calls.day, row);
         if (c.side == SlotKind::Call && c.row == row) LoadEditor();
         InvalidateLists();
         return;
     }
-    if (p.x >= c.g.CallStatusLeft()) return;  // the call entry dialog comes with the call list
+    if (p.x >= c.g.CallStatusLeft()) {
+        if (!Commit()) return;
+        OpenCallEntry(c.window, row);
+        InvalidateLists();
+        return;
+    }
     if (!Commit()) return;
     MoveEditorTo(SlotKind::Call, row);
     plat::SetFocus(c.editor);
@@ -710,7 +723,7 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::KeyDown:
         switch (wp) {
         case plat::KeyTab: {
-            if (!Commit()) return 0;
+            if (!CommitForMove()) return 0;
             const SlotKind other = c.side == SlotKind::Event ? SlotKind::Call : SlotKind::Event;
             MoveEditorTo(other, FirstOf(other));
             return 0;
@@ -726,9 +739,17 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         default: break;
         }
-        if (control && (wp == 'E' || wp == 'C')) {
-            // The entry dialogs and the done mark of a call come with the event entry and the call list.
-            if (wp == 'C' && c.side == SlotKind::Call && SideEditable(SlotKind::Call)) {
+        if (control && wp == 'E') {
+            if (!Commit()) return 0;
+            if (c.side == SlotKind::Event)
+                OpenEventEntry(c.window, c.row);
+            else
+                OpenCallEntry(c.window, c.row);
+            InvalidateLists();
+            return 0;
+        }
+        if (control && wp == 'C') {
+            if (c.side == SlotKind::Call && SideEditable(SlotKind::Call)) {
                 Commit();
                 ToggleCallDone(Days().calls.day, c.row);
                 LoadEditor();
@@ -951,7 +972,9 @@ void EnterCalendar(std::optional<plat::TimeValue> carried) {
     const plat::TimeValue day = carried ? *carried : plat::Now();
     // The day held stays as it is (it may hold what was typed before a
     // missing year file was noticed); another day is loaded in its place.
-    if (DayKeyOf(day) == Days().calendar.key && DayKeyOf(day) == Days().calls.key) {
+    const bool held = DayKeyOf(day) == Days().calendar.key && DayKeyOf(day) == Days().calls.key &&
+                      Days().calendar.state != kDayNoFile && Days().calls.state != kDayNoFile;
+    if (held) {
         Days().currentDay = day;
         c.dayChanged = true;
         if (c.window) plat::InvalidateRect(c.window, nullptr, true);
