@@ -5,11 +5,14 @@
 #include "common/year_files.h"
 #include "organizer/base/commands.h"
 #include "organizer/schedule/dates.h"
+#include "organizer/schedule/entry_list.h"
+#include "organizer/schedule/intl.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "platform/testing/fake_clock.h"
 #include "tests/support/dos_files.h"
 
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -70,6 +73,18 @@ protected:
         std::vector<int> ids;
         for (const auto& b : boxes.Shown()) ids.push_back(b.stringId);
         return ids;
+    }
+
+    void PutRecord(int index, const qln::CalendarDay& day) {
+        auto file = qln::YearFile::Open(Calendar(126), qln::kCalendarDaySize);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(qln::WriteCalendarRecord(*file, index, day));
+    }
+    QImage Grab() { return plat::WidgetOf(Window())->grab().toImage(); }
+    QColor PixelOfSlot(const QImage& image, int slot, int x) {
+        const auto v = View();
+        const int y = v.geometry.EventTop() + (slot - v.firstSlot) * v.geometry.RowPitch() + 2;
+        return image.pixelColor(x, y);
     }
 
     plat::testing::FakeClock clock{0};
@@ -200,6 +215,85 @@ TEST_F(CalendarView, RightClickOnAnotherEventsContinuationSlotBeeps) {
     const int before = boxes.Beeps();
     plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(10, false));
     EXPECT_EQ(boxes.Beeps(), before + 1);
+}
+
+// Event rows: the start slot light cyan, the slots inside light yellow, the
+// alarm bitmap in the first icon column.
+TEST_F(CalendarView, EventRowsShowTheirBackgroundsAndIcons) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    day.dayheader[4] = qln::SlotFlag::EventStart | qln::SlotFlag::Use | qln::SlotFlag::HasAlarm;
+    day.dayheader[5] = qln::SlotFlag::Use;
+    day.dayheader[6] = qln::SlotFlag::EventEnd;
+    PutRecord(kJune15, day);
+    Enter();
+    const auto& g = View().geometry;
+    const QImage image = Grab();
+    EXPECT_EQ(PixelOfSlot(image, 4, g.EventTextRight() - 4), QColor(127, 255, 255));
+    EXPECT_EQ(PixelOfSlot(image, 5, g.EventTextRight() - 4), QColor(255, 255, 192));
+    EXPECT_EQ(PixelOfSlot(image, 6, g.EventTextRight() - 4), QColor(255, 255, 255));
+    int bell = 0;
+    for (int x = g.IconLeft(); x < g.IconLeft() + qln::kIconColumnWidth; ++x)
+        for (int dy = 0; dy < g.RowPitch(); ++dy) {
+            const int y = g.EventTop() + (4 - View().firstSlot) * g.RowPitch() + dy;
+            if (image.pixelColor(x, y) == QColor(255, 200, 0)) ++bell;
+        }
+    EXPECT_GT(bell, 10);
+}
+
+// An event from 10:30 PM whose end mark lies at byte 47, as a recurrence may
+// leave it: shown up to slot 37, deleted whole by Ctrl + double click.
+TEST_F(CalendarView, AnEventWithItsEndMarkPastTheSlotsIsShownAndDeleted) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    day.dayheader[35] = qln::SlotFlag::EventStart | qln::SlotFlag::Use;
+    day.dayheader[36] = qln::SlotFlag::Use;
+    day.dayheader[37] = qln::SlotFlag::Use;
+    day.dayheader[47] = qln::SlotFlag::EventEnd;
+    ASSERT_EQ(qln::ReplaceTitle(day.text, 35, "Late show"), 1);
+    PutRecord(kJune15, day);
+    Enter();
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::MakeWParam(plat::SbThumbPosition, 37),
+                      plat::ToLParam(plat::GetDlgItem(Window(), 1200)));
+    ASSERT_LE(View().firstSlot, 35);
+    ASSERT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
+    const QImage image = Grab();
+    EXPECT_EQ(PixelOfSlot(image, 37, View().geometry.EventTextRight() - 4), QColor(255, 255, 192));
+
+    boxes.Answer({plat::IdYes});
+    plat::SendMessage(Window(), plat::Msg::LButtonDblClk, plat::MkLButton | plat::MkControl, SlotPoint(35, false));
+    ASSERT_EQ(Shown(), (std::vector<int>{0}));
+    EXPECT_EQ(boxes.Shown()[0].text, "Delete \"Late show\"?");
+    Press(2);
+    Bytes record = Record(126, kJune15);
+    ASSERT_EQ(record.size(), 1500u);
+    for (int b = 0; b < 99; ++b) EXPECT_EQ(record[1 + static_cast<std::size_t>(b)], 0) << b;
+    EXPECT_EQ(std::string(record.begin() + 150, record.begin() + 220), std::string(70, '\x7f'));
+}
+
+// A title that does not fit the day's text area: 1046 with the date, the row
+// kept as it was, the editor keeping the text and staying on its row.
+TEST_F(CalendarView, ATitleThatDoesNotFitShows1046AndTheEditorStays) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    for (int s = 0; s < 21; ++s)
+        ASSERT_EQ(qln::ReplaceTitle(day.text, static_cast<std::size_t>(s), std::string(60, 'a' + s % 26)), 1);
+    PutRecord(kJune15, day);
+    Enter();
+    ClickText(25);
+    Type("A title that will not fit into what is left of the day");
+    Key(plat::KeyDown);
+    ASSERT_EQ(Shown(), (std::vector<int>{1046}));
+    EXPECT_EQ(boxes.Shown()[0].text, "Not enough space for " + qln::FormatDateStamp(clock.Get(), qln::LoadIntlSettings()) + ".");
+    EXPECT_EQ(View().row, 25);
+    EXPECT_EQ(plat::GetWindowText(View().editor), "A title that will not fit into what is left of the day");
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "");
+    // A shorter one goes in, and the move happens.
+    plat::SetWindowText(View().editor, "Short");
+    plat::SendMessage(View().editor, plat::Msg::EditSetModify, 1);
+    Key(plat::KeyDown);
+    EXPECT_EQ(View().row, 26);
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "Short");
 }
 
 }  // namespace
