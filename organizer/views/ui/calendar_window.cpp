@@ -228,6 +228,24 @@ void ScrollBy(SlotKind side, int delta) {
 
 // ---- the day ----------------------------------------------------------------
 
+// A day just shown: the RowEditor on call row 0, the events from the slot of
+// now when the day is today (else from slot 0). Until the window has its size
+// this waits for its first paint.
+void ResetForShownDay() {
+    CalendarWindow& c = Cal();
+    c.dayChanged = true;
+    if (c.window) plat::InvalidateRect(c.window, nullptr, true);
+    if (c.g.height <= 0) return;
+    c.dayChanged = false;
+    const plat::TimeValue now = plat::Now();
+    c.firstSlot = FirstSlotOnShow(IsSameDay(Days().currentDay, now), SlotOfTime(now), c.g.VisibleSlots());
+    c.firstCall = 0;
+    UpdateScrollBars();
+    c.side = SlotKind::Call;
+    c.row = 0;
+    LoadEditor();
+}
+
 void SaveDays() {
     SaveCalendarDay(Days());
     SaveCallDay(Days());
@@ -237,11 +255,7 @@ void ShowDay(plat::TimeValue day) {
     Days().currentDay = day;
     LoadCalendarDay(Days(), day);
     LoadCallDay(Days(), day);
-    Cal().dayChanged = true;
-    Cal().side = SlotKind::Call;
-    Cal().row = 0;
-    LoadEditor();
-    if (Cal().window) plat::InvalidateRect(Cal().window, nullptr, true);
+    ResetForShownDay();
 }
 
 void ChangeDay(plat::TimeValue day) {
@@ -480,16 +494,7 @@ void Paint(HWnd w) {
     if (!dc) return;
     CalendarWindow& c = Cal();
     if (Showing()) {
-        if (c.dayChanged) {
-            c.dayChanged = false;
-            const plat::TimeValue now = plat::Now();
-            c.firstSlot = FirstSlotOnShow(IsSameDay(Days().currentDay, now), SlotOfTime(now), c.g.VisibleSlots());
-            c.firstCall = 0;
-            UpdateScrollBars();
-            c.side = SlotKind::Call;
-            c.row = 0;
-            LoadEditor();
-        }
+        if (c.dayChanged) ResetForShownDay();
         plat::Font old = dc->SelectObject(c.font);
         dc->SetBkMode(plat::BkMode::Transparent);
         PaintDayPage(*dc);
@@ -867,6 +872,8 @@ void Size(int width, int height) {
                          g.fontHeight + 6, false);
     UpdateScrollBars();
     PlaceEditor();
+    // A day shown before the window had its size.
+    if (c.dayChanged) ResetForShownDay();
 }
 
 void VerticalScroll(HWnd bar, unsigned code, int position) {
@@ -968,7 +975,6 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
 }
 
 void EnterCalendar(std::optional<plat::TimeValue> carried) {
-    CalendarWindow& c = Cal();
     const plat::TimeValue day = carried ? *carried : plat::Now();
     // The day held stays as it is (it may hold what was typed before a
     // missing year file was noticed); another day is loaded in its place.
@@ -976,8 +982,7 @@ void EnterCalendar(std::optional<plat::TimeValue> carried) {
                       Days().calendar.state != kDayNoFile && Days().calls.state != kDayNoFile;
     if (held) {
         Days().currentDay = day;
-        c.dayChanged = true;
-        if (c.window) plat::InvalidateRect(c.window, nullptr, true);
+        ResetForShownDay();
         return;
     }
     Commit();

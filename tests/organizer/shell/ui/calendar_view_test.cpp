@@ -7,12 +7,16 @@
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/intl.h"
+#include "organizer/schedule/predefined.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "platform/testing/fake_clock.h"
 #include "tests/support/dos_files.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -294,6 +298,80 @@ TEST_F(CalendarView, ATitleThatDoesNotFitShows1046AndTheEditorStays) {
     Key(plat::KeyDown);
     EXPECT_EQ(View().row, 26);
     EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "Short");
+}
+
+// The popup on an event row: the event texts, Cut and Copy while the buffer
+// holds no event; then on an empty slot Paste.
+TEST_F(CalendarView, ThePopupCopiesAnEventAndPastesItOnAnotherSlot) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 10);
+    ClickText(8);
+    Type("Review");
+    std::vector<std::pair<std::string, bool>> seen;
+    auto pick = [&seen](int index) {
+        QTimer::singleShot(0, [&seen, index] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            seen.clear();
+            for (QAction* a : popup->actions()) seen.emplace_back(a->text().toStdString(), a->isEnabled());
+            popup->actions()[index]->trigger();
+            popup->close();
+        });
+    };
+    pick(1);  // Copy
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(8, false));
+    plat::ProcessPendingMessages();
+    ASSERT_EQ(seen.size(), 5u);
+    const std::vector<std::pair<std::string, bool>> copying = {
+        {"C&ut event", true}, {"Co&py event", true}, {"&Paste event", false}, {"&Delete event", true},
+        {"Clear &buffer", false}};
+    EXPECT_EQ(seen, copying);
+    pick(2);  // Paste
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(16, false));
+    plat::ProcessPendingMessages();
+    EXPECT_TRUE(seen[2].second);
+    EXPECT_FALSE(seen[0].second);
+    const auto& day = qln::Schedule().days.calendar.day;
+    EXPECT_EQ(day.dayheader[16], qln::SlotFlag::EventStart | qln::SlotFlag::Use);
+    EXPECT_EQ(day.dayheader[17], qln::SlotFlag::Use);
+    EXPECT_EQ(day.dayheader[18], qln::SlotFlag::EventEnd);
+    EXPECT_EQ(qln::EntryTitle(day.text, 16), "Review");
+    EXPECT_EQ(qln::EntryTitle(day.text, 8), "Review");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, AClickInTheMonthGridSavesTheDayAndShowsTheOther) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    Type("Lunch");
+    // 20 June 2026 is the Saturday of the grid's third week.
+    const auto& g = View().geometry;
+    const int column = g.width / 42 + 1;
+    const int left = g.CallScrollLeft() + qln::kListScrollWidth - 7 * column;
+    const int top = g.fontHeight * 3 / 2 + (g.fontHeight + 2) * 3 + 2;
+    plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(left + 6 * column + column / 2, top));
+    const std::tm shown = qln::LocalTimeOf(qln::Schedule().days.currentDay);
+    EXPECT_EQ(shown.tm_mday, 20);
+    EXPECT_EQ(shown.tm_mon, 5);
+    EXPECT_EQ(Record(126, kJune15)[1 + 14], 0x01);
+}
+
+TEST_F(CalendarView, APredefinedEventGoesIntoTheCurrentRow) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Staff meeting", "Dentist"}));
+    Enter();
+    plat::HWnd list = plat::GetDlgItem(Window(), 463);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 2);
+    ClickText(12);
+    plat::SendMessage(list, plat::Msg::ComboSetCurSel, 1);
+    plat::SendMessage(Window(), plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange), plat::ToLParam(list));
+    const auto& day = qln::Schedule().days.calendar.day;
+    EXPECT_EQ(qln::EntryTitle(day.text, 12), "Dentist");
+    EXPECT_EQ(day.dayheader[12], qln::SlotFlag::Use);
 }
 
 }  // namespace
