@@ -4,6 +4,7 @@
 #include "common/years.h"
 #include "organizer/cardfile/card_stack.h"
 #include "organizer/schedule/dates.h"
+#include "organizer/views/day_select.h"
 
 #include <algorithm>
 
@@ -15,6 +16,27 @@ int CalendarGeometry::VisibleSlots() const {
 
 int CalendarGeometry::VisibleCalls() const {
     return std::clamp((ListBottom() - CallTop()) / RowPitch(), 1, kCallRows);
+}
+
+MonthGrid MonthGridOf(const CalendarGeometry& g) {
+    MonthGrid grid;
+    grid.column = g.width / 42 + 1;
+    grid.rowHeight = g.fontHeight + 2;
+    grid.left = g.CallScrollLeft() + kListScrollWidth - 7 * grid.column;
+    grid.top = g.fontHeight * 3 / 2;
+    return grid;
+}
+
+int MonthGridDayAt(const CalendarGeometry& g, plat::TimeValue day, int x, int y) {
+    const MonthGrid grid = MonthGridOf(g);
+    const DateYMD d = DateYMDOf(day);
+    DaySelectState state;
+    SetDaySelectDay(state, d.mon, d.year, d.day);
+    const int rows = DaySelectRows(state, false);
+    if (x < grid.left || x >= grid.left + 7 * grid.column || y < grid.top + grid.rowHeight ||
+        y >= grid.top + (rows + 1) * grid.rowHeight)
+        return 0;
+    return DayOfCell(state, false, (x - grid.left) / grid.column + 1, (y - grid.top) / grid.rowHeight);
 }
 
 int RowAt(const CalendarGeometry& g, int y, int top, int firstVisible, int visibleRows) {

@@ -41,6 +41,15 @@ struct CalendarGeometry {
     int CallScrollLeft() const { return Middle() - kListScrollWidth - 6; }
 };
 
+// The month grid of the day page: 7 columns right-aligned with the call
+// list's right edge, a header row of weekday letters, then the weeks.
+struct MonthGrid {
+    int left = 0, top = 0, column = 1, rowHeight = 1;
+};
+MonthGrid MonthGridOf(const CalendarGeometry& g);
+// The day of the month at a point of the grid (its week rows), or 0.
+int MonthGridDayAt(const CalendarGeometry& g, plat::TimeValue day, int x, int y);
+
 // The row at y of a list starting at `top`: first visible + the row under y,
 // or -1 above the list, or when the row's bottom lies below the pane.
 int RowAt(const CalendarGeometry& g, int y, int top, int firstVisible, int visibleRows);

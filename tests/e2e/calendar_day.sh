@@ -17,6 +17,8 @@ work=$(mktemp -d)
 trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
+# faketime comes in by LD_PRELOAD, ahead of a sanitizer build's runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
 faketime -f '@2026-06-15 06:10:00' "$quillon" &

@@ -5,7 +5,6 @@
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
-#include "organizer/base/text.h"
 #include "organizer/cardfile/card_stack.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
@@ -15,8 +14,8 @@
 #include "organizer/views/calendar_buffer.h"
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
-#include "organizer/views/day_select.h"
 #include "organizer/views/ui/calendar_entries.h"
+#include "organizer/views/ui/day_page.h"
 #include "organizer/views/special_days.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/dc.h"
@@ -51,8 +50,6 @@ constexpr int kEventPageSlots = 6;
 constexpr plat::Rgb kBlack{0, 0, 0};
 constexpr plat::Rgb kWhite{255, 255, 255};
 constexpr plat::Rgb kLightGrey{192, 192, 192};
-constexpr plat::Rgb kDarkGrey{128, 128, 128};
-constexpr plat::Rgb kRed{255, 0, 0};
 constexpr plat::Rgb kBlue{0, 0, 255};
 constexpr plat::Rgb kBanner{0, 0, 128};
 constexpr plat::Rgb kStartColour{127, 255, 255};
@@ -63,7 +60,7 @@ struct CalendarWindow {
     HWnd editor = nullptr, yearBar = nullptr, monthBar = nullptr, callBar = nullptr,
          eventBar = nullptr, predefined = nullptr;
     plat::WndProc editorProc = nullptr;
-    plat::Font font, strikeFont, bigFont, pageFont, gridFont;
+    DayPageFonts fonts;
     CalendarGeometry g;
     IntlSettings intl;
     int firstSlot = 0, firstCall = 0;
@@ -129,7 +126,7 @@ void LoadEditor() {
     if (!c.editor) return;
     const bool done = c.side == SlotKind::Call &&
                       IsFlagSet(Days().calls.day.callheader[static_cast<std::size_t>(c.row)], CallFlag::CallDone);
-    plat::SetWindowFont(c.editor, done ? c.strikeFont : c.font, false);
+    plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, false);
     plat::SetWindowText(c.editor, RowTitle(c.side, c.row));
     plat::SendMessage(c.editor, Msg::EditSetModify, 0);
     PlaceEditor();
@@ -272,117 +269,12 @@ void StepDay(int months) {
 
 // ---- drawing ----------------------------------------------------------------
 
-plat::Font MakeFont(const char* face, int height, int width = 0, int weight = 400, bool strike = false) {
-    plat::LogFont f;
-    f.face = face;
-    f.height = height;
-    f.width = width;
-    f.weight = weight;
-    f.strike_out = strike;
-    return plat::Font::Create(f);
-}
-
 void Fill(plat::DC& dc, const plat::Rect& r, plat::Rgb colour) { dc.FillRect(r, plat::Brush::Solid(colour)); }
 
 void Line(plat::DC& dc, plat::Rgb colour, plat::Point a, plat::Point b) {
     plat::Pen old = dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 1, colour));
     dc.MoveTo(a);
     dc.LineTo(b);
-    dc.SelectObject(old);
-}
-
-void Raised(plat::DC& dc, int x, int y, int offset, const std::string& text) {
-    dc.SetTextColor(kBlack);
-    dc.TextOut(x + 2 * offset, y + offset, text);
-    dc.SetTextColor(kLightGrey);
-    dc.TextOut(x, y, text);
-}
-
-// The month grid of the day page: its rectangle and the day at a point.
-struct Grid {
-    int left = 0, top = 0, column = 1, rowHeight = 1;
-    DaySelectState state;
-};
-
-Grid GridOf() {
-    const CalendarWindow& c = Cal();
-    Grid grid;
-    grid.column = c.g.width / 42 + 1;
-    grid.rowHeight = c.g.fontHeight + 2;
-    grid.left = c.g.CallScrollLeft() + kListScrollWidth - 7 * grid.column;
-    grid.top = c.g.fontHeight * 3 / 2;
-    const DateYMD d = DateYMDOf(Days().currentDay);
-    SetDaySelectDay(grid.state, d.mon, d.year, d.day);
-    return grid;
-}
-
-void PaintDayPage(plat::DC& dc) {
-    CalendarWindow& c = Cal();
-    const CalendarGeometry& g = c.g;
-    const std::tm tm = LocalTimeOf(Days().currentDay);
-    Fill(dc, {8, 2, g.Middle() - 2 * g.charWidth + 1, 7 * g.fontHeight + 15}, kWhite);
-    Line(dc, kDarkGrey, {8, 2}, {g.Middle() - 2 * g.charWidth + 1, 2});
-    Line(dc, kDarkGrey, {8, 2}, {8, 7 * g.fontHeight + 15});
-    for (int x : {g.Middle() - 1, g.Middle() + 1}) Line(dc, kDarkGrey, {x, 6}, {x, g.height});
-    Line(dc, kWhite, {g.Middle(), 6}, {g.Middle(), g.height});
-
-    dc.SetBkMode(plat::BkMode::Transparent);
-    plat::Font old = dc.SelectObject(c.bigFont);
-    const int x = 2 * g.charWidth + 8;
-    Raised(dc, x, 6, 1, std::to_string(tm.tm_mday));
-    const int pageLeft = x + dc.GetTextExtent("25").cx + g.charWidth;
-    dc.SelectObject(c.pageFont);
-    const int line = dc.GetTextMetrics().height;
-    Raised(dc, x, 6 + dc.GetTextExtent("8").cy + 2, 1, WeekdayName(tm.tm_wday));
-    dc.SetTextColor(kBlack);
-    dc.SelectObject(c.font);
-    const int monthY = 6 + 2 * line + 8;
-    dc.TextOut(x, monthY, MonthName(tm.tm_mon));
-    dc.TextOut(x, monthY + g.fontHeight + 4, std::to_string(tm.tm_year + 1900));
-    const int barX = x + dc.GetTextExtent("September").cx + g.charWidth;
-    if (c.monthBar) plat::MoveWindow(c.monthBar, barX, monthY, 4 * g.charWidth, g.fontHeight, false);
-    if (c.yearBar)
-        plat::MoveWindow(c.yearBar, barX, monthY + g.fontHeight + 4, 4 * g.charWidth, g.fontHeight, false);
-    (void)pageLeft;
-
-    // The special day, in red, up to the month grid.
-    const Grid grid = GridOf();
-    const std::string special = SpecialDayName(ProgramSpecialDayLists().specialDays, Days().currentDay);
-    if (!special.empty()) {
-        dc.SetTextColor(kRed);
-        plat::Rect r{9 * g.charWidth, g.fontHeight * 3 / 2 + 4 * g.fontHeight, grid.left - 2,
-                     g.fontHeight * 3 / 2 + 5 * g.fontHeight + 2};
-        dc.DrawText(special, r, plat::DrawTextFormat::SingleLine);
-    }
-
-    // The month grid: a header of weekday letters, raised cells, the day inverted.
-    dc.SelectObject(c.gridFont);
-    static const char* const kLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
-    for (int col = 0; col < 7; ++col) {
-        plat::Rect r{grid.left + col * grid.column, grid.top, grid.left + (col + 1) * grid.column,
-                     grid.top + grid.rowHeight};
-        dc.SetTextColor(col == 0 ? kRed : kBlack);
-        dc.DrawText(kLetters[col], r, plat::DrawTextFormat::Center | plat::DrawTextFormat::SingleLine);
-    }
-    const int rows = DaySelectRows(grid.state, false);
-    for (int row = 1; row <= rows; ++row) {
-        for (int col = 1; col <= 7; ++col) {
-            const int day = DayOfCell(grid.state, false, col, row);
-            if (day == 0) continue;
-            plat::Rect r{grid.left + (col - 1) * grid.column, grid.top + row * grid.rowHeight,
-                         grid.left + col * grid.column, grid.top + (row + 1) * grid.rowHeight};
-            Fill(dc, r, kLightGrey);
-            Line(dc, kWhite, {r.left, r.bottom - 1}, {r.left, r.top});
-            Line(dc, kWhite, {r.left, r.top}, {r.right - 1, r.top});
-            Line(dc, kDarkGrey, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1});
-            Line(dc, kDarkGrey, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1});
-            dc.SetTextColor(col == 1 ? kRed : kBlack);
-            dc.DrawText(std::to_string(day), r,
-                        plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
-                            plat::DrawTextFormat::SingleLine);
-            if (day == grid.state.day) dc.InvertRect(r);
-        }
-    }
     dc.SelectObject(old);
 }
 
@@ -458,7 +350,7 @@ void PaintCalls(plat::DC& dc) {
         const std::uint8_t f = calls.callheader[static_cast<std::size_t>(row)];
         Fill(dc, {g.CallLeft(), y, g.CallScrollLeft(), y + pitch - 1}, kWhite);
         if (IsFlagSet(f, CallFlag::CallDone)) Icon(dc, 82, g.CallLeft(), y, kIconColumnWidth);
-        plat::Font old = dc.SelectObject(IsFlagSet(f, CallFlag::CallDone) ? c.strikeFont : c.font);
+        plat::Font old = dc.SelectObject(IsFlagSet(f, CallFlag::CallDone) ? c.fonts.strike : c.fonts.normal);
         dc.SetTextColor(kBlack);
         dc.TextOut(g.CallTextLeft() + 2, y + 2, EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
         dc.SelectObject(old);
@@ -495,9 +387,9 @@ void Paint(HWnd w) {
     CalendarWindow& c = Cal();
     if (Showing()) {
         if (c.dayChanged) ResetForShownDay();
-        plat::Font old = dc->SelectObject(c.font);
+        plat::Font old = dc->SelectObject(c.fonts.normal);
         dc->SetBkMode(plat::BkMode::Transparent);
-        PaintDayPage(*dc);
+        PaintDayPage(*dc, c.g, c.fonts, Days().currentDay, c.monthBar, c.yearBar);
         PaintCalls(*dc);
         PaintEvents(*dc);
         PaintStatusBar(*dc);
@@ -608,16 +500,9 @@ void CallClick(plat::Point p, bool control) {
 }
 
 void DayPageClick(plat::Point p) {
-    Grid grid = GridOf();
-    const int rows = DaySelectRows(grid.state, false);
-    if (p.x < grid.left || p.x >= grid.left + 7 * grid.column || p.y < grid.top + grid.rowHeight ||
-        p.y >= grid.top + (rows + 1) * grid.rowHeight)
-        return;
-    const int col = (p.x - grid.left) / grid.column + 1;
-    const int row = (p.y - grid.top) / grid.rowHeight;
-    const int day = DayOfCell(grid.state, false, col, row);
-    if (day == 0 || day == grid.state.day) return;
+    const int day = MonthGridDayAt(Cal().g, Days().currentDay, p.x, p.y);
     const std::tm tm = LocalTimeOf(Days().currentDay);
+    if (day == 0 || day == tm.tm_mday) return;
     ChangeDay(MakeTime(tm.tm_year, tm.tm_mon, day, tm.tm_hour, tm.tm_min, tm.tm_sec));
 }
 
@@ -787,14 +672,9 @@ void CreateFonts(HWnd w) {
     CalendarWindow& c = Cal();
     plat::HDC dc = plat::GetDC(w);
     const int dpi = dc ? std::max(dc->GetDeviceCaps(plat::DeviceCap::LogPixelsY), 1) : 96;
-    c.font = MakeFont("Helv", dpi * 13 / 96);
-    c.strikeFont = MakeFont("Helv", dpi * 13 / 96, 0, 400, true);
-    c.bigFont = MakeFont("Helv", dpi * 37 / 96, 0, 700);
-    c.pageFont = MakeFont("Helv", dpi * 24 / 96, 0, 700);
-    std::string grid = plat::LoadString(1030, 32);
-    c.gridFont = MakeFont(grid.empty() ? "Tms Rmn" : grid.c_str(), dpi * 13 / 96, dpi * 5 / 96);
+    c.fonts = CreateDayPageFonts(dpi);
     if (dc) {
-        plat::Font old = dc->SelectObject(c.font);
+        plat::Font old = dc->SelectObject(c.fonts.normal);
         const plat::TextMetrics tm = dc->GetTextMetrics();
         c.g.fontHeight = std::max(tm.height, 1);
         c.g.charWidth = std::max(dc->GetTextExtent("x").cx, 1);
@@ -818,7 +698,7 @@ bool CreateChildren(HWnd w) {
                                 WsChild | WsVisible | WsVScroll | CbsDropDownList, 0, 0, 0, 0, w, kIdPredefined);
     if (!c.editor || !c.yearBar || !c.monthBar || !c.callBar || !c.eventBar || !c.predefined) return false;
     SendMessage(c.editor, Msg::EditLimitText, kRowTitleMax);
-    SetWindowFont(c.editor, c.font, false);
+    SetWindowFont(c.editor, c.fonts.normal, false);
     c.editorProc = SetWindowProc(c.editor, ROWEDITORPROC);
     SetScrollRange(c.yearBar, SbCtl, 0, 2, false);
     SetScrollRange(c.monthBar, SbCtl, 0, 2, false);
