@@ -180,6 +180,17 @@ void SetFirst(SlotKind side, int first) {
     InvalidateLists();
 }
 
+// A scroll of a list: the RowEditor keeps its place on the screen, so on that
+// list its row moves with the scroll (its text was committed before).
+void ScrollList(SlotKind side, int first) {
+    CalendarWindow& c = Cal();
+    const int before = FirstOf(side);
+    SetFirst(side, first);
+    if (c.side != side) return;
+    c.row = std::clamp(c.row + FirstOf(side) - before, 0, RowsOf(side) - 1);
+    LoadEditor();
+}
+
 void MoveEditorTo(SlotKind side, int row) {
     CalendarWindow& c = Cal();
     c.side = side;
@@ -220,7 +231,7 @@ void ScrollBy(SlotKind side, int delta) {
         return;
     }
     if (!Commit()) return;
-    SetFirst(side, after);
+    ScrollList(side, after);
 }
 
 // ---- the day ----------------------------------------------------------------
@@ -419,12 +430,12 @@ bool PastLastRow(SlotKind side, int y) {
 int DragSlotAt(int y) {
     const CalendarGeometry& g = Cal().g;
     if (y < g.EventTop()) {
-        if (Cal().firstSlot > 0) SetFirst(SlotKind::Event, Cal().firstSlot - 1);
+        if (Cal().firstSlot > 0) ScrollList(SlotKind::Event, Cal().firstSlot - 1);
         return Cal().firstSlot;
     }
     const int bottom = g.EventTop() + g.VisibleSlots() * g.RowPitch();
     if (y >= bottom) {
-        if (Cal().firstSlot + g.VisibleSlots() < kSlotCount) SetFirst(SlotKind::Event, Cal().firstSlot + 1);
+        if (Cal().firstSlot + g.VisibleSlots() < kSlotCount) ScrollList(SlotKind::Event, Cal().firstSlot + 1);
         return std::min(Cal().firstSlot + g.VisibleSlots() - 1, kSlotCount - 1);
     }
     return std::min((y - g.EventTop()) / g.RowPitch() + Cal().firstSlot, kSlotCount - 1);
@@ -766,7 +777,7 @@ void VerticalScroll(HWnd bar, unsigned code, int position) {
     case plat::SbPageDown: ScrollBy(side, page); break;
     case plat::SbThumbPosition:
     case plat::SbThumbTrack:
-        if (Commit()) SetFirst(side, std::clamp(position, 0, RowsOf(side) - 1));
+        if (Commit()) ScrollList(side, std::clamp(position, 0, RowsOf(side) - 1));
         break;
     default: break;
     }

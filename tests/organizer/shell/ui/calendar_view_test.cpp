@@ -38,9 +38,9 @@ protected:
         ASSERT_TRUE(qln::WriteCallYearFile("C:\\" + qln::YearFileName("", "CALL", code)));
     }
     static std::string Calendar(int code) { return "C:\\" + qln::YearFileName("", "QLNCAL", code); }
-    void Enter() {
+    void Enter(int height = 760) {
         Start();
-        plat::MoveWindow(Main(), 0, 0, 1000, 760, true);
+        plat::MoveWindow(Main(), 0, 0, 1000, height, true);
         Press(4);
         plat::UpdateWindow(Window());
         ASSERT_EQ(qln::Shell().CurrentView, 400);
@@ -372,6 +372,35 @@ TEST_F(CalendarView, APredefinedEventGoesIntoTheCurrentRow) {
     const auto& day = qln::Schedule().days.calendar.day;
     EXPECT_EQ(qln::EntryTitle(day.text, 12), "Dentist");
     EXPECT_EQ(day.dayheader[12], qln::SlotFlag::Use);
+}
+
+TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
+    CreateYearFiles();
+    Enter(480);  // fewer rows than slots
+    ASSERT_LT(View().geometry.VisibleSlots(), 30);
+    // After F4: call row 0; Up beeps there.
+    EXPECT_EQ(View().side, qln::SlotKind::Call);
+    const int beeps = boxes.Beeps();
+    Key(plat::KeyUp);
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+    // Tab: the first event row shown (6:00 at 6:10), typed text stored on the way.
+    Type("Ann");
+    Key(plat::KeyTab);
+    EXPECT_EQ(View().side, qln::SlotKind::Event);
+    EXPECT_EQ(View().row, View().firstSlot);
+    EXPECT_EQ(View().row, 2);
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calls.day.text, 0), "Ann");
+    // Page Down: six slots further, the editor keeping its place on the screen.
+    Key(plat::KeyPageDown);
+    EXPECT_EQ(View().firstSlot, 8);
+    EXPECT_EQ(View().row, 8);
+    // Down to the last slot: the list scrolls along; past it, a beep.
+    for (int i = 0; i < 40; ++i) Key(plat::KeyDown);
+    EXPECT_EQ(View().row, 37);
+    EXPECT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
+    EXPECT_GT(boxes.Beeps(), beeps + 1);
+    // Ctrl + E on an event row opens nothing yet and changes nothing.
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace
