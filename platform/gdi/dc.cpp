@@ -450,7 +450,6 @@ Bitmap CreateCompatibleBitmap(const DC& dc, int width, int height) {
     return Bitmap::Create(width, height, dc.IsMonochrome());
 }
 
-bool DC::IsMemory() const { return d_->memory; }
 bool DC::IsMonochrome() const { return d_->Monochrome(); }
 
 int DC::GetDeviceCaps(DeviceCap cap) const {
@@ -514,9 +513,7 @@ Bitmap DC::SelectObject(const Bitmap& bitmap) {
 }
 
 Pen DC::CurrentPen() const { return d_->st.pen; }
-Brush DC::CurrentBrush() const { return d_->st.brush; }
 Font DC::CurrentFont() const { return d_->st.font; }
-Bitmap DC::CurrentBitmap() const { return d_->memory ? d_->bitmap : Bitmap(); }
 
 int DC::SaveDC() {
     d_->saved.push_back(d_->st);
@@ -550,11 +547,9 @@ void DC::SetState(const DCState& state) {
 Rgb DC::SetTextColor(Rgb color) { return std::exchange(d_->st.text_color, color); }
 Rgb DC::GetTextColor() const { return d_->st.text_color; }
 Rgb DC::SetBkColor(Rgb color) { return std::exchange(d_->st.bk_color, color); }
-Rgb DC::GetBkColor() const { return d_->st.bk_color; }
 BkMode DC::SetBkMode(BkMode mode) { return std::exchange(d_->st.bk_mode, mode); }
 BkMode DC::GetBkMode() const { return d_->st.bk_mode; }
 TextAlign DC::SetTextAlign(TextAlign align) { return std::exchange(d_->st.text_align, align); }
-PolyFillMode DC::SetPolyFillMode(PolyFillMode mode) { return std::exchange(d_->st.fill_mode, mode); }
 Point DC::SetBrushOrg(Point origin) { return std::exchange(d_->st.brush_org, origin); }
 Point DC::GetBrushOrg() const { return d_->st.brush_org; }
 
@@ -611,8 +606,6 @@ bool DC::SetViewportExt(Size extent) {
     return true;
 }
 
-Point DC::GetWindowOrg() const { return d_->st.window_org; }
-Point DC::GetViewportOrg() const { return d_->st.viewport_org; }
 Size DC::GetWindowExt() const { return d_->st.window_ext; }
 Size DC::GetViewportExt() const { return d_->st.viewport_ext; }
 Point DC::LPtoDP(Point p) const { return {d_->XToD(p.x), d_->YToD(p.y)}; }
@@ -653,18 +646,6 @@ void DC::LineTo(Point p) {
     d_->painter->drawLine(a, b);
 }
 
-void DC::Polyline(std::span<const Point> points) {
-    if (points.size() < 2) return;
-    QPen pen = d_->QPenOf(d_->st.pen);
-    if (pen.style() == Qt::NoPen) return;
-    QPolygon poly;
-    for (Point p : points) poly << d_->ToD(p);
-    d_->PrepareBackground();
-    d_->painter->setPen(pen);
-    d_->painter->setBrush(Qt::NoBrush);
-    d_->painter->drawPolyline(poly);
-}
-
 void DC::Polygon(std::span<const Point> points) {
     if (points.size() < 2) return;
     QPolygon poly;
@@ -672,8 +653,7 @@ void DC::Polygon(std::span<const Point> points) {
     d_->PrepareBackground();
     d_->painter->setPen(d_->QPenOf(d_->st.pen));
     d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
-    d_->painter->drawPolygon(poly, d_->st.fill_mode == PolyFillMode::Winding ? Qt::WindingFill
-                                                                              : Qt::OddEvenFill);
+    d_->painter->drawPolygon(poly, Qt::OddEvenFill);
 }
 
 void DC::Rectangle(const Rect& r) {
@@ -768,12 +748,6 @@ bool DC::PatBlt(const Rect& r, RasterOp op) {
     }
     }
     return true;
-}
-
-Rgb DC::SetPixel(Point p, Rgb color) {
-    const QPoint q = d_->ToD(p);
-    d_->painter->fillRect(QRect(q, QSize(1, 1)), ToQ(color));
-    return color;
 }
 
 Rgb DC::GetPixel(Point p) const {

@@ -47,7 +47,6 @@ struct DCState {
     Rgb bk_color = colors::kWhite;
     BkMode bk_mode = BkMode::Opaque;
     TextAlign text_align = TextAlign::Left | TextAlign::Top;
-    PolyFillMode fill_mode = PolyFillMode::Alternate;
     MapMode map_mode = MapMode::Text;
     Point window_org;
     Point viewport_org;
@@ -81,7 +80,6 @@ public:
     // a printer before its job starts).
     static std::unique_ptr<DC> CreateInformation(const QPaintDevice* reference);
 
-    bool IsMemory() const;
     bool IsMonochrome() const;
     int GetDeviceCaps(DeviceCap cap) const;
 
@@ -92,9 +90,7 @@ public:
     // Memory DCs only; a bitmap can be selected into one memory DC at a time.
     Bitmap SelectObject(const Bitmap& bitmap);
     Pen CurrentPen() const;
-    Brush CurrentBrush() const;
     Font CurrentFont() const;
-    Bitmap CurrentBitmap() const;
 
     // Pushes the state; returns its level (1, 2, ...). The selected bitmap is
     // not part of the state.
@@ -108,11 +104,9 @@ public:
     Rgb SetTextColor(Rgb color);
     Rgb GetTextColor() const;
     Rgb SetBkColor(Rgb color);
-    Rgb GetBkColor() const;
     BkMode SetBkMode(BkMode mode);
     BkMode GetBkMode() const;
     TextAlign SetTextAlign(TextAlign align);
-    PolyFillMode SetPolyFillMode(PolyFillMode mode);
     // In device pixels, like the original: a pattern's top-left pixel lands on
     // every point (origin + 8k) of the device for an 8 x 8 pattern.
     Point SetBrushOrg(Point origin);
@@ -128,8 +122,6 @@ public:
     // extent of the axis that would otherwise be larger on the device.
     bool SetWindowExt(Size extent);
     bool SetViewportExt(Size extent);
-    Point GetWindowOrg() const;
-    Point GetViewportOrg() const;
     Size GetWindowExt() const;
     Size GetViewportExt() const;
     Point LPtoDP(Point logical) const;
@@ -146,7 +138,6 @@ public:
     Point MoveTo(Point p);  // returns the previous position
     Point GetCurrentPosition() const;
     void LineTo(Point p);   // the end point itself is not drawn
-    void Polyline(std::span<const Point> points);
     void Polygon(std::span<const Point> points);
     // With the null pen the filled area is one pixel smaller on the right and
     // the bottom, as the original draws it.
@@ -159,7 +150,6 @@ public:
     // Fills with the current brush combined by the operation (PatCopy,
     // PatInvert, DstInvert, Blackness, Whiteness).
     bool PatBlt(const Rect& r, RasterOp op);
-    Rgb SetPixel(Point p, Rgb color);
     // Only on image and bitmap devices; black elsewhere.
     Rgb GetPixel(Point p) const;
 

@@ -239,9 +239,8 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         auto start = static_cast<std::intptr_t>(wp);
         auto end = static_cast<std::intptr_t>(lp);
         if (start < 0) {
-            auto [s, e] = QtSelection(w);
+            const int e = QtSelection(w).second;
             SetQtSelection(w, e, e);
-            (void)s;
             return 1;
         }
         int qs = ToQtOffset(all, static_cast<int>(start));
@@ -344,9 +343,6 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
             text.remove(QChar('\r'));
         if (text.isEmpty()) return 0;
         std::string before = AnsiText(w);
-        auto& state = Edits()[w];
-        int room = state.limit - static_cast<int>(before.size());
-        (void)room;
         if (!InsertText(w, text, true)) return 0;
         SetModified(w, true);
         return AnsiText(w) != before ? 1 : 0;

@@ -613,10 +613,6 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         } else {
             msg = MouseMessage(w, me);
             if (!msg) return custom;
-            if (custom && e->type() != QEvent::MouseButtonRelease && w->widget &&
-                w->widget->focusPolicy() != Qt::NoFocus && !w->widget->hasFocus()) {
-                // a click focuses the window it lands in, as the procedures expect
-            }
         }
         bool passed = SendForQt(w, *msg, MouseKeysOf(me), lp);
         return custom || !passed || !IsLive(w);
@@ -684,11 +680,6 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     default:
         return false;
     }
-}
-
-std::vector<Window::InFlight*>& FlightStack() {
-    static std::vector<Window::InFlight*> stack;
-    return stack;
 }
 
 } // namespace
@@ -987,9 +978,7 @@ bool SendForQt(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result) {
     Window::InFlight flight{msg, wp, false};
     auto* saved = w->inFlight;
     w->inFlight = &flight;
-    FlightStack().push_back(&flight);
     LResult r = SendMessage(w, msg, wp, lp);
-    FlightStack().pop_back();
     if (IsLive(w)) w->inFlight = saved;
     if (result) *result = r;
     return flight.passed;
@@ -1172,15 +1161,6 @@ HWnd GetFirstChild(HWnd w) {
     if (!IsLive(w)) return nullptr;
     for (HWnd c : w->children)
         if (c->style & WsChild) return c;
-    return nullptr;
-}
-
-HWnd GetNextSibling(HWnd w) {
-    if (!IsLive(w) || !IsLive(w->parent)) return nullptr;
-    auto& sib = w->parent->children;
-    auto it = std::find(sib.begin(), sib.end(), w);
-    for (++it; it != sib.end(); ++it)
-        if ((*it)->style & WsChild) return *it;
     return nullptr;
 }
 
@@ -1386,16 +1366,6 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase) {
     w->pending += r;
     if (erase) w->eraseNeeded = true;
     w->widget->update(r);
-}
-
-void ValidateRect(HWnd w, const Rect* rect) {
-    if (!IsLive(w)) return;
-    if (!rect) {
-        w->pending = QRegion();
-        w->eraseNeeded = false;
-    } else {
-        w->pending -= QRect(rect->left, rect->top, rect->Width(), rect->Height());
-    }
 }
 
 void UpdateWindow(HWnd w) {
