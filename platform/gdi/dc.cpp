@@ -1,7 +1,7 @@
 #include "platform/gdi/dc.h"
 
 #include "platform/gdi/objects_impl.h"
-#include "platform/kernel/codepage.h"
+#include "platform/gdi/qt_bridge.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -46,27 +46,14 @@ int MapAxis(int v, int from_org, int from_ext, int to_ext, int to_org) {
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
 
-QColor ToQ(Rgb c) { return QColor(c.r, c.g, c.b); }
-Rgb FromQ(QRgb c) {
-    return {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-            static_cast<std::uint8_t>(qBlue(c))};
-}
-
-QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
-
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // Pixels of the background colour become white, all others black (colour
 // sources drawn into monochrome bitmaps).
 QImage ToMono(const QImage& colour, Rgb paper) {
-    QImage out = colour.convertToFormat(QImage::Format_RGB32);
-    const QRgb p = ToQ(paper).rgb() & 0xffffff;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            line[x] = (line[x] & 0xffffff) == p ? 0xffffffffu : 0xff000000u;
-    }
-    return out;
+    const QRgb p = ToQColor(paper).rgb() & 0xffffff;
+    return MapPixels(colour,
+                     [p](QRgb c) { return (c & 0xffffff) == p ? 0xffffffffu : 0xff000000u; });
 }
 
 struct DeviceInfo {
@@ -158,14 +145,9 @@ struct TextLine {
 }  // namespace
 
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
-    QImage out = mono.convertToFormat(QImage::Format_RGB32);
-    const QRgb i = ToQ(ink).rgb();
-    const QRgb p = ToQ(paper).rgb();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
-    }
-    return out;
+    const QRgb i = ToQColor(ink).rgb();
+    const QRgb p = ToQColor(paper).rgb();
+    return MapPixels(mono, [i, p](QRgb c) { return qGray(c) < 128 ? i : p; });
 }
 
 Qt::BrushStyle HatchStyleToQt(HatchStyle h) {
@@ -251,6 +233,16 @@ struct DC::Impl {
         if (v.cy == 0) v.cy = 1;
     }
 
+    // A window or viewport extent: only in the modes that have them, never 0.
+    bool SetExtent(Size& slot, Size extent) {
+        if ((st.map_mode != MapMode::Isotropic && st.map_mode != MapMode::Anisotropic) ||
+            extent.cx == 0 || extent.cy == 0)
+            return false;
+        slot = extent;
+        AdjustIsotropic();
+        return true;
+    }
+
     // ---- painter set-up ----
     // A clip the owner set on the painter before any of ours (the window
     // layer limits a paint to its update region) stays under every clip here.
@@ -280,7 +272,7 @@ struct DC::Impl {
     }
 
     void PrepareBackground() {
-        painter->setBackground(QBrush(ToQ(st.bk_color)));
+        painter->setBackground(QBrush(ToQColor(st.bk_color)));
         painter->setBackgroundMode(st.bk_mode == BkMode::Opaque ? Qt::OpaqueMode
                                                                 : Qt::TransparentMode);
         painter->setBrushOrigin(QPoint(st.brush_org.x, st.brush_org.y));
@@ -293,7 +285,7 @@ struct DC::Impl {
         const PenData* p = pen.Data();
         if (!p || p->style == PenStyle::Null) return QPen(Qt::NoPen);
         const int w = PenWidthD(*p);
-        QPen q(ToQ(p->color));
+        QPen q(ToQColor(p->color));
         q.setWidth(w == 1 ? 0 : w);
         q.setCapStyle(Qt::FlatCap);
         q.setJoinStyle(Qt::MiterJoin);
@@ -303,17 +295,7 @@ struct DC::Impl {
     }
 
     QBrush QBrushOf(const Brush& brush) const {
-        const BrushData* b = brush.Data();
-        if (!b) return QBrush(Qt::NoBrush);
-        switch (b->kind) {
-        case BrushKind::Solid: return QBrush(ToQ(b->color));
-        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchStyleToQt(b->hatch));
-        case BrushKind::Pattern:
-            return QBrush(b->monochrome ? ColourizeMono(b->pattern, st.text_color, st.bk_color)
-                                        : b->pattern);
-        case BrushKind::Null: return QBrush(Qt::NoBrush);
-        }
-        return QBrush(Qt::NoBrush);
+        return ToQBrush(brush, st.text_color, st.bk_color);
     }
 
     void Fill(const QRect& r, const Brush& brush) {
@@ -375,9 +357,9 @@ struct DC::Impl {
         const RealizedFont& f = Font();
         const int w = TabbedExtentD(s, expand_tabs);
         if (st.bk_mode == BkMode::Opaque && w > 0)
-            painter->fillRect(QRect(x, top, w, f.height), ToQ(st.bk_color));
+            painter->fillRect(QRect(x, top, w, f.height), ToQColor(st.bk_color));
         painter->setFont(f.qfont);
-        painter->setPen(ToQ(st.text_color));
+        painter->setPen(ToQColor(st.text_color));
         painter->setBackgroundMode(Qt::TransparentMode);
         const int baseline = top + f.ascent;
         WalkTabs(s, expand_tabs, [&](const QString& part, int cx) {
@@ -386,7 +368,7 @@ struct DC::Impl {
         if (underline >= 0 && underline < s.size()) {
             const int ux = x + ExtentD(s.left(underline));
             const int uw = std::max(1, ExtentD(s.mid(underline, 1)));
-            painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQ(st.text_color));
+            painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQColor(st.text_color));
         }
     }
 
@@ -399,6 +381,27 @@ struct DC::Impl {
     }
 
     bool Monochrome() const { return memory && bitmap.IsMonochrome(); }
+
+    // Copies the device rectangle `from` of the source onto the device
+    // rectangle `to` here, stretched when their sizes differ, combined by
+    // `op`; false when the source has no pixels to copy.
+    bool Blit(const Rect& to, const Impl& source, const Rect& from, RasterOp op) {
+        const QImage* image = source.TargetImage();
+        if (!image) return false;
+        if (to.IsEmpty() || from.IsEmpty()) return true;
+        QImage piece = image->copy(ToQRect(from));
+        const bool sourceMono = source.Monochrome();
+        if (sourceMono && !Monochrome())
+            piece = ColourizeMono(piece, st.text_color, st.bk_color);
+        else if (!sourceMono && Monochrome())
+            piece = ToMono(piece, source.st.bk_color);
+        if (piece.size() != QSize(to.Width(), to.Height()))
+            piece = piece.scaled(to.Width(), to.Height(), Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+        ModeScope mode(*painter, ModeOf(op));
+        painter->drawImage(QPoint(to.left, to.top), piece);
+        return true;
+    }
 };
 
 // ---- construction ----
@@ -472,25 +475,23 @@ int DC::GetDeviceCaps(DeviceCap cap) const {
 
 // ---- objects ----
 
+namespace {
+// Puts an object in its slot of the state; the one it replaces, or none (and
+// no change) for an empty object.
+template <typename Object> Object Select(Object& slot, const Object& object) {
+    if (!object) return {};
+    return std::exchange(slot, object);
+}
+} // namespace
+
 Pen DC::SelectObject(const Pen& pen) {
-    if (!pen) return {};
-    Pen prev = d_->st.pen;
-    d_->st.pen = pen;
-    return prev;
+    return Select(d_->st.pen, pen);
 }
-
 Brush DC::SelectObject(const Brush& brush) {
-    if (!brush) return {};
-    Brush prev = d_->st.brush;
-    d_->st.brush = brush;
-    return prev;
+    return Select(d_->st.brush, brush);
 }
-
 Font DC::SelectObject(const Font& font) {
-    if (!font) return {};
-    Font prev = d_->st.font;
-    d_->st.font = font;
-    return prev;
+    return Select(d_->st.font, font);
 }
 
 Bitmap DC::SelectObject(const Bitmap& bitmap) {
@@ -589,21 +590,10 @@ Point DC::SetWindowOrg(Point origin) { return std::exchange(d_->st.window_org, o
 Point DC::SetViewportOrg(Point origin) { return std::exchange(d_->st.viewport_org, origin); }
 
 bool DC::SetWindowExt(Size extent) {
-    const MapMode m = d_->st.map_mode;
-    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
-        return false;
-    d_->st.window_ext = extent;
-    d_->AdjustIsotropic();
-    return true;
+    return d_->SetExtent(d_->st.window_ext, extent);
 }
-
 bool DC::SetViewportExt(Size extent) {
-    const MapMode m = d_->st.map_mode;
-    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
-        return false;
-    d_->st.viewport_ext = extent;
-    d_->AdjustIsotropic();
-    return true;
+    return d_->SetExtent(d_->st.viewport_ext, extent);
 }
 
 Size DC::GetWindowExt() const { return d_->st.window_ext; }
@@ -668,7 +658,7 @@ void DC::Rectangle(const Rect& r) {
     const int w = d_->PenWidthD(*pen);
     if (pen->style == PenStyle::Solid || pen->style == PenStyle::InsideFrame || w > 1) {
         d_->Fill(q.adjusted(w, w, -w, -w), d_->st.brush);
-        const QColor c = ToQ(pen->color);
+        const QColor c = ToQColor(pen->color);
         QPainter& p = *d_->painter;
         const int cw = std::min(w, q.width());
         const int ch = std::min(w, q.height());
@@ -754,29 +744,14 @@ Rgb DC::GetPixel(Point p) const {
     const QImage* img = d_->TargetImage();
     const QPoint q = d_->ToD(p);
     if (!img || !img->valid(q)) return colors::kBlack;
-    return FromQ(img->pixel(q));
+    return FromQColor(QColor(img->pixel(q)));
 }
 
 // ---- bitmaps ----
 
 bool DC::StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterOp op) {
-    const Rect dd = d_->ToD(dest);
     if (!UsesSource(op)) return PatBlt(dest, op);
-    const QImage* image = source.d_->TargetImage();
-    if (!image) return false;
-    const Rect sd = source.d_->ToD(src);
-    if (dd.IsEmpty() || sd.IsEmpty()) return true;
-    QImage piece = image->copy(ToQRect(sd));
-    const bool src_mono = source.d_->Monochrome();
-    if (src_mono && !d_->Monochrome())
-        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
-    else if (!src_mono && d_->Monochrome())
-        piece = ToMono(piece, source.d_->st.bk_color);
-    if (piece.size() != QSize(dd.Width(), dd.Height()))
-        piece = piece.scaled(dd.Width(), dd.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ModeScope mode(*d_->painter, ModeOf(op));
-    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
-    return true;
+    return d_->Blit(d_->ToD(dest), *source.d_, source.d_->ToD(src), op);
 }
 
 bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x, int src_y,
@@ -786,19 +761,7 @@ bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x
     // Same device size at the source, whatever its mapping.
     const Rect dd = d_->ToD(dest);
     const Point s = source.LPtoDP(Point{src_x, src_y});
-    const Rect sd{s.x, s.y, s.x + dd.Width(), s.y + dd.Height()};
-    const QImage* image = source.d_->TargetImage();
-    if (!image) return false;
-    if (dd.IsEmpty()) return true;
-    QImage piece = image->copy(ToQRect(sd));
-    const bool src_mono = source.d_->Monochrome();
-    if (src_mono && !d_->Monochrome())
-        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
-    else if (!src_mono && d_->Monochrome())
-        piece = ToMono(piece, source.d_->st.bk_color);
-    ModeScope mode(*d_->painter, ModeOf(op));
-    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
-    return true;
+    return d_->Blit(dd, *source.d_, Rect{s.x, s.y, s.x + dd.Width(), s.y + dd.Height()}, op);
 }
 
 // ---- text ----
@@ -810,8 +773,8 @@ void DC::TextOut(int x, int y, std::string_view text) {
 void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std::string_view text) {
     QPainter& p = *d_->painter;
     if (rect && Has(options, TextOutOptions::Opaque))
-        p.fillRect(ToQRect(d_->ToD(*rect)), ToQ(d_->st.bk_color));
-    const QString s = ToQString(text);
+        p.fillRect(ToQRect(d_->ToD(*rect)), ToQColor(d_->st.bk_color));
+    const QString s = ToQt(text);
     if (s.isEmpty()) return;
     const RealizedFont& f = d_->Font();
     const QPoint at = d_->ToD(Point{x, y});
@@ -850,7 +813,7 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
 
     // Paragraphs; '&' prefixes come out, remembering which character they mark.
     std::vector<TextLine> paragraphs(1);
-    const QString all = ToQString(text);
+    const QString all = ToQt(text);
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QChar c = all[i];
         if (c == u'\r' || c == u'\n') {
@@ -938,7 +901,7 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
 }
 
 Size DC::GetTextExtent(std::string_view text) const {
-    const int w = d_->ExtentD(ToQString(text));
+    const int w = d_->ExtentD(ToQt(text));
     return {d_->WidthToL(w), d_->HeightToL(d_->Font().height)};
 }
 
@@ -994,6 +957,8 @@ std::vector<FontFace> EnumFontFaces(const DC& dc) {
     return faces;
 }
 
-std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }
+std::string DC::GetTextFace() const {
+    return FromQt(d_->Font().family);
+}
 
 }  // namespace plat

@@ -18,15 +18,6 @@ bool BitmapSizeOk(int w, int h) {
            std::int64_t{w} * h <= kMaxBitmapPixels;
 }
 
-// Every pixel becomes pure black or pure white (dark ones black).
-void ThresholdToMono(QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qGray(line[x]) < 128 ? 0xff000000u : 0xffffffffu;
-    }
-}
-
 }  // namespace
 
 // ---- pens ----
@@ -165,9 +156,10 @@ Bitmap Bitmap::FromImage(const QImage& image, bool monochrome) {
     Bitmap b;
     if (image.isNull() || !BitmapSizeOk(image.width(), image.height())) return b;
     auto d = std::make_shared<BitmapData>();
-    d->image = image.convertToFormat(QImage::Format_RGB32);
+    // a monochrome bitmap holds pure black and pure white (dark pixels black)
+    d->image = monochrome ? ColourizeMono(image, colors::kBlack, colors::kWhite)
+                          : image.convertToFormat(QImage::Format_RGB32);
     d->monochrome = monochrome;
-    if (monochrome) ThresholdToMono(d->image);
     b.data_ = std::move(d);
     return b;
 }

@@ -76,6 +76,17 @@ QString ResolveFontFamily(const LogFont& description);
 RealizedFont RealizeFont(const LogFont& description, int requested_height, int requested_width,
                          int default_cell);
 
+// The image in RGB32 with every pixel replaced by `map(pixel)`.
+template <typename Map> QImage MapPixels(const QImage& image, Map map) {
+    QImage out = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = map(line[x]);
+    }
+    return out;
+}
+
 // Dark pixels of a monochrome image become `ink`, light ones `paper`.
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper);
 Qt::BrushStyle HatchStyleToQt(HatchStyle hatch);

@@ -1,10 +1,18 @@
 #include "platform/gdi/qt_bridge.h"
 
 #include "platform/gdi/objects_impl.h"
+#include "platform/kernel/codepage.h"
 
 #include <algorithm>
 
 namespace plat {
+
+QString ToQt(std::string_view ansi) {
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToAnsi(text.toStdString());
+}
 
 QColor ToQColor(Rgb color) { return QColor(color.r, color.g, color.b); }
 

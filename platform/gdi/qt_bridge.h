@@ -1,6 +1,6 @@
 #pragma once
 // The drawing objects as Qt sees them, for the window layer: control fonts,
-// class background brushes, colours of widgets.
+// class background brushes, colours of widgets, and text.
 
 #include "platform/gdi/objects.h"
 
@@ -8,8 +8,15 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
+#include <string>
+#include <string_view>
 
 namespace plat {
+
+// Text between Qt and the Windows-1252 the drawing and window calls take.
+QString ToQt(std::string_view ansi);
+std::string FromQt(const QString& text);
 
 QColor ToQColor(Rgb color);
 Rgb FromQColor(const QColor& color);

@@ -42,6 +42,13 @@ void Notify(HWnd w, unsigned code) {
                     ToLParam(w));
 }
 
+// A focus change goes on to Qt and the parent hears of it as `code`.
+LResult NotifyFocus(HWnd w, Msg msg, unsigned code) {
+    MarkPassed(w, msg);
+    Notify(w, code);
+    return 0;
+}
+
 const char* TextParam(LParam lp) {
     return lp ? reinterpret_cast<const char*>(lp) : "";
 }
@@ -428,13 +435,9 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     }
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, EnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, EnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, EnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, EnKillFocus);
     case Msg::GetDialogCode: {
         unsigned code = DlgcWantChars | DlgcHasSetSel | DlgcWantArrows;
         if (multi && wp == KeyReturn && (w->style & EsWantReturn)) code |= DlgcWantAllKeys;
@@ -945,13 +948,9 @@ LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     switch (msg) {
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, LbnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, LbnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, LbnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, LbnKillFocus);
     case Msg::GetDialogCode:
         return DlgcWantArrows | DlgcWantChars;
     default:
@@ -1112,13 +1111,9 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return static_cast<LResult>(t.size());
     }
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, CbnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, CbnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, CbnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, CbnKillFocus);
     case Msg::GetDialogCode:
         return DlgcWantArrows | DlgcWantChars;
     case Msg::Command:
@@ -1184,7 +1179,6 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SetRedraw:
     case Msg::SetCursor:
     case Msg::Enable:
-        return DefWindowProc(w, msg, wp, lp);
     case Msg::SetFont:
     case Msg::GetFont:
         return DefWindowProc(w, msg, wp, lp);
@@ -1234,32 +1228,36 @@ void SetLabelOf(HWnd control, HWnd label) {
     NameLabelledControl(label);
 }
 
+namespace {
+
+// The built-in control classes: the procedure each is registered with and
+// the Qt widget each window of it is made of.
+struct ControlClass {
+    const char* name;
+    WndProc proc;
+    QWidget* (*make)(HWnd w, QWidget* parent);
+};
+constexpr ControlClass kControlClasses[] = {
+    {"edit", EditProc, MakeEdit},          {"button", ButtonProc, MakeButton},
+    {"static", StaticProc, MakeStatic},    {"listbox", ListBoxProc, MakeListBox},
+    {"combobox", ComboProc, MakeComboBox}, {"scrollbar", ScrollBarProc, MakeScrollBar},
+};
+
+} // namespace
+
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {
-    std::string cls = AnsiLower(w->className);
-    QWidget* widget = nullptr;
-    if (cls == "edit")
-        widget = MakeEdit(w, parent);
-    else if (cls == "button")
-        widget = MakeButton(w, parent);
-    else if (cls == "static")
-        widget = MakeStatic(w, parent);
-    else if (cls == "listbox")
-        widget = MakeListBox(w, parent);
-    else if (cls == "combobox")
-        widget = MakeComboBox(w, parent);
-    else if (cls == "scrollbar")
-        widget = MakeScrollBar(w, parent);
-    if (widget) AttachWidget(w, widget);
-    return widget;
+    const std::string cls = AnsiLower(w->className);
+    for (const ControlClass& c : kControlClasses) {
+        if (cls != c.name) continue;
+        QWidget* widget = c.make(w, parent);
+        AttachWidget(w, widget);
+        return widget;
+    }
+    return nullptr;
 }
 
 void RegisterControlClasses() {
-    struct {
-        const char* name;
-        WndProc proc;
-    } classes[] = {{"edit", EditProc},       {"button", ButtonProc},  {"static", StaticProc},
-                   {"listbox", ListBoxProc}, {"combobox", ComboProc}, {"scrollbar", ScrollBarProc}};
-    for (const auto& c : classes) {
+    for (const ControlClass& c : kControlClasses) {
         if (FindClass(c.name)) continue;
         WindowClass wc;
         wc.name = c.name;

@@ -2,7 +2,6 @@
 
 #include "platform/gdi/qt_bridge.h"
 #include "platform/kernel/char_case.h"
-#include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
 #include "platform/user/keys.h"
@@ -335,6 +334,16 @@ void EnsureSurface(HWnd w) {
         p.drawImage(0, 0, w->surface);
     }
     w->surface = std::move(next);
+}
+
+// What the procedures of a control draw over it, sized to the control.
+QImage& EnsureOverlay(HWnd w) {
+    QSize s = w->widget->size().expandedTo(QSize(1, 1));
+    if (w->overlay.size() != s) {
+        w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
+        w->overlay.fill(Qt::transparent);
+    }
+    return w->overlay;
 }
 
 void PaintCustom(HWnd w, QWidget* widget, QPaintEvent* e) {
@@ -692,13 +701,6 @@ HWnd KeyWindow(HWnd w) {
 
 // --- conversions -----------------------------------------------------------
 
-QString ToQt(std::string_view ansi) {
-    return QString::fromStdString(AnsiToUtf8(ansi));
-}
-std::string FromQt(const QString& text) {
-    return Utf8ToAnsi(text.toStdString());
-}
-
 QString ToQtLines(std::string_view ansi) {
     std::string s;
     s.reserve(ansi.size());
@@ -777,21 +779,30 @@ HWnd WindowOf(const QWidget* widget) {
     return nullptr;
 }
 
+namespace {
+// A live window of the class, not yet among its parent's children.
+HWnd NewWindow(std::shared_ptr<const WindowClass> cls, HWnd parent, int id, std::uint32_t style) {
+    auto* w = new Window;
+    w->className = cls->name;
+    w->proc = cls->proc;
+    w->cursor = cls->cursor;
+    w->cls = std::move(cls);
+    w->parent = parent;
+    w->id = id;
+    w->style = style;
+    Live().insert(w);
+    return w;
+}
+} // namespace
+
 HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
                  std::uint32_t style, ControlType type) {
     std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls || !IsLive(parent)) return nullptr;
-    auto* w = new Window;
-    w->className = cls->name;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->parent = parent;
-    w->id = id;
-    w->style = style | WsChild | WsVisible;
+    HWnd w = NewWindow(std::move(cls), parent, id, style | WsChild | WsVisible);
     w->control = type;
     w->widget = widget;
     w->ownsWidget = false;
-    Live().insert(w);
     parent->children.push_back(w);
     AttachWidget(w, widget);
     return w;
@@ -813,16 +824,8 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
     bool child = style & WsChild;
     if (child && !parent) return nullptr;
 
-    auto* w = new Window;
-    w->className = cls->name;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->parent = parent;
-    w->id = child ? id : 0;
-    w->style = style;
+    HWnd w = NewWindow(cls, parent, child ? id : 0, style);
     w->text = std::string(windowName);
-    w->cursor = cls->cursor;
-    Live().insert(w);
 
     QWidget* parentWidget =
         parent ? (child ? parent->widget.data() : OuterWidget(GetTopLevel(parent))) : nullptr;
@@ -1437,12 +1440,7 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};
     if (!IsLive(w) || !w->widget) return nullptr;
     if (w->control != ControlType::None) {
-        QSize s = w->widget->size().expandedTo(QSize(1, 1));
-        if (w->overlay.size() != s) {
-            w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
-            w->overlay.fill(Qt::transparent);
-        }
-        ps.dc = std::make_unique<DC>(&w->overlay);
+        ps.dc = std::make_unique<DC>(&EnsureOverlay(w));
         ps.hdc = ps.dc.get();
         ps.paint = ClientRectOf(w);
         return ps.hdc;
@@ -1495,12 +1493,7 @@ HDC GetDC(HWnd w) {
     if (!IsLive(w) || !w->widget) return nullptr;
     std::unique_ptr<DC> dc;
     if (w->control != ControlType::None) {
-        QSize s = w->widget->size().expandedTo(QSize(1, 1));
-        if (w->overlay.size() != s) {
-            w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
-            w->overlay.fill(Qt::transparent);
-        }
-        dc = std::make_unique<DC>(&w->overlay);
+        dc = std::make_unique<DC>(&EnsureOverlay(w));
     } else if (w->inPaint) {
         // the surface is being painted already; this drawing is not kept
         ScratchImage() = QImage(w->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
