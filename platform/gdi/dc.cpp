@@ -142,6 +142,27 @@ struct TextLine {
     int underline = -1;  // index of the prefixed character, or -1
 };
 
+// The paragraphs of a DrawText text (one only for a single line); '&'
+// prefixes come out, remembering which character they mark.
+std::vector<TextLine> SplitParagraphs(const QString& all, bool single, bool prefix) {
+    std::vector<TextLine> paragraphs(1);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
+            if (!single) paragraphs.emplace_back();
+            continue;
+        }
+        if (prefix && c == u'&' && i + 1 < all.size()) {
+            ++i;
+            if (all[i] != u'&' && paragraphs.back().underline < 0)
+                paragraphs.back().underline = static_cast<int>(paragraphs.back().text.size());
+        }
+        paragraphs.back().text.append(all[i]);
+    }
+    return paragraphs;
+}
+
 }  // namespace
 
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
@@ -370,6 +391,40 @@ struct DC::Impl {
             const int uw = std::max(1, ExtentD(s.mid(underline, 1)));
             painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQColor(st.text_color));
         }
+    }
+
+    // Word wrapping of one paragraph into `lines`: a line breaks after the
+    // last blank that keeps it within `width` device pixels; a word wider
+    // than that stays whole on its own line.
+    void WrapParagraph(const TextLine& para, bool tabs, int width,
+                       std::vector<TextLine>& lines) const {
+        const QString& s = para.text;
+        qsizetype start = 0;
+        do {
+            qsizetype end = start; // end of the longest fitting run of words
+            qsizetype pos = start;
+            while (pos < s.size()) {
+                qsizetype wordEnd = pos;
+                while (wordEnd < s.size() && s[wordEnd] == u' ')
+                    ++wordEnd;
+                while (wordEnd < s.size() && s[wordEnd] != u' ')
+                    ++wordEnd;
+                if (end > start && TabbedExtentD(s.mid(start, wordEnd - start), tabs) > width)
+                    break;
+                end = wordEnd;
+                pos = wordEnd;
+            }
+            if (end == start) end = s.size();
+            TextLine line{s.mid(start, end - start), -1};
+            if (para.underline >= start && para.underline < end)
+                line.underline = static_cast<int>(para.underline - start);
+            while (line.text.endsWith(u' '))
+                line.text.chop(1);
+            lines.push_back(std::move(line));
+            start = end;
+            while (start < s.size() && s[start] == u' ')
+                ++start;
+        } while (start < s.size());
     }
 
     QImage* TargetImage() const {
@@ -811,56 +866,12 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
         f.height + (Has(format, DrawTextFormat::ExternalLeading) ? f.external_leading : 0);
     const Rect box = d_->ToD(rect);
 
-    // Paragraphs; '&' prefixes come out, remembering which character they mark.
-    std::vector<TextLine> paragraphs(1);
-    const QString all = ToQt(text);
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QChar c = all[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
-            if (!single) paragraphs.emplace_back();
-            continue;
-        }
-        if (prefix && c == u'&' && i + 1 < all.size()) {
-            ++i;
-            if (all[i] != u'&' && paragraphs.back().underline < 0)
-                paragraphs.back().underline = static_cast<int>(paragraphs.back().text.size());
-        }
-        paragraphs.back().text.append(all[i]);
-    }
-
-    // Word wrapping: a line breaks after the last blank that keeps it inside
-    // the box; a word wider than the box stays whole on its own line.
     std::vector<TextLine> lines;
-    for (TextLine& para : paragraphs) {
-        if (!wrap) {
+    for (TextLine& para : SplitParagraphs(ToQt(text), single, prefix)) {
+        if (wrap)
+            d_->WrapParagraph(para, tabs, box.Width(), lines);
+        else
             lines.push_back(std::move(para));
-            continue;
-        }
-        const QString& s = para.text;
-        qsizetype start = 0;
-        do {
-            qsizetype end = start;  // end of the longest fitting run of words
-            qsizetype pos = start;
-            while (pos < s.size()) {
-                qsizetype word_end = pos;
-                while (word_end < s.size() && s[word_end] == u' ') ++word_end;
-                while (word_end < s.size() && s[word_end] != u' ') ++word_end;
-                if (end > start &&
-                    d_->TabbedExtentD(s.mid(start, word_end - start), tabs) > box.Width())
-                    break;
-                end = word_end;
-                pos = word_end;
-            }
-            if (end == start) end = s.size();
-            TextLine line{s.mid(start, end - start), -1};
-            if (para.underline >= start && para.underline < end)
-                line.underline = static_cast<int>(para.underline - start);
-            while (line.text.endsWith(u' ')) line.text.chop(1);
-            lines.push_back(std::move(line));
-            start = end;
-            while (start < s.size() && s[start] == u' ') ++start;
-        } while (start < s.size());
     }
 
     int max_w = 0;

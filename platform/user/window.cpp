@@ -531,6 +531,131 @@ Bridge& TheBridge() {
     return *bridge;
 }
 
+// Qt offers a key press to the focus widget first: the procedures hear it
+// here, once. True when Qt must not see the override.
+bool HandleShortcutOverride(HWnd w, QWidget* source, QKeyEvent* e, bool custom) {
+    if (source != QApplication::focusWidget()) return false;
+    g_pendingKey.reset();
+    bool eat = DispatchKeyPress(w, e);
+    g_pendingKey = PendingKey{source, e->key(), e->modifiers(), eat, false};
+    if (eat) {
+        e->accept();
+        return true;
+    }
+    if (custom) {
+        e->ignore();
+        return true;
+    }
+    return false;
+}
+
+// The key press itself, on the widget that has the focus by now or on its
+// way up through the parents.
+bool HandleKeyPress(HWnd w, QWidget* source, QKeyEvent* e, bool custom) {
+    bool eat;
+    if (g_pendingKey && SamePress(*g_pendingKey, e) && g_pendingKey->delivered && source &&
+        g_pendingKey->target && source->isAncestorOf(g_pendingKey->target)) {
+        // climbing from the widget it was meant for: the procedures had it already
+        if (custom) e->accept();
+        return custom;
+    }
+    if (g_pendingKey && SamePress(*g_pendingKey, e) && !g_pendingKey->delivered) {
+        // When the procedures moved the focus (Tab to the next control, a note
+        // window opened or closed), the press still belonged to the window they
+        // ran for: the widget that has the focus now must not act on it again.
+        eat = g_pendingKey->eat || g_pendingKey->target != source;
+        g_pendingKey->delivered = true;
+        g_pendingKey->target = source;
+    } else {
+        g_pendingKey.reset();
+        eat = DispatchKeyPress(w, e);
+        g_pendingKey = PendingKey{source, e->key(), e->modifiers(), eat, true};
+    }
+    if (eat || custom || !IsLive(w)) {
+        e->accept();
+        return true;
+    }
+    // Outside dialogs a tab stays in the control it was typed into.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        w->control != ControlType::Edit) {
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
+bool HandleKeyRelease(HWnd w, QKeyEvent* e, bool custom) {
+    g_pendingKey.reset();
+    unsigned key = KeyFromQt(e);
+    bool sys = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    bool passed = SendForQt(w, sys ? Msg::SysKeyUp : Msg::KeyUp, key, KeyRepeatOne);
+    return custom || !passed;
+}
+
+// Presses, releases, double clicks and moves, in the window's client
+// coordinates; a move first asks the procedures for the cursor.
+bool HandleMouse(HWnd w, QWidget* source, QMouseEvent* e, bool custom) {
+    QPoint p = e->position().toPoint();
+    if (source && source != w->widget && w->widget && w->widget->isAncestorOf(source))
+        p = source->mapTo(w->widget.data(), p);
+    LParam lp = MakeLParam(p.x(), p.y());
+    std::optional<Msg> msg;
+    if (e->type() == QEvent::MouseMove) {
+        g_cursorWindow = w;
+        SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w),
+                    MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
+        if (!IsLive(w)) return true;
+        msg = Msg::MouseMove;
+    } else {
+        msg = MouseMessage(w, e);
+        if (!msg) return custom;
+    }
+    bool passed = SendForQt(w, *msg, MouseKeysOf(e), lp);
+    return custom || !passed || !IsLive(w);
+}
+
+void HandleFocusIn(HWnd w) {
+    ++g_focusIns;
+    HWnd previous = g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
+    g_lastFocus = w;
+    g_fallbackFocus = w;
+    SendMessage(w, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
+}
+
+void HandleFocusOut(HWnd w) {
+    QWidget* next = QApplication::focusWidget();
+    HWnd to = next ? WindowOf(next) : nullptr;
+    if (to) to = KeyWindow(to);
+    if (to == w) return;
+    SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
+}
+
+void HandleResize(HWnd w, bool custom) {
+    if (custom) {
+        LayoutBars(w);
+        EnsureSurface(w);
+        if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
+            // a new size repaints the whole window
+            w->blitOnly = QRegion();
+            w->pending += w->widget->rect();
+            w->eraseNeeded = true;
+        }
+    }
+    SendSize(w);
+}
+
+// The wheel scrolls a window with a vertical bar by three lines a notch.
+bool HandleWheel(HWnd w, QWheelEvent* e, bool custom) {
+    if (!custom || !w->bars[SbVert].shown) return false;
+    int delta = e->angleDelta().y();
+    if (delta == 0) return true;
+    unsigned code = delta > 0 ? SbLineUp : SbLineDown;
+    for (int i = 0; i < 3 && IsLive(w); ++i)
+        SendMessage(w, Msg::VScroll, MakeWParam(code, 0), 0);
+    if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
+    return true;
+}
+
 bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     switch (e->type()) {
     case QEvent::ShortcutOverride:
@@ -546,117 +671,25 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     bool custom = w->control == ControlType::None;
     auto* source = qobject_cast<QWidget*>(obj);
     switch (e->type()) {
-    case QEvent::ShortcutOverride: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (source != QApplication::focusWidget()) return false;
-        g_pendingKey.reset();
-        bool eat = DispatchKeyPress(w, ke);
-        g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, false};
-        if (eat) {
-            e->accept();
-            return true;
-        }
-        if (custom) {
-            e->ignore();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        bool eat;
-        if (g_pendingKey && SamePress(*g_pendingKey, ke) && g_pendingKey->delivered && source &&
-            g_pendingKey->target && source->isAncestorOf(g_pendingKey->target)) {
-            // climbing from the widget it was meant for: the procedures had it already
-            if (custom) e->accept();
-            return custom;
-        }
-        if (g_pendingKey && SamePress(*g_pendingKey, ke) && !g_pendingKey->delivered) {
-            // When the procedures moved the focus (Tab to the next control, a note
-            // window opened or closed), the press still belonged to the window they
-            // ran for: the widget that has the focus now must not act on it again.
-            eat = g_pendingKey->eat || g_pendingKey->target != source;
-            g_pendingKey->delivered = true;
-            g_pendingKey->target = source;
-        } else {
-            g_pendingKey.reset();
-            eat = DispatchKeyPress(w, ke);
-            g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, true};
-        }
-        if (eat || custom || !IsLive(w)) {
-            e->accept();
-            return true;
-        }
-        // Outside dialogs a tab stays in the control it was typed into.
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
-            w->control != ControlType::Edit) {
-            e->accept();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        g_pendingKey.reset();
-        unsigned key = KeyFromQt(ke);
-        bool sys = (ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier);
-        bool passed = SendForQt(w, sys ? Msg::SysKeyUp : Msg::KeyUp, key, KeyRepeatOne);
-        return custom || !passed;
-    }
+    case QEvent::ShortcutOverride:
+        return HandleShortcutOverride(w, source, static_cast<QKeyEvent*>(e), custom);
+    case QEvent::KeyPress:
+        return HandleKeyPress(w, source, static_cast<QKeyEvent*>(e), custom);
+    case QEvent::KeyRelease:
+        return HandleKeyRelease(w, static_cast<QKeyEvent*>(e), custom);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        QPoint p = me->position().toPoint();
-        if (source && source != w->widget && w->widget && w->widget->isAncestorOf(source))
-            p = source->mapTo(w->widget.data(), p);
-        LParam lp = MakeLParam(p.x(), p.y());
-        std::optional<Msg> msg;
-        if (e->type() == QEvent::MouseMove) {
-            g_cursorWindow = w;
-            SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w),
-                        MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
-            if (!IsLive(w)) return true;
-            msg = Msg::MouseMove;
-        } else {
-            msg = MouseMessage(w, me);
-            if (!msg) return custom;
-        }
-        bool passed = SendForQt(w, *msg, MouseKeysOf(me), lp);
-        return custom || !passed || !IsLive(w);
-    }
-    case QEvent::FocusIn: {
-        ++g_focusIns;
-        HWnd previous =
-            g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
-        g_lastFocus = w;
-        g_fallbackFocus = w;
-        SendMessage(w, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
+    case QEvent::MouseMove:
+        return HandleMouse(w, source, static_cast<QMouseEvent*>(e), custom);
+    case QEvent::FocusIn:
+        HandleFocusIn(w);
         return false;
-    }
-    case QEvent::FocusOut: {
-        QWidget* next = QApplication::focusWidget();
-        HWnd to = next ? WindowOf(next) : nullptr;
-        if (to) to = KeyWindow(to);
-        if (to == w) return false;
-        SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
+    case QEvent::FocusOut:
+        HandleFocusOut(w);
         return false;
-    }
     case QEvent::Resize:
-        if (source == w->widget) {
-            if (custom) {
-                LayoutBars(w);
-                EnsureSurface(w);
-                if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
-                    // a new size repaints the whole window
-                    w->blitOnly = QRegion();
-                    w->pending += w->widget->rect();
-                    w->eraseNeeded = true;
-                }
-            }
-            SendSize(w);
-        }
+        if (source == w->widget) HandleResize(w, custom);
         return false;
     case QEvent::Move:
         if (source == OuterWidget(w)) {
@@ -676,16 +709,8 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         // a control: its procedures see the paint; the default one lets Qt paint
         if (!w->overlay.isNull()) w->overlay.fill(Qt::transparent);
         return !SendForQt(w, Msg::Paint, 0, 0);
-    case QEvent::Wheel: {
-        if (!custom || !w->bars[SbVert].shown) return false;
-        int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if (delta == 0) return true;
-        unsigned code = delta > 0 ? SbLineUp : SbLineDown;
-        for (int i = 0; i < 3 && IsLive(w); ++i)
-            SendMessage(w, Msg::VScroll, MakeWParam(code, 0), 0);
-        if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
-        return true;
-    }
+    case QEvent::Wheel:
+        return HandleWheel(w, static_cast<QWheelEvent*>(e), custom);
     default:
         return false;
     }
