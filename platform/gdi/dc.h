@@ -25,16 +25,16 @@ struct TextMetrics {
     int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
-    int internal_leading = 0;  // height - character height
-    int external_leading = 0;  // extra space the face asks for between lines
-    int ave_char_width = 0;
-    int max_char_width = 0;
+    int internalLeading = 0; // height - character height
+    int externalLeading = 0; // extra space the face asks for between lines
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
     int weight = 0;
     bool italic = false;
     bool underlined = false;
-    bool struck_out = false;
-    std::uint8_t pitch_and_family = 0;  // low bit set = variable pitch, as the original
-    std::uint8_t char_set = 0;
+    bool struckOut = false;
+    std::uint8_t pitchAndFamily = 0; // low bit set = variable pitch, as the original
+    std::uint8_t charSet = 0;
 };
 
 // Everything SaveDC keeps. A window whose class keeps one device context
@@ -43,17 +43,17 @@ struct DCState {
     Pen pen;
     Brush brush;
     Font font;
-    Rgb text_color = colors::kBlack;
-    Rgb bk_color = colors::kWhite;
-    BkMode bk_mode = BkMode::Opaque;
-    TextAlign text_align = TextAlign::Left | TextAlign::Top;
-    MapMode map_mode = MapMode::Text;
-    Point window_org;
-    Point viewport_org;
-    Size window_ext{1, 1};
-    Size viewport_ext{1, 1};
-    Point brush_org;               // device pixels
-    Point current_position;        // logical
+    Rgb textColor = colors::kBlack;
+    Rgb bkColor = colors::kWhite;
+    BkMode bkMode = BkMode::Opaque;
+    TextAlign textAlign = TextAlign::Left | TextAlign::Top;
+    MapMode mapMode = MapMode::Text;
+    Point windowOrg;
+    Point viewportOrg;
+    Size windowExt{1, 1};
+    Size viewportExt{1, 1};
+    Point brushOrg;                // device pixels
+    Point currentPosition;         // logical
     std::optional<Rect> clip;      // device pixels; none = the whole device
 };
 
@@ -142,7 +142,7 @@ public:
     // With the null pen the filled area is one pixel smaller on the right and
     // the bottom, as the original draws it.
     void Rectangle(const Rect& r);
-    void RoundRect(const Rect& r, int corner_width, int corner_height);
+    void RoundRect(const Rect& r, int cornerWidth, int cornerHeight);
     void Ellipse(const Rect& r);
     void FillRect(const Rect& r, const Brush& brush);
     void FrameRect(const Rect& r, const Brush& brush);  // one logical unit wide
@@ -154,11 +154,11 @@ public:
     Rgb GetPixel(Point p) const;
 
     // ---- bitmaps ----
-    // Copies width x height logical units from (src_x, src_y) of the source
+    // Copies width x height logical units from (srcX, srcY) of the source
     // DC (an image or memory DC) to (x, y) here, combined by the operation.
     // A monochrome source paints its black pixels in this DC's text colour and
     // its white ones in the background colour.
-    bool BitBlt(int x, int y, int width, int height, const DC& source, int src_x, int src_y,
+    bool BitBlt(int x, int y, int width, int height, const DC& source, int srcX, int srcY,
                 RasterOp op);
     bool StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterOp op);
 
