@@ -24,7 +24,7 @@ plat::Font MakeFont(const std::string& face, int height, int width, int weight, 
     f.height = height;
     f.width = width;
     f.weight = weight;
-    f.strike_out = strike;
+    f.strikeOut = strike;
     return plat::Font::Create(f);
 }
 
