@@ -58,7 +58,9 @@ bool PasteEvent(CalendarBuffer& buffer, CalendarDay& day, int slot, std::string_
         return false;
     }
     switch (RangeConflict(day, slot, n)) {
-    case Conflict::Refused: ShowMessage(kIdsScheduleConflict, {}, kError); return false;
+    case Conflict::Refused:
+        ShowMessage(kIdsScheduleConflict, {}, kError);
+        return false;
     case Conflict::Ask:
         if (plat::MessageBox(nullptr, ConflictQuestion(day, slot, n, dateStamp),
                              plat::LoadString(kIdsScheduleConflict),
@@ -66,7 +68,8 @@ bool PasteEvent(CalendarBuffer& buffer, CalendarDay& day, int slot, std::string_
             return false;
         ClearOverwrittenAttributes(day, slot, n);
         break;
-    case Conflict::Free: break;
+    case Conflict::Free:
+        break;
     }
     PlaceEvent(day, buffer.event, slot);
     buffer.Clear();
@@ -108,13 +111,13 @@ bool PasteCall(CalendarBuffer& buffer, CallDay& day, int row, std::string_view d
 
 bool AskToClear(CalendarBuffer& buffer) {
     if (buffer.state == CalendarBuffer::Empty) return false;
-    const int id = buffer.state == CalendarBuffer::HoldsEvent ? kIdsDeleteBufferEvent
-                                                              : kIdsDeleteBufferCall;
+    const int id =
+        buffer.state == CalendarBuffer::HoldsEvent ? kIdsDeleteBufferEvent : kIdsDeleteBufferCall;
     if (ShowMessage(id, {}, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes) buffer.Clear();
     return false;
 }
 
-}  // namespace
+} // namespace
 
 ItemBuffer BufferKindFor(const CalendarBuffer& buffer, SlotKind side) {
     if (buffer.state == CalendarBuffer::Empty) return ItemBuffer::Empty;
@@ -164,7 +167,8 @@ bool RunBufferCommand(CalendarBuffer& buffer, ScheduleDays& days, unsigned comma
         return events ? TakeEvent(buffer, day, row, cut) : TakeCall(buffer, calls, row, cut);
     }
     case CmdItemPaste:
-        return events ? PasteEvent(buffer, day, row, dateStamp) : PasteCall(buffer, calls, row, dateStamp);
+        return events ? PasteEvent(buffer, day, row, dateStamp)
+                      : PasteCall(buffer, calls, row, dateStamp);
     case CmdItemDelete:
         if (events) {
             if (DeleteEvent(day, row)) return true;
@@ -174,8 +178,9 @@ bool RunBufferCommand(CalendarBuffer& buffer, ScheduleDays& days, unsigned comma
         if (row < 0 || row >= kCallRows) return false;
         ClearCallRow(calls, row);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-}  // namespace qln
+} // namespace qln

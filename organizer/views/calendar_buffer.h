@@ -53,4 +53,4 @@ bool PopupOpens(const CalendarBuffer& buffer, const ScheduleDays& days, SlotKind
 bool RunBufferCommand(CalendarBuffer& buffer, ScheduleDays& days, unsigned command, SlotKind side,
                       int row, std::string_view dateStamp);
 
-}  // namespace qln
+} // namespace qln

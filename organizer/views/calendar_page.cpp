@@ -36,7 +36,8 @@ int MonthGridDayAt(const CalendarGeometry& g, plat::TimeValue day, int x, int y)
     if (x < grid.left || x >= grid.left + 7 * grid.column || y < grid.top + grid.rowHeight ||
         y >= grid.top + (rows + 1) * grid.rowHeight)
         return 0;
-    return DayOfCell(state, false, (x - grid.left) / grid.column + 1, (y - grid.top) / grid.rowHeight);
+    return DayOfCell(state, false, (x - grid.left) / grid.column + 1,
+                     (y - grid.top) / grid.rowHeight);
 }
 
 int RowAt(const CalendarGeometry& g, int y, int top, int firstVisible, int visibleRows) {
@@ -62,4 +63,4 @@ std::optional<plat::TimeValue> StepMonths(plat::TimeValue day, int months) {
     return MakeTime(code, mon, mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -18,7 +18,7 @@ struct CalendarGeometry {
     int height = 0;
     int fontHeight = 1;
     int charWidth = 1;
-    int timeWidth = 0;  // the widest time text
+    int timeWidth = 0; // the widest time text
 
     int RowPitch() const { return fontHeight + 4; }
     int Middle() const { return width / 2; }
@@ -62,4 +62,4 @@ int FirstSlotOnShow(bool today, int slotOfNow, int visibleSlots);
 // length), or nothing when that leaves January 1971 - December 2105.
 std::optional<plat::TimeValue> StepMonths(plat::TimeValue day, int months);
 
-}  // namespace qln
+} // namespace qln

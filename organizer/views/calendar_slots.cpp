@@ -11,14 +11,17 @@ namespace {
 
 constexpr int kFlagBytes = static_cast<int>(kDayHeaderSize);
 
-std::uint8_t& Flag(CalendarDay& day, int byte) { return day.dayheader[static_cast<std::size_t>(byte)]; }
+std::uint8_t& Flag(CalendarDay& day, int byte) {
+    return day.dayheader[static_cast<std::size_t>(byte)];
+}
 
 void SetEndMark(CalendarDay& day, int byte) {
     if (byte > 0 && byte < kFlagBytes) Flag(day, byte) |= SlotFlag::EventEnd;
 }
 
 void RemoveEndMark(CalendarDay& day, int byte) {
-    if (byte > 0 && byte < kFlagBytes) Flag(day, byte) &= static_cast<std::uint8_t>(~SlotFlag::EventEnd);
+    if (byte > 0 && byte < kFlagBytes)
+        Flag(day, byte) &= static_cast<std::uint8_t>(~SlotFlag::EventEnd);
 }
 
 // Flags, entry and lead time of a slot gone.
@@ -45,14 +48,16 @@ int Extend(CalendarDay& day, int from, int end, const OverwriteQuestion& ask) {
             const int oldEnd = EventEndOf(day, s);
             Flag(day, s) &= static_cast<std::uint8_t>(~SlotFlag::EventStart);
             RemoveEndMark(day, mark);
-            for (int k = end; k < oldEnd; ++k) ClearSlot(day, k);
+            for (int k = end; k < oldEnd; ++k)
+                ClearSlot(day, k);
         }
-        Flag(day, s) = static_cast<std::uint8_t>((Flag(day, s) | SlotFlag::Use) & ~SlotFlag::EventEnd);
+        Flag(day, s) =
+            static_cast<std::uint8_t>((Flag(day, s) | SlotFlag::Use) & ~SlotFlag::EventEnd);
     }
     return end;
 }
 
-}  // namespace
+} // namespace
 
 std::uint8_t SlotFlags(const CalendarDay& day, int slot) {
     return IsSlot(slot) ? day.dayheader[static_cast<std::size_t>(slot)] : 0;
@@ -74,7 +79,8 @@ int EventEndOf(const CalendarDay& day, int start) {
 int EventCovering(const CalendarDay& day, int slot) {
     if (!IsSlot(slot) || IsFlagSet(SlotFlags(day, slot), SlotFlag::EventStart)) return -1;
     for (int s = slot - 1; s >= 0; --s)
-        if (IsFlagSet(SlotFlags(day, s), SlotFlag::EventStart)) return EventEndOf(day, s) > slot ? s : -1;
+        if (IsFlagSet(SlotFlags(day, s), SlotFlag::EventStart))
+            return EventEndOf(day, s) > slot ? s : -1;
     return -1;
 }
 
@@ -172,7 +178,8 @@ std::string ConflictQuestion(const CalendarDay& day, int t, int n, std::string_v
 
 std::size_t CopiedEvent::TextBytes() const {
     std::size_t bytes = 0;
-    for (const auto& e : entries) bytes += e.size() + 1;
+    for (const auto& e : entries)
+        bytes += e.size() + 1;
     return bytes;
 }
 
@@ -195,8 +202,9 @@ void PlaceEvent(CalendarDay& day, const CopiedEvent& event, int t) {
         const auto at = static_cast<std::size_t>(i);
         ReplaceEntry(day.text, static_cast<std::size_t>(s), event.entries[at]);
         const std::uint8_t copied = event.flags[at];
-        std::uint8_t add = SlotFlag::Use | (copied & (SlotFlag::TextAttached | SlotFlag::Unconfirmed |
-                                                      SlotFlag::EventStart));
+        std::uint8_t add =
+            SlotFlag::Use |
+            (copied & (SlotFlag::TextAttached | SlotFlag::Unconfirmed | SlotFlag::EventStart));
         if (!event.entries[at].empty() || n == 1)
             add |= copied & (SlotFlag::HasNote | SlotFlag::HasAlarm);
         Flag(day, s) |= add;
@@ -208,7 +216,8 @@ void PlaceEvent(CalendarDay& day, const CopiedEvent& event, int t) {
 void ClearOverwrittenAttributes(CalendarDay& day, int t, int n) {
     constexpr auto kGone = static_cast<std::uint8_t>(
         ~(SlotFlag::Recurring | SlotFlag::HasNote | SlotFlag::HasAlarm | SlotFlag::Unconfirmed));
-    for (int s = t; s < t + n && IsSlot(s); ++s) Flag(day, s) &= kGone;
+    for (int s = t; s < t + n && IsSlot(s); ++s)
+        Flag(day, s) &= kGone;
 }
 
 bool DeleteEvent(CalendarDay& day, int slot) {
@@ -217,7 +226,8 @@ bool DeleteEvent(CalendarDay& day, int slot) {
     const int end = EventEndOf(day, slot);
     const int mark = multi ? EndMarkOf(day, slot) : -1;
     const std::uint8_t carried = SlotFlags(day, slot) & SlotFlag::EventEnd;
-    for (int s = slot; s < end; ++s) ClearSlot(day, s);
+    for (int s = slot; s < end; ++s)
+        ClearSlot(day, s);
     Flag(day, slot) = carried;
     RemoveEndMark(day, mark);
     return true;
@@ -245,4 +255,4 @@ int CommitCallTitle(CallDay& day, int row, std::string_view title) {
     return 1;
 }
 
-}  // namespace qln
+} // namespace qln

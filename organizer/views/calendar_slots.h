@@ -20,7 +20,9 @@ namespace qln {
 inline constexpr std::uint8_t kSlotAttributes =
     SlotFlag::HasAlarm | SlotFlag::Recurring | SlotFlag::Unconfirmed | SlotFlag::HasNote;
 
-inline constexpr bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+inline constexpr bool IsSlot(int slot) {
+    return slot >= 0 && slot < kSlotCount;
+}
 
 // The flag byte of a slot (0 outside 0-37).
 std::uint8_t SlotFlags(const CalendarDay& day, int slot);
@@ -35,7 +37,9 @@ int EventEndOf(const CalendarDay& day, int start);
 // The first slot of the multi-slot event that `slot` lies inside, not being
 // its first slot; -1 when it lies inside none.
 int EventCovering(const CalendarDay& day, int slot);
-inline bool InsideEvent(const CalendarDay& day, int slot) { return EventCovering(day, slot) >= 0; }
+inline bool InsideEvent(const CalendarDay& day, int slot) {
+    return EventCovering(day, slot) >= 0;
+}
 
 // Whether a slot holds text (title or note).
 bool SlotHasText(const CalendarDay& day, int slot);
@@ -87,4 +91,4 @@ int CommitEventTitle(CalendarDay& day, int slot, std::string_view title);
 // The same for a call row: a title sets Use, an erased one empties the row.
 int CommitCallTitle(CallDay& day, int row, std::string_view title);
 
-}  // namespace qln
+} // namespace qln

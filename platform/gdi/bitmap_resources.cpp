@@ -12,4 +12,4 @@ Bitmap LoadBitmap(int id) {
     return bytes ? Bitmap::FromBmp(*bytes) : Bitmap{};
 }
 
-}  // namespace plat
+} // namespace plat

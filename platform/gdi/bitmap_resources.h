@@ -8,4 +8,4 @@ namespace plat {
 // The bitmap resource `id`; an empty bitmap when there is none or it cannot be read.
 Bitmap LoadBitmap(int id);
 
-}  // namespace plat
+} // namespace plat

@@ -1,19 +1,19 @@
 #include "organizer/shell/ui/main_window.h"
 
+#include "organizer/base/data_directory.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
+#include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
-#include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/base/data_directory.h"
 
 #include "organizer/shell/command_table.h"
 #include "organizer/shell/menu_state.h"
@@ -339,9 +339,9 @@ void DispatchCommand(unsigned command) {
         ShowHelp(context);
         return;
     }
-    if (view == ViewCalendar && (command == CmdItemCut || command == CmdItemCopy ||
-                                 command == CmdItemPaste || command == CmdItemDelete ||
-                                 command == CmdClearBuffer)) {
+    if (view == ViewCalendar &&
+        (command == CmdItemCut || command == CmdItemCopy || command == CmdItemPaste ||
+         command == CmdItemDelete || command == CmdClearBuffer)) {
         CalendarBufferCommand(command);
         return;
     }

@@ -2,7 +2,11 @@
 
 namespace qln {
 
-bool OpenEventEntry(plat::HWnd, int) { return false; }
-bool OpenCallEntry(plat::HWnd, int) { return false; }
+bool OpenEventEntry(plat::HWnd, int) {
+    return false;
+}
+bool OpenCallEntry(plat::HWnd, int) {
+    return false;
+}
 
-}  // namespace qln
+} // namespace qln

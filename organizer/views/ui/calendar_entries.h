@@ -11,4 +11,4 @@ namespace qln {
 bool OpenEventEntry(plat::HWnd owner, int slot);
 bool OpenCallEntry(plat::HWnd owner, int row);
 
-}  // namespace qln
+} // namespace qln

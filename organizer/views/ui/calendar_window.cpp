@@ -14,9 +14,9 @@
 #include "organizer/views/calendar_buffer.h"
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
+#include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
-#include "organizer/views/special_days.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/message_box.h"
@@ -79,22 +79,34 @@ CalendarWindow& Cal() {
     return state;
 }
 
-ScheduleDays& Days() { return Schedule().days; }
+ScheduleDays& Days() {
+    return Schedule().days;
+}
 
-bool Showing() { return Cal().window && Shell().CurrentView == ViewCalendar; }
+bool Showing() {
+    return Cal().window && Shell().CurrentView == ViewCalendar;
+}
 
-std::string DateText() { return FormatDateStamp(Days().currentDay, Cal().intl); }
+std::string DateText() {
+    return FormatDateStamp(Days().currentDay, Cal().intl);
+}
 
 bool SideEditable(SlotKind side) {
     return (side == SlotKind::Event ? Days().calendar.state : Days().calls.state) != kDayNoFile;
 }
 
-int FirstOf(SlotKind side) { return side == SlotKind::Event ? Cal().firstSlot : Cal().firstCall; }
+int FirstOf(SlotKind side) {
+    return side == SlotKind::Event ? Cal().firstSlot : Cal().firstCall;
+}
 int VisibleOf(SlotKind side) {
     return side == SlotKind::Event ? Cal().g.VisibleSlots() : Cal().g.VisibleCalls();
 }
-int RowsOf(SlotKind side) { return side == SlotKind::Event ? kSlotCount : kCallRows; }
-int TopOf(SlotKind side) { return side == SlotKind::Event ? Cal().g.EventTop() : Cal().g.CallTop(); }
+int RowsOf(SlotKind side) {
+    return side == SlotKind::Event ? kSlotCount : kCallRows;
+}
+int TopOf(SlotKind side) {
+    return side == SlotKind::Event ? Cal().g.EventTop() : Cal().g.CallTop();
+}
 
 // ---- the RowEditor ---------------------------------------------------------
 
@@ -107,7 +119,8 @@ std::string RowTitle(SlotKind side, int row) {
 plat::Rect EditorRect() {
     const CalendarWindow& c = Cal();
     const int y = TopOf(c.side) + (c.row - FirstOf(c.side)) * c.g.RowPitch();
-    if (c.side == SlotKind::Event) return {c.g.EventTextLeft(), y, c.g.EventTextRight(), y + c.g.RowPitch()};
+    if (c.side == SlotKind::Event)
+        return {c.g.EventTextLeft(), y, c.g.EventTextRight(), y + c.g.RowPitch()};
     return {c.g.CallTextLeft(), y, c.g.CallStatusLeft() - 2, y + c.g.RowPitch()};
 }
 
@@ -124,8 +137,9 @@ void PlaceEditor() {
 void LoadEditor() {
     CalendarWindow& c = Cal();
     if (!c.editor) return;
-    const bool done = c.side == SlotKind::Call &&
-                      IsFlagSet(Days().calls.day.callheader[static_cast<std::size_t>(c.row)], CallFlag::CallDone);
+    const bool done =
+        c.side == SlotKind::Call &&
+        IsFlagSet(Days().calls.day.callheader[static_cast<std::size_t>(c.row)], CallFlag::CallDone);
     plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, false);
     plat::SetWindowText(c.editor, RowTitle(c.side, c.row));
     plat::SendMessage(c.editor, Msg::EditSetModify, 0);
@@ -155,8 +169,9 @@ bool Commit() {
         return false;
     }
     const std::string title = plat::GetWindowText(c.editor);
-    const int stored = c.side == SlotKind::Event ? CommitEventTitle(Days().calendar.day, c.row, title)
-                                                 : CommitCallTitle(Days().calls.day, c.row, title);
+    const int stored = c.side == SlotKind::Event
+                           ? CommitEventTitle(Days().calendar.day, c.row, title)
+                           : CommitCallTitle(Days().calls.day, c.row, title);
     if (stored < 0) {
         ShowMessage(kIdsNotEnoughSpaceFor, DateText(), plat::MbOk | plat::MbIconStop);
         return false;
@@ -246,7 +261,8 @@ void ResetForShownDay() {
     if (c.g.height <= 0) return;
     c.dayChanged = false;
     const plat::TimeValue now = plat::Now();
-    c.firstSlot = FirstSlotOnShow(IsSameDay(Days().currentDay, now), SlotOfTime(now), c.g.VisibleSlots());
+    c.firstSlot =
+        FirstSlotOnShow(IsSameDay(Days().currentDay, now), SlotOfTime(now), c.g.VisibleSlots());
     c.firstCall = 0;
     UpdateScrollBars();
     c.side = SlotKind::Call;
@@ -280,7 +296,9 @@ void StepDay(int months) {
 
 // ---- drawing ----------------------------------------------------------------
 
-void Fill(plat::DC& dc, const plat::Rect& r, plat::Rgb colour) { dc.FillRect(r, plat::Brush::Solid(colour)); }
+void Fill(plat::DC& dc, const plat::Rect& r, plat::Rgb colour) {
+    dc.FillRect(r, plat::Brush::Solid(colour));
+}
 
 void Line(plat::DC& dc, plat::Rgb colour, plat::Point a, plat::Point b) {
     plat::Pen old = dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 1, colour));
@@ -300,7 +318,8 @@ void Icon(plat::DC& dc, int id, int x, int y, int size) {
     if (!memory) return;
     memory->SelectObject(bitmap);
     const int w = std::min(bitmap.Width(), size), h = std::min(bitmap.Height(), size + 4);
-    dc.BitBlt(x + (size - w) / 2, y + (size + 4 - h) / 2, w, h, *memory, 0, 0, plat::RasterOp::SrcCopy);
+    dc.BitBlt(x + (size - w) / 2, y + (size + 4 - h) / 2, w, h, *memory, 0, 0,
+              plat::RasterOp::SrcCopy);
 }
 
 void PaintEvents(plat::DC& dc) {
@@ -317,15 +336,18 @@ void PaintEvents(plat::DC& dc) {
         const std::uint8_t f = SlotFlags(day, slot);
         // Time column, highlighted while dragging.
         plat::Rgb timeBack = kLightGrey;
-        if (c.dragAnchor >= 0 && slot == c.dragAnchor) timeBack = kStartColour;
-        else if (c.dragAnchor >= 0 && slot > c.dragAnchor && slot <= highlightEnd) timeBack = kInsideColour;
+        if (c.dragAnchor >= 0 && slot == c.dragAnchor)
+            timeBack = kStartColour;
+        else if (c.dragAnchor >= 0 && slot > c.dragAnchor && slot <= highlightEnd)
+            timeBack = kInsideColour;
         Fill(dc, {g.TimeLeft(), y, g.IconLeft(), y + pitch - 1}, timeBack);
         dc.SetTextColor(slot == nowSlot ? kBlue : kBlack);
         dc.TextOut(g.TimeLeft() + 2, y + 2, TimeColumnText(slot));
         // Icons.
         Fill(dc, {g.IconLeft(), y, g.EventTextLeft(), y + pitch - 1}, kWhite);
         if (IsFlagSet(f, SlotFlag::HasAlarm)) Icon(dc, 70, g.IconLeft(), y, kIconColumnWidth);
-        if (IsFlagSet(f, SlotFlag::HasNote)) Icon(dc, 71, g.IconLeft() + kIconColumnWidth, y, kIconColumnWidth);
+        if (IsFlagSet(f, SlotFlag::HasNote))
+            Icon(dc, 71, g.IconLeft() + kIconColumnWidth, y, kIconColumnWidth);
         const int third = g.IconLeft() + 2 * kIconColumnWidth;
         if (IsFlagSet(f, SlotFlag::Unconfirmed))
             Icon(dc, 97, third, y, kIconColumnWidth);
@@ -333,11 +355,14 @@ void PaintEvents(plat::DC& dc) {
             Icon(dc, 98, third, y, kIconColumnWidth);
         // Text.
         plat::Rgb back = kWhite;
-        if (IsFlagSet(f, SlotFlag::EventStart)) back = kStartColour;
-        else if (InsideEvent(day, slot)) back = kInsideColour;
+        if (IsFlagSet(f, SlotFlag::EventStart))
+            back = kStartColour;
+        else if (InsideEvent(day, slot))
+            back = kInsideColour;
         Fill(dc, {g.EventTextLeft(), y, g.EventTextRight(), y + pitch - 1}, back);
         dc.SetTextColor(kBlack);
-        dc.TextOut(g.EventTextLeft() + 2, y + 2, EntryTitle(day.text, static_cast<std::size_t>(slot), kRowTitleMax));
+        dc.TextOut(g.EventTextLeft() + 2, y + 2,
+                   EntryTitle(day.text, static_cast<std::size_t>(slot), kRowTitleMax));
     }
 }
 
@@ -347,13 +372,14 @@ void PaintCalls(plat::DC& dc) {
     const CallDay& calls = Days().calls.day;
     const int pitch = g.RowPitch();
     // The banner above the list: white on the banner colour.
-    const plat::Rect banner{g.CallLeft(), g.CallTop() - pitch, g.CallScrollLeft() + kListScrollWidth,
-                            g.CallTop() - 1};
+    const plat::Rect banner{g.CallLeft(), g.CallTop() - pitch,
+                            g.CallScrollLeft() + kListScrollWidth, g.CallTop() - 1};
     Fill(dc, banner, kBanner);
     dc.SetTextColor(kWhite);
     plat::Rect bannerText = banner;
     dc.DrawText(plat::LoadString(kIdsCallsForToday), bannerText,
-                plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter | plat::DrawTextFormat::SingleLine);
+                plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
+                    plat::DrawTextFormat::SingleLine);
     for (int i = 0; i < g.VisibleCalls(); ++i) {
         const int row = c.firstCall + i;
         if (row >= kCallRows) break;
@@ -361,9 +387,11 @@ void PaintCalls(plat::DC& dc) {
         const std::uint8_t f = calls.callheader[static_cast<std::size_t>(row)];
         Fill(dc, {g.CallLeft(), y, g.CallScrollLeft(), y + pitch - 1}, kWhite);
         if (IsFlagSet(f, CallFlag::CallDone)) Icon(dc, 82, g.CallLeft(), y, kIconColumnWidth);
-        plat::Font old = dc.SelectObject(IsFlagSet(f, CallFlag::CallDone) ? c.fonts.strike : c.fonts.normal);
+        plat::Font old =
+            dc.SelectObject(IsFlagSet(f, CallFlag::CallDone) ? c.fonts.strike : c.fonts.normal);
         dc.SetTextColor(kBlack);
-        dc.TextOut(g.CallTextLeft() + 2, y + 2, EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
+        dc.TextOut(g.CallTextLeft() + 2, y + 2,
+                   EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
         dc.SelectObject(old);
     }
 }
@@ -379,15 +407,19 @@ void PaintStatusBar(plat::DC& dc) {
         return std::to_string(first + 1) + " - " + std::to_string(std::min(first + visible, rows));
     };
     const int y = bar.top + (kStatusBarHeight - g.fontHeight) / 2;
-    dc.TextOut(4, y, plat::LoadString(kIdsCallItemLabel) + range(c.firstCall, g.VisibleCalls(), kCallRows));
+    dc.TextOut(4, y,
+               plat::LoadString(kIdsCallItemLabel) +
+                   range(c.firstCall, g.VisibleCalls(), kCallRows));
     const std::string right =
         plat::LoadString(kIdsCalendarItemLabel) + range(c.firstSlot, g.VisibleSlots(), kSlotCount);
     dc.TextOut(g.width - dc.GetTextExtent(right).cx - 4, y, right);
-    const std::string conference = ConferenceText(ProgramSpecialDayLists().conferences, Days().currentDay);
+    const std::string conference =
+        ConferenceText(ProgramSpecialDayLists().conferences, Days().currentDay);
     if (!conference.empty()) {
         plat::Rect centre{g.width / 4, bar.top, g.width * 3 / 4, bar.bottom};
         dc.DrawText(conference, centre,
-                    plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter | plat::DrawTextFormat::SingleLine);
+                    plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
+                        plat::DrawTextFormat::SingleLine);
     }
 }
 
@@ -412,13 +444,16 @@ void Paint(HWnd w) {
 // ---- mouse ------------------------------------------------------------------
 
 plat::Point PointOf(LParam lp) {
-    return {plat::LowSigned(static_cast<std::uintmax_t>(lp)), plat::HighSigned(static_cast<std::uintmax_t>(lp))};
+    return {plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+            plat::HighSigned(static_cast<std::uintmax_t>(lp))};
 }
 
 int SlotAt(int y) {
     return RowAt(Cal().g, y, Cal().g.EventTop(), Cal().firstSlot, Cal().g.VisibleSlots());
 }
-int CallAt(int y) { return RowAt(Cal().g, y, Cal().g.CallTop(), Cal().firstCall, Cal().g.VisibleCalls()); }
+int CallAt(int y) {
+    return RowAt(Cal().g, y, Cal().g.CallTop(), Cal().firstCall, Cal().g.VisibleCalls());
+}
 
 // A click under the list's last row (slot 37, call 19).
 bool PastLastRow(SlotKind side, int y) {
@@ -435,14 +470,16 @@ int DragSlotAt(int y) {
     }
     const int bottom = g.EventTop() + g.VisibleSlots() * g.RowPitch();
     if (y >= bottom) {
-        if (Cal().firstSlot + g.VisibleSlots() < kSlotCount) ScrollList(SlotKind::Event, Cal().firstSlot + 1);
+        if (Cal().firstSlot + g.VisibleSlots() < kSlotCount)
+            ScrollList(SlotKind::Event, Cal().firstSlot + 1);
         return std::min(Cal().firstSlot + g.VisibleSlots() - 1, kSlotCount - 1);
     }
     return std::min((y - g.EventTop()) / g.RowPitch() + Cal().firstSlot, kSlotCount - 1);
 }
 
 bool AskOverlap() {
-    return ShowMessage(kIdsOverlappedSchedule, {}, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
+    return ShowMessage(kIdsOverlappedSchedule, {}, plat::MbYesNo | plat::MbIconQuestion) ==
+           plat::IdYes;
 }
 
 void EventClick(plat::Point p, bool control) {
@@ -558,7 +595,8 @@ void DeleteRowAsked(plat::Point p) {
         return;
     }
     Commit();
-    if (ShowMessage(kIdsDeleteQuoted, RowTitle(side, row), plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
+    if (ShowMessage(kIdsDeleteQuoted, RowTitle(side, row), plat::MbYesNo | plat::MbIconQuestion) !=
+        plat::IdYes)
         return;
     if (events)
         DeleteEvent(Days().calendar.day, row);
@@ -599,10 +637,10 @@ void Popup(plat::Point client, SlotKind side, int row) {
                                                  {CmdItemDelete, items.remove}};
     int text = first;
     for (const auto& [command, enabled] : entries)
-        plat::AppendMenu(menu, plat::MfString | (enabled ? plat::MfEnabled : plat::MfGrayed), command,
-                         plat::LoadString(text++));
-    plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed), CmdClearBuffer,
-                     plat::LoadString(kIdsPopupClearBuffer));
+        plat::AppendMenu(menu, plat::MfString | (enabled ? plat::MfEnabled : plat::MfGrayed),
+                         command, plat::LoadString(text++));
+    plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed),
+                     CmdClearBuffer, plat::LoadString(kIdsPopupClearBuffer));
     popupSide = side;
     popupRow = row;
     const plat::Point at = plat::ClientToScreen(c.window, client);
@@ -630,15 +668,20 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             return 0;
         }
         case plat::KeyReturn:
-        case plat::KeyDown: StepRow(1); return 0;
-        case plat::KeyUp: StepRow(-1); return 0;
+        case plat::KeyDown:
+            StepRow(1);
+            return 0;
+        case plat::KeyUp:
+            StepRow(-1);
+            return 0;
         case plat::KeyPageUp:
         case plat::KeyPageDown: {
             const int page = c.side == SlotKind::Event ? kEventPageSlots : c.g.VisibleCalls();
             ScrollBy(c.side, wp == plat::KeyPageUp ? -page : page);
             return 0;
         }
-        default: break;
+        default:
+            break;
         }
         if (control && wp == 'E') {
             if (!Commit()) return 0;
@@ -671,8 +714,11 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         Popup(p, c.side, c.row);
         return 0;
     }
-    case Msg::KillFocus: Commit(); break;
-    default: break;
+    case Msg::KillFocus:
+        Commit();
+        break;
+    default:
+        break;
     }
     return plat::CallWindowProc(c.editorProc, w, msg, wp, lp);
 }
@@ -690,7 +736,8 @@ void CreateFonts(HWnd w) {
         c.g.fontHeight = std::max(tm.height, 1);
         c.g.charWidth = std::max(dc->GetTextExtent("x").cx, 1);
         int widest = 0;
-        for (int s = 0; s < kSlotCount; ++s) widest = std::max(widest, dc->GetTextExtent(TimeColumnText(s)).cx);
+        for (int s = 0; s < kSlotCount; ++s)
+            widest = std::max(widest, dc->GetTextExtent(TimeColumnText(s)).cx);
         c.g.timeWidth = widest + 4;
         dc->SelectObject(old);
         plat::ReleaseDC(w, dc);
@@ -700,14 +747,21 @@ void CreateFonts(HWnd w) {
 bool CreateChildren(HWnd w) {
     using namespace plat;
     CalendarWindow& c = Cal();
-    c.editor = CreateWindow("edit", "", WsChild | WsVisible | EsAutoHScroll, 0, 0, 0, 0, w, kIdRowEditor);
-    c.yearBar = CreateWindow("scrollbar", "", WsChild | WsVisible | SbsHorz, 0, 0, 0, 0, w, kIdYearBar);
-    c.monthBar = CreateWindow("scrollbar", "", WsChild | WsVisible | SbsHorz, 0, 0, 0, 0, w, kIdMonthBar);
-    c.callBar = CreateWindow("scrollbar", "", WsChild | WsVisible | SbsVert, 0, 0, 0, 0, w, kIdCallBar);
-    c.eventBar = CreateWindow("scrollbar", "", WsChild | WsVisible | SbsVert, 0, 0, 0, 0, w, kIdEventBar);
+    c.editor =
+        CreateWindow("edit", "", WsChild | WsVisible | EsAutoHScroll, 0, 0, 0, 0, w, kIdRowEditor);
+    c.yearBar =
+        CreateWindow("scrollbar", "", WsChild | WsVisible | SbsHorz, 0, 0, 0, 0, w, kIdYearBar);
+    c.monthBar =
+        CreateWindow("scrollbar", "", WsChild | WsVisible | SbsHorz, 0, 0, 0, 0, w, kIdMonthBar);
+    c.callBar =
+        CreateWindow("scrollbar", "", WsChild | WsVisible | SbsVert, 0, 0, 0, 0, w, kIdCallBar);
+    c.eventBar =
+        CreateWindow("scrollbar", "", WsChild | WsVisible | SbsVert, 0, 0, 0, 0, w, kIdEventBar);
     c.predefined = CreateWindow("combobox", plat::LoadString(kIdsPredefinedEvents),
-                                WsChild | WsVisible | WsVScroll | CbsDropDownList, 0, 0, 0, 0, w, kIdPredefined);
-    if (!c.editor || !c.yearBar || !c.monthBar || !c.callBar || !c.eventBar || !c.predefined) return false;
+                                WsChild | WsVisible | WsVScroll | CbsDropDownList, 0, 0, 0, 0, w,
+                                kIdPredefined);
+    if (!c.editor || !c.yearBar || !c.monthBar || !c.callBar || !c.eventBar || !c.predefined)
+        return false;
     SendMessage(c.editor, Msg::EditLimitText, kRowTitleMax);
     SetWindowFont(c.editor, c.fonts.normal, false);
     c.editorProc = SetWindowProc(c.editor, ROWEDITORPROC);
@@ -759,8 +813,9 @@ void Size(int width, int height) {
         plat::MoveWindow(c.callBar, g.CallScrollLeft(), g.CallTop(), kListScrollWidth,
                          g.VisibleCalls() * g.RowPitch(), false);
     if (c.predefined)
-        plat::MoveWindow(c.predefined, g.EventTextLeft(), 2, std::max(g.EventTextRight() - g.EventTextLeft(), 40),
-                         g.fontHeight + 6, false);
+        plat::MoveWindow(c.predefined, g.EventTextLeft(), 2,
+                         std::max(g.EventTextRight() - g.EventTextLeft(), 40), g.fontHeight + 6,
+                         false);
     UpdateScrollBars();
     PlaceEditor();
     // A day shown before the window had its size.
@@ -771,15 +826,24 @@ void VerticalScroll(HWnd bar, unsigned code, int position) {
     const SlotKind side = bar == Cal().eventBar ? SlotKind::Event : SlotKind::Call;
     const int page = VisibleOf(side);
     switch (code) {
-    case plat::SbLineUp: ScrollBy(side, -1); break;
-    case plat::SbLineDown: ScrollBy(side, 1); break;
-    case plat::SbPageUp: ScrollBy(side, -page); break;
-    case plat::SbPageDown: ScrollBy(side, page); break;
+    case plat::SbLineUp:
+        ScrollBy(side, -1);
+        break;
+    case plat::SbLineDown:
+        ScrollBy(side, 1);
+        break;
+    case plat::SbPageUp:
+        ScrollBy(side, -page);
+        break;
+    case plat::SbPageDown:
+        ScrollBy(side, page);
+        break;
     case plat::SbThumbPosition:
     case plat::SbThumbTrack:
         if (Commit()) ScrollList(side, std::clamp(position, 0, RowsOf(side) - 1));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -788,7 +852,8 @@ void PredefinedPicked() {
     const LResult index = plat::SendMessage(c.predefined, Msg::ComboGetCurSel);
     if (index < 0) return;
     std::string text;
-    plat::SendMessage(c.predefined, Msg::ComboGetLBText, static_cast<WParam>(index), reinterpret_cast<LParam>(&text));
+    plat::SendMessage(c.predefined, Msg::ComboGetLBText, static_cast<WParam>(index),
+                      reinterpret_cast<LParam>(&text));
     if (!SideEditable(c.side)) {
         ShowMessage(kIdsCannotEdit, {}, plat::MbOk | plat::MbIconStop);
         return;
@@ -799,12 +864,14 @@ void PredefinedPicked() {
     plat::SetFocus(c.editor);
 }
 
-}  // namespace
+} // namespace
 
 LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     CalendarWindow& c = Cal();
     switch (msg) {
-    case Msg::Create: Create(w); return 0;
+    case Msg::Create:
+        Create(w);
+        return 0;
     case Msg::Destroy:
         Days().commitEventRow = nullptr;
         Days().commitCallRow = nullptr;
@@ -812,13 +879,17 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         c = CalendarWindow{};
         return 0;
     case Msg::Size:
-        Size(plat::LowSigned(static_cast<std::uintmax_t>(lp)), plat::HighSigned(static_cast<std::uintmax_t>(lp)));
+        Size(plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+             plat::HighSigned(static_cast<std::uintmax_t>(lp)));
         return 0;
-    case Msg::Paint: Paint(w); return 0;
+    case Msg::Paint:
+        Paint(w);
+        return 0;
     case Msg::SetFocus:
         if (c.editor) plat::SetFocus(c.editor);
         return 0;
-    case Msg::Timer: return 0;  // the alarm check comes with the alarms
+    case Msg::Timer:
+        return 0; // the alarm check comes with the alarms
     case Msg::VScroll:
         VerticalScroll(plat::HWndFrom(static_cast<std::uintmax_t>(lp)), plat::LowWord(wp),
                        static_cast<std::int16_t>(plat::HighWord(wp)));
@@ -843,11 +914,15 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             }
         }
         return 0;
-    case Msg::LButtonUp: EndDrag(PointOf(lp)); return 0;
+    case Msg::LButtonUp:
+        EndDrag(PointOf(lp));
+        return 0;
     case Msg::LButtonDblClk:
         if (wp & plat::MkControl) DeleteRowAsked(PointOf(lp));
         return 0;
-    case Msg::RButtonDown: PopupAt(PointOf(lp)); return 0;
+    case Msg::RButtonDown:
+        PopupAt(PointOf(lp));
+        return 0;
     case Msg::Command: {
         const unsigned id = plat::LowWord(wp);
         if (id == static_cast<unsigned>(kIdPredefined)) {
@@ -861,7 +936,8 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         return 0;
     }
-    default: return plat::DefWindowProc(w, msg, wp, lp);
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
@@ -911,4 +987,4 @@ CalendarWindowView CurrentCalendarView() {
     return {c.g, c.firstSlot, c.firstCall, c.side, c.row, c.editor};
 }
 
-}  // namespace qln
+} // namespace qln

@@ -37,4 +37,4 @@ struct CalendarWindowView {
 };
 CalendarWindowView CurrentCalendarView();
 
-}  // namespace qln
+} // namespace qln

@@ -18,7 +18,8 @@ constexpr plat::Rgb kLightGrey{192, 192, 192};
 constexpr plat::Rgb kDarkGrey{128, 128, 128};
 constexpr plat::Rgb kRed{255, 0, 0};
 
-plat::Font MakeFont(const std::string& face, int height, int width, int weight, bool strike = false) {
+plat::Font MakeFont(const std::string& face, int height, int width, int weight,
+                    bool strike = false) {
     plat::LogFont f;
     f.face = face;
     f.height = height;
@@ -59,13 +60,16 @@ void PaintFrame(plat::DC& dc, const CalendarGeometry& g) {
     Line(dc, kWhite, {page.right, page.top}, {page.right, page.bottom});
     Line(dc, kWhite, {page.right, page.bottom}, {page.left, page.bottom});
     // Thin ruled pairs down the left half.
-    for (int x = 2; x < 8; x += 3) Line(dc, kLightGrey, {x, 6}, {x, g.ListBottom()});
+    for (int x = 2; x < 8; x += 3)
+        Line(dc, kLightGrey, {x, 6}, {x, g.ListBottom()});
     // The double line at the middle of the window.
-    for (int x : {g.Middle() - 1, g.Middle() + 1}) Line(dc, kDarkGrey, {x, 6}, {x, g.height});
+    for (int x : {g.Middle() - 1, g.Middle() + 1})
+        Line(dc, kDarkGrey, {x, 6}, {x, g.height});
     Line(dc, kWhite, {g.Middle(), 6}, {g.Middle(), g.height});
 }
 
-void PaintGrid(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts, plat::TimeValue day) {
+void PaintGrid(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts,
+               plat::TimeValue day) {
     const MonthGrid grid = MonthGridOf(g);
     const DateYMD d = DateYMDOf(day);
     DaySelectState state;
@@ -96,7 +100,7 @@ void PaintGrid(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& font
     dc.SelectObject(old);
 }
 
-}  // namespace
+} // namespace
 
 DayPageFonts CreateDayPageFonts(int dpiY) {
     DayPageFonts f;
@@ -111,8 +115,8 @@ DayPageFonts CreateDayPageFonts(int dpiY) {
     return f;
 }
 
-void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts, plat::TimeValue day,
-                  plat::HWnd monthBar, plat::HWnd yearBar) {
+void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts,
+                  plat::TimeValue day, plat::HWnd monthBar, plat::HWnd yearBar) {
     const std::tm tm = LocalTimeOf(day);
     PaintFrame(dc, g);
     dc.SetBkMode(plat::BkMode::Transparent);
@@ -132,11 +136,11 @@ void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& f
     dc.TextOut(x, monthY + g.fontHeight + 4, year);
     const int barWidth = 4 * g.charWidth;
     if (monthBar)
-        plat::MoveWindow(monthBar, x + dc.GetTextExtent(month).cx + g.charWidth, monthY, barWidth, g.fontHeight,
-                         false);
+        plat::MoveWindow(monthBar, x + dc.GetTextExtent(month).cx + g.charWidth, monthY, barWidth,
+                         g.fontHeight, false);
     if (yearBar)
-        plat::MoveWindow(yearBar, x + dc.GetTextExtent(year).cx + g.charWidth, monthY + g.fontHeight + 4,
-                         barWidth, g.fontHeight, false);
+        plat::MoveWindow(yearBar, x + dc.GetTextExtent(year).cx + g.charWidth,
+                         monthY + g.fontHeight + 4, barWidth, g.fontHeight, false);
 
     // The special day, in red, from 9 character widths up to the month grid.
     const std::string special = SpecialDayName(ProgramSpecialDayLists().specialDays, day);
@@ -150,4 +154,4 @@ void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& f
     PaintGrid(dc, g, fonts, day);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -18,7 +18,7 @@ struct DayPageFonts {
 // 13/96 by 5/96 inch, for a display of `dpiY` pixels per inch.
 DayPageFonts CreateDayPageFonts(int dpiY);
 
-void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts, plat::TimeValue day,
-                  plat::HWnd monthBar, plat::HWnd yearBar);
+void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts,
+                  plat::TimeValue day, plat::HWnd monthBar, plat::HWnd yearBar);
 
-}  // namespace qln
+} // namespace qln

@@ -74,8 +74,8 @@ TEST_F(CalendarBufferTest, BeepsOnAContinuationSlotAndWithAFullBuffer) {
     Day().dayheader[10] = E;
     ASSERT_TRUE(Run(qln::CmdItemCut, 2));
     EXPECT_TRUE(qln::PopupOpens(buffer, days, SlotKind::Event, 8));
-    EXPECT_FALSE(qln::PopupOpens(buffer, days, SlotKind::Event, 9));  // the window beeps
-    EXPECT_TRUE(qln::PopupOpens(buffer, days, SlotKind::Event, 20));  // empty, but Paste
+    EXPECT_FALSE(qln::PopupOpens(buffer, days, SlotKind::Event, 9)); // the window beeps
+    EXPECT_TRUE(qln::PopupOpens(buffer, days, SlotKind::Event, 20)); // empty, but Paste
     EXPECT_FALSE(qln::PopupOpens(buffer, days, SlotKind::Call, 0));
     for (unsigned command : {qln::CmdItemCut, qln::CmdItemCopy}) {
         const int before = boxes.Beeps();
@@ -138,11 +138,13 @@ TEST_F(CalendarBufferTest, ANotEditableListShows838Or837AndChangesNothing) {
     days.calendar.state = qln::kDayNoFile;
     days.calls.state = qln::kDayNoFile;
     const auto before = Day();
-    for (unsigned command : {qln::CmdItemCut, qln::CmdItemCopy, qln::CmdItemPaste, qln::CmdItemDelete})
+    for (unsigned command :
+         {qln::CmdItemCut, qln::CmdItemCopy, qln::CmdItemPaste, qln::CmdItemDelete})
         EXPECT_FALSE(Run(command, 2));
     EXPECT_FALSE(Run(qln::CmdItemPaste, 0, SlotKind::Call));
     ASSERT_EQ(boxes.Shown().size(), 5u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes.Shown()[static_cast<std::size_t>(i)].stringId, 838);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(boxes.Shown()[static_cast<std::size_t>(i)].stringId, 838);
     EXPECT_EQ(boxes.Shown()[4].stringId, 837);
     EXPECT_EQ(Day().text, before.text);
     EXPECT_EQ(Day().dayheader, before.dayheader);
@@ -160,7 +162,7 @@ TEST_F(CalendarBufferTest, CallsCutPasteWithTheirFlagsAndClearBufferAsks) {
     boxes.Answer({plat::IdCancel});
     EXPECT_FALSE(Run(qln::CmdItemPaste, 4, SlotKind::Call));
     EXPECT_EQ(boxes.Shown().back().stringId, 852);
-    EXPECT_TRUE(Run(qln::CmdItemPaste, 4, SlotKind::Call));  // OK
+    EXPECT_TRUE(Run(qln::CmdItemPaste, 4, SlotKind::Call)); // OK
     EXPECT_EQ(qln::EntryTitle(calls.text, 4), "Ann");
     EXPECT_EQ(calls.callheader[4], qln::CallFlag::Use | qln::CallFlag::CallUrgent);
 
@@ -173,4 +175,4 @@ TEST_F(CalendarBufferTest, CallsCutPasteWithTheirFlagsAndClearBufferAsks) {
     EXPECT_EQ(buffer.state, qln::CalendarBuffer::Empty);
 }
 
-}  // namespace
+} // namespace

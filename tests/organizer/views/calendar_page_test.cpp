@@ -13,19 +13,18 @@ plat::TimeValue Noon(int year, int month, int day) {
     return qln::MakeTime(year - 1900, month - 1, day, 12);
 }
 
-std::tm Local(plat::TimeValue t) { return qln::LocalTimeOf(t); }
+std::tm Local(plat::TimeValue t) {
+    return qln::LocalTimeOf(t);
+}
 
 TEST(CalendarPage, MonthAndYearStepsKeepTheDayInItsMonthAndTheServedYears) {
     struct Case {
         int y, m, d, months;
         int ey, em, ed;
     } cases[] = {
-        {2026, 3, 31, -1, 2026, 2, 28},
-        {2100, 1, 31, 1, 2100, 2, 28},   // 2100 is no leap year
-        {2024, 1, 31, 1, 2024, 2, 29},
-        {2026, 12, 15, 1, 2027, 1, 15},
-        {2026, 6, 15, -12, 2025, 6, 15},
-        {1971, 12, 31, -11, 1971, 1, 31},
+        {2026, 3, 31, -1, 2026, 2, 28},  {2100, 1, 31, 1, 2100, 2, 28}, // 2100 is no leap year
+        {2024, 1, 31, 1, 2024, 2, 29},   {2026, 12, 15, 1, 2027, 1, 15},
+        {2026, 6, 15, -12, 2025, 6, 15}, {1971, 12, 31, -11, 1971, 1, 31},
     };
     for (const auto& c : cases) {
         auto stepped = qln::StepMonths(Noon(c.y, c.m, c.d), c.months);
@@ -52,10 +51,11 @@ TEST(CalendarPage, RowsOfTheListsAndTheFirstSlotShown) {
     EXPECT_EQ(g.VisibleSlots(), (380 - 24) / 20);
     EXPECT_EQ(qln::RowAt(g, 23, g.EventTop(), 0, g.VisibleSlots()), -1);
     EXPECT_EQ(qln::RowAt(g, 24, g.EventTop(), 5, g.VisibleSlots()), 5);
-    EXPECT_EQ(qln::RowAt(g, 24 + 20 * 17 + 3, g.EventTop(), 5, g.VisibleSlots()), -1);  // below the pane
+    EXPECT_EQ(qln::RowAt(g, 24 + 20 * 17 + 3, g.EventTop(), 5, g.VisibleSlots()),
+              -1); // below the pane
     EXPECT_EQ(qln::FirstSlotOnShow(true, 2, 17), 2);
-    EXPECT_EQ(qln::FirstSlotOnShow(true, 36, 17), 21);  // the last page full
+    EXPECT_EQ(qln::FirstSlotOnShow(true, 36, 17), 21); // the last page full
     EXPECT_EQ(qln::FirstSlotOnShow(false, 36, 17), 0);
 }
 
-}  // namespace
+} // namespace

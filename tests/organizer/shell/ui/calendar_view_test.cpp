@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -25,7 +25,7 @@ namespace {
 using qln::testing::Bytes;
 using qln::testing::ReadBytes;
 
-constexpr int kJune15 = 165;  // record of 15 June 2026
+constexpr int kJune15 = 165; // record of 15 June 2026
 
 class CalendarView : public qln::testing::OrganizerTest {
 protected:
@@ -54,7 +54,8 @@ protected:
         EXPECT_GE(slot, v.firstSlot);
         EXPECT_LT(slot, v.firstSlot + g.VisibleSlots());
         const int x = timeColumn ? g.TimeLeft() + 2 : g.EventTextLeft() + 10;
-        return plat::MakeLParam(x, g.EventTop() + (slot - v.firstSlot) * g.RowPitch() + g.RowPitch() / 2);
+        return plat::MakeLParam(x, g.EventTop() + (slot - v.firstSlot) * g.RowPitch() +
+                                       g.RowPitch() / 2);
     }
     void Drag(int from, int to) {
         plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, SlotPoint(from, true));
@@ -63,7 +64,8 @@ protected:
         plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(to, true));
     }
     void ClickText(int slot) {
-        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, SlotPoint(slot, false));
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                          SlotPoint(slot, false));
         plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(slot, false));
     }
     void Type(const char* text) { QTest::keyClicks(plat::WidgetOf(View().editor), text); }
@@ -75,7 +77,8 @@ protected:
     }
     std::vector<int> Shown() {
         std::vector<int> ids;
-        for (const auto& b : boxes.Shown()) ids.push_back(b.stringId);
+        for (const auto& b : boxes.Shown())
+            ids.push_back(b.stringId);
         return ids;
     }
 
@@ -97,21 +100,23 @@ protected:
 TEST_F(CalendarView, DraggingOverTheTimeColumnMakesAndShrinksAnEventThatIsSaved) {
     CreateYearFiles();
     Enter();
-    Drag(8, 12);  // 9:00 to 11:00
+    Drag(8, 12); // 9:00 to 11:00
     Press(2);
     Bytes record = Record(126, kJune15);
     ASSERT_EQ(record.size(), 1500u);
     EXPECT_EQ(record[1 + 8], 0x03);
-    for (int s = 9; s <= 11; ++s) EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0x01) << s;
+    for (int s = 9; s <= 11; ++s)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0x01) << s;
     EXPECT_EQ(record[1 + 12], 0x04);
 
     Press(4);
     plat::UpdateWindow(Window());
-    Drag(8, 9);  // back to 9:30
+    Drag(8, 9); // back to 9:30
     Press(2);
     record = Record(126, kJune15);
     EXPECT_EQ(record[1 + 8], 0x01);
-    for (int s = 9; s <= 12; ++s) EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0) << s;
+    for (int s = 9; s <= 12; ++s)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0) << s;
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -148,7 +153,7 @@ TEST_F(CalendarView, MonthAndYearStepsSaveTheOldDayAndStayInTheServedYears) {
     ASSERT_FALSE(march31.empty());
     EXPECT_EQ(march31[1 + 20], 0x01);
     EXPECT_NE(std::string(march31.begin(), march31.end()).find("Dentist"), std::string::npos);
-    EXPECT_EQ(View().side, qln::SlotKind::Call);  // back on call row 0
+    EXPECT_EQ(View().side, qln::SlotKind::Call); // back on call row 0
     EXPECT_EQ(View().row, 0);
     EXPECT_TRUE(boxes.Shown().empty());
 }
@@ -163,7 +168,8 @@ TEST_F(CalendarView, StepsPastTheServedYearsChangeNothing) {
         clock.Set(c.now);
         Enter();
         for (int bar : {459, 460}) {
-            plat::SendMessage(Window(), plat::Msg::HScroll, c.code, plat::ToLParam(plat::GetDlgItem(Window(), bar)));
+            plat::SendMessage(Window(), plat::Msg::HScroll, c.code,
+                              plat::ToLParam(plat::GetDlgItem(Window(), bar)));
             EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.currentDay, c.now)) << bar;
         }
         EXPECT_TRUE(boxes.Shown().empty());
@@ -178,7 +184,8 @@ TEST_F(CalendarView, WithoutACalendarFileTypingThenADayChangeSays3109Then838) {
     EXPECT_TRUE(boxes.Shown().empty());
     ClickText(14);
     Type("Lunch");
-    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown, plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown,
+                      plat::ToLParam(plat::GetDlgItem(Window(), 460)));
     const auto ids = Shown();
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids[0], 3109);
@@ -199,11 +206,15 @@ TEST_F(CalendarView, TheEditMenuFollowsTheRowEditorsSideAndTheBuffer) {
     EXPECT_EQ(View().side, qln::SlotKind::Call);
     qln::PrepareMenuBar();
     plat::HMenu bar = plat::GetMenu(Main());
-    const std::pair<unsigned, const char*> items[] = {
-        {393, "C&ut call"}, {394, "Cop&y call"}, {395, "Pa&ste call"}, {396, "&Delete call"}, {385, "Cl&ear call"}};
+    const std::pair<unsigned, const char*> items[] = {{393, "C&ut call"},
+                                                      {394, "Cop&y call"},
+                                                      {395, "Pa&ste call"},
+                                                      {396, "&Delete call"},
+                                                      {385, "Cl&ear call"}};
     for (const auto& [command, label] : items) {
         EXPECT_EQ(plat::GetMenuString(bar, command, plat::MfByCommand), label);
-        const bool grayed = (plat::GetMenuState(bar, command, plat::MfByCommand) & plat::MfGrayed) != 0;
+        const bool grayed =
+            (plat::GetMenuState(bar, command, plat::MfByCommand) & plat::MfGrayed) != 0;
         EXPECT_EQ(grayed, command != 396) << command;
     }
 }
@@ -265,13 +276,15 @@ TEST_F(CalendarView, AnEventWithItsEndMarkPastTheSlotsIsShownAndDeleted) {
     EXPECT_EQ(PixelOfSlot(image, 37, View().geometry.EventTextRight() - 4), QColor(255, 255, 192));
 
     boxes.Answer({plat::IdYes});
-    plat::SendMessage(Window(), plat::Msg::LButtonDblClk, plat::MkLButton | plat::MkControl, SlotPoint(35, false));
+    plat::SendMessage(Window(), plat::Msg::LButtonDblClk, plat::MkLButton | plat::MkControl,
+                      SlotPoint(35, false));
     ASSERT_EQ(Shown(), (std::vector<int>{0}));
     EXPECT_EQ(boxes.Shown()[0].text, "Delete \"Late show\"?");
     Press(2);
     Bytes record = Record(126, kJune15);
     ASSERT_EQ(record.size(), 1500u);
-    for (int b = 0; b < 99; ++b) EXPECT_EQ(record[1 + static_cast<std::size_t>(b)], 0) << b;
+    for (int b = 0; b < 99; ++b)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(b)], 0) << b;
     EXPECT_EQ(std::string(record.begin() + 150, record.begin() + 220), std::string(70, '\x7f'));
 }
 
@@ -281,16 +294,21 @@ TEST_F(CalendarView, ATitleThatDoesNotFitShows1046AndTheEditorStays) {
     CreateYearFiles();
     qln::CalendarDay day = qln::EmptyCalendarRecord();
     for (int s = 0; s < 21; ++s)
-        ASSERT_EQ(qln::ReplaceTitle(day.text, static_cast<std::size_t>(s), std::string(60, 'a' + s % 26)), 1);
+        ASSERT_EQ(
+            qln::ReplaceTitle(day.text, static_cast<std::size_t>(s), std::string(60, 'a' + s % 26)),
+            1);
     PutRecord(kJune15, day);
     Enter();
     ClickText(25);
     Type("A title that will not fit into what is left of the day");
     Key(plat::KeyDown);
     ASSERT_EQ(Shown(), (std::vector<int>{1046}));
-    EXPECT_EQ(boxes.Shown()[0].text, "Not enough space for " + qln::FormatDateStamp(clock.Get(), qln::LoadIntlSettings()) + ".");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Not enough space for " + qln::FormatDateStamp(clock.Get(), qln::LoadIntlSettings()) +
+                  ".");
     EXPECT_EQ(View().row, 25);
-    EXPECT_EQ(plat::GetWindowText(View().editor), "A title that will not fit into what is left of the day");
+    EXPECT_EQ(plat::GetWindowText(View().editor),
+              "A title that will not fit into what is left of the day");
     EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "");
     // A shorter one goes in, and the move happens.
     plat::SetWindowText(View().editor, "Short");
@@ -314,20 +332,23 @@ TEST_F(CalendarView, ThePopupCopiesAnEventAndPastesItOnAnotherSlot) {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(popup, nullptr);
             seen.clear();
-            for (QAction* a : popup->actions()) seen.emplace_back(a->text().toStdString(), a->isEnabled());
+            for (QAction* a : popup->actions())
+                seen.emplace_back(a->text().toStdString(), a->isEnabled());
             popup->actions()[index]->trigger();
             popup->close();
         });
     };
-    pick(1);  // Copy
+    pick(1); // Copy
     plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(8, false));
     plat::ProcessPendingMessages();
     ASSERT_EQ(seen.size(), 5u);
-    const std::vector<std::pair<std::string, bool>> copying = {
-        {"C&ut event", true}, {"Co&py event", true}, {"&Paste event", false}, {"&Delete event", true},
-        {"Clear &buffer", false}};
+    const std::vector<std::pair<std::string, bool>> copying = {{"C&ut event", true},
+                                                               {"Co&py event", true},
+                                                               {"&Paste event", false},
+                                                               {"&Delete event", true},
+                                                               {"Clear &buffer", false}};
     EXPECT_EQ(seen, copying);
-    pick(2);  // Paste
+    pick(2); // Paste
     plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(16, false));
     plat::ProcessPendingMessages();
     EXPECT_TRUE(seen[2].second);
@@ -368,7 +389,8 @@ TEST_F(CalendarView, APredefinedEventGoesIntoTheCurrentRow) {
     ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 2);
     ClickText(12);
     plat::SendMessage(list, plat::Msg::ComboSetCurSel, 1);
-    plat::SendMessage(Window(), plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange), plat::ToLParam(list));
+    plat::SendMessage(Window(), plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange),
+                      plat::ToLParam(list));
     const auto& day = qln::Schedule().days.calendar.day;
     EXPECT_EQ(qln::EntryTitle(day.text, 12), "Dentist");
     EXPECT_EQ(day.dayheader[12], qln::SlotFlag::Use);
@@ -376,7 +398,7 @@ TEST_F(CalendarView, APredefinedEventGoesIntoTheCurrentRow) {
 
 TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
     CreateYearFiles();
-    Enter(480);  // fewer rows than slots
+    Enter(480); // fewer rows than slots
     ASSERT_LT(View().geometry.VisibleSlots(), 30);
     // After F4: call row 0; Up beeps there.
     EXPECT_EQ(View().side, qln::SlotKind::Call);
@@ -395,7 +417,8 @@ TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
     EXPECT_EQ(View().firstSlot, 8);
     EXPECT_EQ(View().row, 8);
     // Down to the last slot: the list scrolls along; past it, a beep.
-    for (int i = 0; i < 40; ++i) Key(plat::KeyDown);
+    for (int i = 0; i < 40; ++i)
+        Key(plat::KeyDown);
     EXPECT_EQ(View().row, 37);
     EXPECT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
     EXPECT_GT(boxes.Beeps(), beeps + 1);
@@ -403,4 +426,4 @@ TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-}  // namespace
+} // namespace
