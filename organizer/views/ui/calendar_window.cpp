@@ -70,6 +70,8 @@ struct CalendarWindow {
     bool dayChanged = true;
     bool minimized = false;
     bool committing = false;
+    SlotKind popupSide = SlotKind::Event; // the row the popup menu was opened on
+    int popupRow = -1;
     CalendarBuffer buffer;
     std::map<int, plat::Bitmap> bitmaps;
 };
@@ -608,9 +610,6 @@ void DeleteRowAsked(plat::Point p) {
 
 // ---- the popup and the buffer ---------------------------------------------
 
-SlotKind popupSide = SlotKind::Event;
-int popupRow = -1;
-
 void RunBuffer(unsigned command, SlotKind side, int row) {
     CalendarWindow& c = Cal();
     if (command != CmdClearBuffer && !Commit()) return;
@@ -641,8 +640,8 @@ void Popup(plat::Point client, SlotKind side, int row) {
                          command, plat::LoadString(text++));
     plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed),
                      CmdClearBuffer, plat::LoadString(kIdsPopupClearBuffer));
-    popupSide = side;
-    popupRow = row;
+    c.popupSide = side;
+    c.popupRow = row;
     const plat::Point at = plat::ClientToScreen(c.window, client);
     plat::TrackPopupMenu(menu, 0, at.x, at.y, c.window);
     plat::DestroyMenu(menu);
@@ -931,7 +930,7 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         if (id == CmdItemCut || id == CmdItemCopy || id == CmdItemPaste || id == CmdItemDelete ||
             id == CmdClearBuffer) {
-            RunBuffer(id, popupSide, popupRow);
+            RunBuffer(id, c.popupSide, c.popupRow);
             return 0;
         }
         return 0;
