@@ -656,6 +656,8 @@ void PopupAt(plat::Point p) {
 
 LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     CalendarWindow& c = Cal();
+    // After the calendar window went (its state with it) the control gets the default handling.
+    if (w != c.editor || !c.editorProc) return plat::DefWindowProc(w, msg, wp, lp);
     const bool control = plat::IsKeyHeld(plat::KeyControl);
     switch (msg) {
     case Msg::KeyDown:
