@@ -226,7 +226,7 @@ inline constexpr int kIdsOpenCardfileFirst = 889;   // "Please open a cardfile f
 inline constexpr int kIdsQuickDialLabel = 1014;     // " Quick Dial: "
 inline constexpr int kIdsSearchCardLabel = 1015;    // " Search card:"
 
-// The calendar day window and its call list (strings/calendar.txt).
+// The calendar day window and its call list (strings/views.txt).
 inline constexpr int kIdsCallsForToday = 722;       // "CALLS FOR TODAY"
 inline constexpr int kIdsPredefinedEvents = 723;    // "Predefined Events"
 inline constexpr int kIdsScheduleConflict = 772;    // "Schedule Conflict!"
