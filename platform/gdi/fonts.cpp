@@ -1,6 +1,7 @@
 // Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
 // and only faces that exist as files here are used (the Liberation faces are
-// loaded from their files), so that text measures the same on every machine.
+// loaded from their files, each family when first asked for), so that text
+// measures the same on every machine.
 // Metrics come from the face's own tables the way the organizer's layouts
 // were measured: cell height from the Windows ascent and descent, average
 // width weighted over the lower-case letters and the space.
@@ -10,7 +11,6 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/profile.h"
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -18,9 +18,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
+#include <vector>
 
 namespace plat {
 
@@ -41,13 +44,32 @@ std::string LookUpSubstitute(std::string_view face) {
     return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
 }
 
-void LoadLiberationFaces() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QDir dir(QString::fromLatin1(kLiberationDir));
-        for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(dir.filePath(name));
-    });
+// Loads the Liberation files of one family ("Liberation Sans" from
+// LiberationSans-*.ttf) the first time that family is asked for, so that
+// start-up reads only the faces it shows.
+void LoadFaceFiles(const QString& family) {
+    static std::mutex mutex;
+    static std::set<QString> loaded;
+    QString stem = family.toLower();
+    stem.remove(QLatin1Char(' '));
+    if (!stem.startsWith(QLatin1String("liberation"))) return;
+    const std::lock_guard lock(mutex);
+    if (!loaded.insert(stem).second) return;
+    // Matched by hand: a QDir name filter would compile a regular expression.
+    const std::string prefix = stem.toStdString() + "-";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(kLiberationDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name =
+            QString::fromStdString(it->path().filename().string()).toLower().toStdString();
+        std::error_code notFile;
+        if (name.starts_with(prefix) && name.ends_with(".ttf") && it->is_regular_file(notFile))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
 }
 
 // The database's own spelling of a family, or empty.
@@ -138,9 +160,9 @@ std::string FontSubstitute(std::string_view face) {
 }
 
 QString ResolveFontFamily(const LogFont& description) {
-    LoadLiberationFaces();
     const QString wanted =
         QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
+    LoadFaceFiles(wanted);
     QString family = KnownFamily(wanted);
     if (!family.isEmpty()) return family;
     const int pitch = description.pitch_and_family & 0x03;
@@ -150,6 +172,7 @@ QString ResolveFontFamily(const LogFont& description) {
         fallback = kMono;
     else if (kind == pitch_family::kRoman)
         fallback = kSerif;
+    LoadFaceFiles(QString::fromLatin1(fallback));
     family = KnownFamily(QString::fromLatin1(fallback));
     return family.isEmpty() ? QString::fromLatin1(fallback) : family;
 }
