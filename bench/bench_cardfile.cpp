@@ -25,7 +25,7 @@ struct Fixture {
 
     explicit Fixture(int cards) {
         dir = qlnbench::MakeBenchDirectory();
-        file = dir + "/BIG.CRD";
+        file = dir + "/big.crd";  // the host name the save gives it
         qln::CardStore store;
         qln::CreateScratchFile(store);
         std::mt19937 random(5000);
@@ -103,6 +103,7 @@ void BM_SafeCopy(benchmark::State& state) {
     for (auto _ : state) {
         int in = ::open(big.file.c_str(), O_RDONLY | O_CLOEXEC);
         int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (in < 0 || out < 0) std::abort();
         ssize_t n = 0;
         while ((n = ::read(in, block.data(), block.size())) > 0)
             if (::write(out, block.data(), static_cast<std::size_t>(n)) != n) std::abort();
