@@ -2,7 +2,7 @@
 // fits its record; the list written and read back is the same. The command
 // line on the same bytes: the name and the start text keep their limits.
 #include "organizer/shell/command_line.h"
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_files.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/dos_path.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
 std::optional<std::string> ParseFileName(std::string_view name) {
-    auto full = plat::QualifyDosName(name);
+    auto full = plat::CanonicalDosName(name);
     if (!full || full->size() > kMaxPath) return std::nullopt;
     return full;
 }

@@ -18,8 +18,9 @@ namespace qln::cardio {
 
 inline constexpr std::size_t kMaxPath = 127;  // CardfilePath holds 128 bytes
 
-// The fully qualified upper-case name of a typed name, or nothing when it does
-// not parse or is longer than a cardfile path may be.
+// The fully qualified upper-case name of a typed name in the one DOS spelling
+// of its file (plat::CanonicalDosName), or nothing when it does not parse or
+// is longer than a cardfile path may be.
 std::optional<std::string> ParseFileName(std::string_view name);
 
 // Appends the extension when the last part of the name has none (scanning back

@@ -1,8 +1,8 @@
 #include "organizer/cardfile/card_format.h"
 
 #include "organizer/cardfile/card_text.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/char_case.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"

@@ -3,7 +3,7 @@
 #include "platform/kernel/file.h"
 #include "organizer/cardfile/card_text.h"
 #include "organizer/cardfile/cardfile_layout.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 #include <algorithm>
 #include <cstring>

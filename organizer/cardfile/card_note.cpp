@@ -2,9 +2,9 @@
 
 #include "common/years.h"
 #include "organizer/cardfile/card_text.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"

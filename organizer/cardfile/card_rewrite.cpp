@@ -1,8 +1,8 @@
 #include "organizer/cardfile/card_rewrite.h"
 
 #include "organizer/cardfile/body_reader.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/collate.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"

@@ -1,9 +1,9 @@
 #include "organizer/cardfile/card_stack.h"
 
 #include "organizer/cardfile/card_text.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>
@@ -30,15 +30,25 @@ int StackDepth(int cardTop, int lineHeight) {
     return std::max(1, (cardTop - 3 * lineHeight) / step - 1);
 }
 
+int MinimumTabWidth(int charWidth) {
+    return 2 * std::max(1, charWidth) + 2;
+}
+
+int DepthForWidth(int cardWidth, int charWidth) {
+    return std::max(1, 1 + (cardWidth - 15 * MinimumTabWidth(charWidth)) / 8);
+}
+
 StackLayout ComputeStackLayout(int cardTop, CardSize card, int lineHeight, int charWidth) {
     StackLayout l;
-    l.depth = StackDepth(cardTop, lineHeight);
+    // Every card further back is 8 pixels narrower: on a tall window the
+    // depth alone would leave the rearmost card (and its tabs) no width.
+    l.depth = std::min(StackDepth(cardTop, lineHeight), DepthForWidth(card.width, charWidth));
     l.bandHeight = lineHeight;
     for (int i = 0; i < l.depth; ++i)
         l.cards.push_back({10 + 2 * charWidth * i, cardTop - (lineHeight - 1) * i,
                            std::max(1, card.width - 8 * i), card.height});
     const Rect& rear = l.cards.back();
-    l.tabWidth = std::max(1, rear.width / 15);
+    l.tabWidth = std::max(MinimumTabWidth(charWidth), rear.width / 15);
     l.tabHeight = lineHeight;
     l.tabRowTop[0] = rear.y - 2 * lineHeight;
     l.tabRowTop[1] = rear.y - lineHeight;

@@ -6,7 +6,7 @@
 // card edit control holds.
 
 #include "organizer/cardfile/card_store.h"
-#include "organizer/shell/layout.h"
+#include "organizer/base/layout.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ struct StackLayout {
     int depth = 1;           // D
     std::vector<Rect> cards; // slot 0 = the front card, then further back
     int bandHeight = 0;      // the index band at the top of every card
-    int tabWidth = 1;        // letter tabs: width of the rearmost card / 15
+    int tabWidth = 1;        // letter tabs: width of the rearmost card / 15, or the minimum
     int tabHeight = 0;
     int tabRowTop[2] = {0, 0};  // A-M, then N-Z
     int tabRowLeft[2] = {0, 0}; // the second row half a tab to the right
@@ -36,7 +36,16 @@ struct StackLayout {
     const Rect& Rearmost() const { return cards.back(); }
 };
 
-// `charWidth` is the average character width w of the card font.
+// A letter tab holds its letter and its two edges: two average characters
+// of the card font and two pixels.
+int MinimumTabWidth(int charWidth);
+// The most cards a stack of this card width can show while its rearmost card
+// still holds 15 tabs of the minimum width (at least 1).
+int DepthForWidth(int cardWidth, int charWidth);
+
+// `charWidth` is the average character width w of the card font. The depth
+// is StackDepth, limited by DepthForWidth; tabs are never narrower than
+// MinimumTabWidth.
 StackLayout ComputeStackLayout(int cardTop, CardSize card, int lineHeight, int charWidth);
 
 // The rectangle of the tab of letter 0 (A) ... 25 (Z).

@@ -1,10 +1,10 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "organizer/cardfile/body_reader.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -276,17 +276,29 @@ void RemoveHeader(CardStore& store, int index) {
     if (store.frontCard >= store.CardCount()) store.frontCard = std::max(0, store.CardCount() - 1);
 }
 
-bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name) {
+void HeadersReplaced(CardStore& store) {
+    ++store.generation;
+    if (store.hooks.headersReplaced) store.hooks.headersReplaced();
+}
+
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
+                  CannotOpen cannotOpen) {
     auto parsed = cardio::ParseFileName(name);
     if (!parsed) {
         ShowWarning(kIdsNotValidFilename);
         return false;
     }
-    if (Shell().CurrentView != ViewCardfile && Shell().CurrentView != ViewIndexList) return false;
     const std::string full = cardio::CompleteName(*parsed);
 
     File file = File::Open(full, OpenMode::ReadWrite);
-    if (!file) return false;
+    // Bodies are only ever read from the cardfile, so one that may not be
+    // written opens too; saving it is what fails.
+    if (!file && file.Record().error == plat::FileError::AccessDenied)
+        file = File::Open(full, OpenMode::Read);
+    if (!file) {
+        if (cannotOpen == CannotOpen::Tell) ShowWarning(kIdsCannotOpenFile);
+        return false;
+    }
     CardfileImage image;
     try {
         if (ReadCardfileImage(cardio::FileSource(file), image) != CardfileFault::None) {
@@ -310,6 +322,7 @@ bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name)
     CreateScratchFile(store);
     store.frontCard = 0;
     store.current = store.headers[0];
+    HeadersReplaced(store);
     return true;
 }
 
@@ -320,7 +333,6 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
         return false;
     }
     const std::string full = cardio::CompleteName(*parsed);
-    const bool sameFile = !store.cardfilePath.empty() && full == store.cardfilePath;
 
     if (store.noScratch) {
         ShowError(kIdsDiskFullFile);
@@ -334,8 +346,15 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     // The output is always a temporary file beside the target, renamed over it
     // once complete, so that the last good file is never at risk.
     plat::SafeSave output(full);
+    // A full disk says so; any other refusal names the file that was not written.
+    auto cannotWrite = [&] {
+        if (output.Error() == plat::FileError::WriteFault)
+            ShowError(kIdsDiskFullFile);
+        else
+            ShowMessage(kIdsCardfileNotWritten, full, kError);
+    };
     if (!output.IsOpen()) {
-        ShowError(sameFile ? kIdsDiskFullFile : kIdsCannotCreateTemp);
+        cannotWrite();
         return false;
     }
     File cardfile;
@@ -429,7 +448,7 @@ bool SaveCardfile(CardStore& store, std::string_view name) {
     cardfile.Close();
     scratch.Close();
     if (!output.Commit()) {
-        ShowError(kIdsDiskFullFile);
+        cannotWrite();
         return false;
     }
 
@@ -513,6 +532,7 @@ bool NewCardfile(CardStore& store, CardIndexList& index) {
     store.format = CardLocation{0xFFFFFFFF, kFormatNone};
     store.headers[0] = store.current;
     store.cardfileDirty = false;
+    HeadersReplaced(store);
     return true;
 }
 
@@ -525,11 +545,10 @@ std::string SaveChangesName(const CardStore& store) {
 bool AskToSaveChanges(CardStore& store, CardIndexList& index) {
     auto& hooks = store.hooks;
     if (hooks.closeNote) hooks.closeNote();
-    const bool cardfileView = Shell().CurrentView == ViewCardfile;
     if (!store.cardfileDirty && !(store.current.flags & kCardChanged) &&
-        !(cardfileView && hooks.cardEditModified && hooks.cardEditModified()))
+        !(hooks.cardEditModified && hooks.cardEditModified()))
         return true;
-    if (cardfileView && hooks.commitFrontCard && !hooks.commitFrontCard()) return false;
+    if (hooks.commitFrontCard && !hooks.commitFrontCard()) return false;
 
     int answer = ShowMessage(kIdsSaveCurrentChanges, SaveChangesName(store),
                              plat::MbYesNoCancel | plat::MbIconQuestion | plat::MbSystemModal);

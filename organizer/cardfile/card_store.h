@@ -19,12 +19,17 @@ namespace qln {
 
 // What the store asks of the windows around it. Each has a default that suits
 // a store without windows (tests, the DDE server).
+// CardEdit counts only where the view shows it: elsewhere it reports no
+// modification and there is nothing to commit.
 struct CardStoreHooks {
     std::function<void()> closeNote;            // close the note window, storing it
     std::function<bool()> commitFrontCard;      // commit CardEdit into the front card
     std::function<bool()> cardEditModified;     // CardEdit reports a modification
     // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
     std::function<std::optional<std::string>()> saveAsDialog;
+    // The headers were replaced by another set (open, new, extract): show the
+    // front card afresh, whatever CardEdit held.
+    std::function<void()> headersReplaced;
 };
 
 struct CardStore {
@@ -46,6 +51,9 @@ struct CardStore {
     plat::OpenFileRecord scratchRecord;    // the scratch file
     bool noScratch = true;  // no usable scratch file (start-up creates one): changes and saving refused
     int indexEntry = -1;    // this cardfile's entry in the card index list
+    // Counts the times the headers were replaced by another set, so that text
+    // shown from the old set is never committed into the new one.
+    unsigned generation = 0;
     CardStoreHooks hooks;
 };
 
@@ -82,12 +90,24 @@ int InsertHeader(CardStore& store);
 // slot 0 of the untouched empty store, otherwise a new header; -1 on failure.
 int AddCardSlot(CardStore& store);
 void RemoveHeader(CardStore& store, int index);
+// Ends every operation that replaces the headers by another set: a new
+// generation, and the windows show its front card.
+void HeadersReplaced(CardStore& store);
 
-// Opens a cardfile (only from the cardfile and index list views); on any
-// fault the store keeps what it had.
-bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name);
+// What an open says when it finds no file it can open: nothing (start-up
+// goes on to the next cardfile, a recent item says 193 after any failure) or
+// message 193 (the Open command).
+enum class CannotOpen { Quiet, Tell };
+
+// Opens a cardfile (only from the cardfile and index list views); one that
+// may only be read (a read-only medium) opens for reading. On any fault the
+// store keeps what it had.
+bool OpenCardfile(CardStore& store, CardIndexList& index, std::string_view name,
+                  CannotOpen cannotOpen = CannotOpen::Quiet);
 // Writes the store to the named cardfile (completed with ".CRD"). A failure
-// leaves the old file, the headers, the locator and the scratch file as they were.
+// leaves the old file, the headers, the locator and the scratch file as they
+// were; a file that cannot be written at all (no file can be made in its
+// directory, a read-only medium) is named in message 2100.
 bool SaveCardfile(CardStore& store, std::string_view name);
 // Save followed by what a successful save brings: a fresh scratch file, the
 // index entry confirmed or copied to the new name, the front card kept in

@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_text.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 namespace qln {
 

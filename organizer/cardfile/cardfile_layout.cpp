@@ -1,6 +1,6 @@
 #include "organizer/cardfile/cardfile_layout.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,11 @@
 #pragma once
 // The cardfile subsystem's state for the running program: the card store of
-// the open cardfile, the card index list of all cardfiles, and the search
-// state kept between searches. One instance, made at start-up, kept to the end.
+// the open cardfile, the card index list of all cardfiles, the search state
+// kept between searches and the recent cardfiles of the File menu. One instance, made at start-up, kept to the end.
 
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 #include "organizer/cardfile/search.h"
 
 namespace qln {
@@ -13,6 +14,7 @@ struct CardfileState {
     CardStore store;
     CardIndexList index;
     SearchState search;
+    RecentCardfiles recent;
 };
 
 CardfileState& Cardfile();

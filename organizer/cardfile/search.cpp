@@ -3,9 +3,9 @@
 #include "organizer/cardfile/body_reader.h"
 #include "organizer/cardfile/card_format.h"
 #include "organizer/cardfile/card_text.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -191,6 +191,7 @@ bool ExtractCards(CardStore& store, const KeepCard& keep, bool clearsChanged) {
         if (clearsChanged) store.cardfileDirty = false;
     }
     store.current = store.headers[0];
+    HeadersReplaced(store);
     return true;
 }
 

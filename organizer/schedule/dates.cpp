@@ -1,7 +1,7 @@
 #include "organizer/schedule/dates.h"
 
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>

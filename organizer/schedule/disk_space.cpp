@@ -1,7 +1,7 @@
 #include "organizer/schedule/disk_space.h"
 
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"

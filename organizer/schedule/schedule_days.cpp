@@ -4,8 +4,8 @@
 #include "common/years.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "common/year_files.h"
 #include "common/years.h"
 #include "organizer/schedule/dates.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -65,9 +65,6 @@ int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKi
 
 }  // namespace
 
-std::string CompletionText(int done, int total) {
-    return std::to_string(total > 0 ? done * 100 / total : 0) + plat::LoadString(kIdsPercentCompleted);
-}
 
 int CreateCalendarYear(std::string_view path, CreationProgressView* progress) {
     return CreateYear(path, progress, YearFileKind::Calendar);
@@ -98,9 +95,10 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          const std::function<void(int yearCode)>& created) {
     if (kind != YearFileKind::Calendar && kind != YearFileKind::Calls)
         return CreateYearsOutcome::KeepOpen;  // task year files have their own creation
+    // A year that is not a number, or 0 (which two digits would read as 2000), is
+    // told as any year outside the served ones is.
     const auto typed = NumberOf(yearText);
-    if (!typed || *typed == 0) return CreateYearsOutcome::KeepOpen;
-    const int code = YearCodeOfTypedYear(std::to_string(*typed));
+    const int code = typed && *typed != 0 ? YearCodeOfTypedYear(std::to_string(*typed)) : -1;
     const int year = code < 0 ? 0 : YearOfCode(code);
     if (!IsServedYear(year)) {
         Warn(kIdsYearOutOfRange);

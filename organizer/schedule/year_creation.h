@@ -3,6 +3,7 @@
 // (dialog 44; "Create Call" for the calls): the year and count rules, the
 // overwrite question, and the progress shown while a file is written.
 
+#include "organizer/base/progress_view.h"
 #include "organizer/schedule/disk_space.h"
 #include "organizer/schedule/schedule_days.h"
 
@@ -11,22 +12,6 @@
 #include <string_view>
 
 namespace qln {
-
-// What the progress dialog (dialog 1023, "Creating") is told. The window
-// layer provides it; with none, creation runs without one.
-class CreationProgressView {
-public:
-    virtual ~CreationProgressView() = default;
-    // Opens the dialog with the suffix appended to its caption (" Calendar", " Call").
-    virtual void Open(std::string_view captionSuffix) = 0;
-    // The bar's percentage and the text beside it ("NN% Completed").
-    virtual void Report(int percent, std::string_view text) = 0;
-    // Closes it (after its short pause) when the file is written or has failed.
-    virtual void Close() = 0;
-};
-
-// "NN% Completed" for `done` records of `total`.
-std::string CompletionText(int done, int total);
 
 // Year files made here: YearFileKind::Calendar and YearFileKind::Calls.
 
@@ -48,8 +33,8 @@ CreateYearsDefaults CreateYearsDialogDefaults(plat::TimeValue now);
 std::string CreateYearsCaption(std::string_view templateCaption, YearFileKind kind);
 
 // OK pressed in dialog 44 with these texts. KeepOpen leaves the dialog up (a
-// year of 0 or not a number, a message about the year or count, too little
-// disk space); Close ends it after the files were created. For each created
+// message about the year or count -- a year that is not a number among them --
+// or too little disk space); Close ends it after the files were created. For each created
 // year `created` is told the year code (stored recurrences of that year are
 // dropped there), and a current day whose file was missing becomes editable.
 enum class CreateYearsOutcome { KeepOpen, Close };

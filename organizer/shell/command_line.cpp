@@ -1,6 +1,7 @@
 #include "organizer/shell/command_line.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
+#include "platform/kernel/dos_path.h"
 
 #include <algorithm>
 
@@ -36,7 +37,9 @@ StartRequest ParseCommandLine(std::string_view line) {
     while (i < line.size() && line[i] == ' ') ++i;
     std::size_t start = i;
     while (i < line.size() && line[i] != ',' && i - start < kPathMax) ++i;
-    request.cardfilePath = UpperText(line.substr(start, i - start));
+    // A host path keeps its case until it is in DOS form.
+    const std::string_view typed = line.substr(start, i - start);
+    request.cardfilePath = UpperText(plat::DosFormOfTyped(typed).value_or(std::string(typed)));
 
     while (i < line.size() && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n')) ++i;
     if (i < line.size()) {

@@ -2,7 +2,7 @@
 
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 #include "platform/kernel/file.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "organizer/shell/menu_state.h"
 
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "organizer/shell/quick_menu.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {

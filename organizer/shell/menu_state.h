@@ -3,6 +3,8 @@
 // carry a changed label, from the state the program is in. The main window
 // applies the result when a menu is about to open.
 
+#include "organizer/base/menu_context.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,35 +12,6 @@
 #include <vector>
 
 namespace qln {
-
-enum class SlotKind { Event, Call };
-enum class ItemBuffer { Empty, SameKind, OtherKind };
-
-struct MenuContext {
-    int view = 141;
-    bool printingAvailable = false;
-    // cardfile
-    bool fileNamed = false;         // CardfilePath is not empty
-    bool cardfileOpen = false;      // a cardfile was opened or saved in this run
-    bool storeChanged = false;      // dirty store, changed front card or modified CardEdit
-    bool cardfileDirty = false;
-    int cardCount = 1;
-    bool frontCardTagged = false;
-    bool cardBufferHasCard = false;
-    // editing
-    bool clipboardHasText = false;
-    bool focusEditHasSelection = false;  // the focused edit (or the open note) has a selection
-    // task and calendar views
-    bool taskBufferHasTask = false;
-    SlotKind selectedKind = SlotKind::Event;
-    ItemBuffer calendarBuffer = ItemBuffer::Empty;
-    // report view
-    bool reportNamedOrBuilt = false;
-    bool reportLoadedAndDisplayed = false;
-    // every view
-    bool quickMenuInstalled = false;
-    bool musicOn = true;
-};
 
 struct MenuItemState {
     unsigned command;

@@ -1,11 +1,13 @@
 #include "organizer/shell/quick_index.h"
 
 #include "organizer/cardfile/search.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
+
+#include <algorithm>
 
 namespace qln {
 
@@ -60,7 +62,10 @@ BarLayout ComputeBarLayout(const BarMetrics& m) {
     out.barHeight = L * 5 / 3;
     out.searchLabelX = 0;
     out.dialLabelX = 17 * W / 24;
-    const int buttonWidth = (W / 2 - 24) / 6;
+    // A narrow window would squeeze the captions out of their buttons and
+    // over each other: a button always holds its caption and half a
+    // character either side.
+    const int buttonWidth = std::max((W / 2 - 24) / 6, m.captionWidth + w);
     out.note = {7 * W / 18, L / 6 + 1, 7 * W / 18 + buttonWidth, 3 * L / 2 - 4};
     out.card = {out.note.right + 3, out.note.top, out.note.right + 3 + buttonWidth, out.note.bottom};
     out.quickIndex.x = out.searchLabelX + m.searchLabelWidth;

@@ -50,6 +50,7 @@ struct BarMetrics {
     int lineHeight = 16;  // L
     int searchLabelWidth = 0;
     int dialLabelWidth = 0;
+    int captionWidth = 0; // the wider of the two button captions
 };
 
 struct BarBox {

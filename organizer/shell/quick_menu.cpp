@@ -1,9 +1,9 @@
 #include "organizer/shell/quick_menu.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/profile_access.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/profile_access.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {

@@ -1,10 +1,10 @@
 #include "organizer/shell/startup.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 

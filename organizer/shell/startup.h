@@ -4,8 +4,8 @@
 // their order and the messages of their failures.
 
 #include "organizer/shell/command_line.h"
-#include "organizer/shell/layout.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/layout.h"
+#include "organizer/base/string_ids.h"
 
 #include <optional>
 #include <string>

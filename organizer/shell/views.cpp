@@ -1,7 +1,7 @@
 #include "organizer/shell/views.h"
 
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {
@@ -39,21 +39,6 @@ int MenuResourceOf(int view) {
     case ViewTask: return 4;
     case ViewReport: return 5;
     default: return 6;
-    }
-}
-
-std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view reportPath) {
-    std::string caption = plat::LoadString(kIdsProductCaption, 13) + " - ";
-    auto orUntitled = [](std::string_view path) {
-        return path.empty() ? plat::LoadString(kIdsUntitled) : std::string(path);
-    };
-    switch (view) {
-    case ViewCardfile:
-    case ViewIndexList: return caption + orUntitled(cardfilePath);
-    case ViewCalendar: return caption + plat::LoadString(kIdsCaptionCalendar);
-    case ViewTask: return caption + plat::LoadString(kIdsCaptionTask);
-    case ViewReport: return caption + orUntitled(reportPath);
-    default: return caption + "GLANCE";
     }
 }
 

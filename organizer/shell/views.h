@@ -5,7 +5,7 @@
 // that belong to other subsystems are ViewHost calls that do nothing until
 // those subsystems fill them.
 
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/shell_state.h"
 
 #include <string>
 #include <string_view>
@@ -20,9 +20,6 @@ bool IsGlanceView(int view);  // 321, 357, 358, 322
 // The menu resource of a view: 2 cardfile, 3 calendar, 4 task, 5 report,
 // 6 index list and glance views.
 int MenuResourceOf(int view);
-
-// "Quillon - " + what the view shows.
-std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view reportPath);
 
 // A printer is there when WIN.INI "windows" "device" is set and its port
 // (third comma field) does not contain "None".

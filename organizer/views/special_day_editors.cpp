@@ -1,7 +1,7 @@
 #include "organizer/views/special_day_editors.h"
 
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>
@@ -61,22 +61,32 @@ void SpecialDayEditor::ShowInGrid(int mon, int day) {
     }
 }
 
+void SpecialDayEditor::ShowEditedInGrid() {
+    int mon = edited_.IsEveryMonth() || edited_.month > 11 ? 0 : edited_.month;
+    // A record on the n-th weekday falls on a day of its own in each month;
+    // its stored day is only the one picked before the rule was set.
+    int day = edited_.IsNthWeekday() ? NthWeekdayOfMonth(year_, mon, edited_.week, edited_.weekday)
+                                     : edited_.day;
+    ShowInGrid(mon, day);
+}
+
 void SpecialDayEditor::SelectName(std::size_t index) {
     if (index >= list_.records.size()) return;
     edited_ = list_.records[index];
     selected_ = index;
-    int mon = edited_.IsEveryMonth() || edited_.month > 11 ? 0 : edited_.month;
-    ShowInGrid(mon, edited_.day);
+    ShowEditedInGrid();
 }
 
 void SpecialDayEditor::ToggleWeek(int week) {
     if (week < 1 || week > 4) return;
     edited_.week = edited_.week == week ? kNoWeek : static_cast<std::uint8_t>(week);
+    ShowEditedInGrid();
 }
 
 void SpecialDayEditor::ToggleWeekday(int weekday) {
     if (weekday < 0 || weekday > 6) return;
     edited_.weekday = edited_.weekday == weekday ? kNoWeek : static_cast<std::uint8_t>(weekday);
+    ShowEditedInGrid();
 }
 
 void SpecialDayEditor::ChooseMonth(int month) {
@@ -84,7 +94,7 @@ void SpecialDayEditor::ChooseMonth(int month) {
     edited_.month = edited_.chosenMonth = static_cast<std::uint8_t>(month);
     if (month == kEveryMonth) return;  // the grid is disabled; the day stays
     edited_.day = static_cast<std::uint8_t>(ClampDay(edited_.day, month, kLeapYearCode));
-    ShowInGrid(month, edited_.day);
+    ShowEditedInGrid();
 }
 
 void SpecialDayEditor::PickDay(int day) {

@@ -44,6 +44,9 @@ public:
 
 private:
     void ShowInGrid(int mon, int day);
+    // The edited record's month (January for every month) with the day it
+    // falls on selected.
+    void ShowEditedInGrid();
     bool TakeName(std::string_view typedName);
 
     SpecialDayList& list_;

@@ -1,8 +1,8 @@
 #include "organizer/views/special_days.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "organizer/views/list_file.h"
 #include "platform/kernel/message_box.h"
 

@@ -1,7 +1,7 @@
 // Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
-// and only faces that exist as files here are used (the Liberation faces are
-// loaded from their files, each family when first asked for), so that text
-// measures the same on every machine.
+// and the Liberation faces are loaded from the files fontconfig finds for them
+// (each family when first asked for), so that text measures the same on every
+// machine.
 // Metrics come from the face's own tables the way the organizer's layouts
 // were measured: cell height from the Windows ascent and descent, average
 // width weighted over the lower-case letters and the space.
@@ -11,6 +11,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/profile.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -18,18 +19,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
-#include <vector>
 
 namespace plat {
 
 namespace {
 
-constexpr const char* kLiberationDir = "/usr/share/fonts/truetype/liberation2";
 constexpr const char* kSans = "Liberation Sans";
 constexpr const char* kSerif = "Liberation Serif";
 constexpr const char* kMono = "Liberation Mono";
@@ -44,32 +43,19 @@ std::string LookUpSubstitute(std::string_view face) {
     return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
 }
 
-// Loads the Liberation files of one family ("Liberation Sans" from
-// LiberationSans-*.ttf) the first time that family is asked for, so that
-// start-up reads only the faces it shows.
-void LoadFaceFiles(const QString& family) {
+// Loads the files of one Liberation family the first time that family is
+// asked for, so that start-up reads only the faces it shows.
+void LoadLiberationFamily(const QString& family) {
     static std::mutex mutex;
-    static std::set<QString> loaded;
-    QString stem = family.toLower();
-    stem.remove(QLatin1Char(' '));
-    if (!stem.startsWith(QLatin1String("liberation"))) return;
-    const std::lock_guard lock(mutex);
-    if (!loaded.insert(stem).second) return;
-    // Matched by hand: a QDir name filter would compile a regular expression.
-    const std::string prefix = stem.toStdString() + "-";
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(kLiberationDir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name =
-            QString::fromStdString(it->path().filename().string()).toLower().toStdString();
-        std::error_code notFile;
-        if (name.starts_with(prefix) && name.ends_with(".ttf") && it->is_regular_file(notFile))
-            files.push_back(it->path());
+    static std::set<std::string> loaded;
+    for (const char* liberation : {kSans, kSerif, kMono}) {
+        if (family.compare(QLatin1String(liberation), Qt::CaseInsensitive) != 0) continue;
+        const std::lock_guard lock(mutex);
+        if (!loaded.insert(liberation).second) return;
+        for (const std::string& file : FindFaceFiles(liberation))
+            QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
+        return;
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
 }
 
 // The database's own spelling of a family, or empty.
@@ -154,6 +140,44 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
+std::vector<std::string> FindFaceFiles(std::string_view family, FcConfig* config) {
+    FcPattern* pattern = FcPatternCreate();
+    const std::string name(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FONTVERSION, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
+
+    // One file per style, the newest version where a family is installed twice
+    // (two releases of the same faces in two folders).
+    using Style = std::tuple<int, int, int>;
+    std::map<Style, std::pair<int, std::string>> newest;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL,
+            version = 0;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+        FcPatternGetInteger(font, FC_FONTVERSION, 0, &version);
+        auto [it, added] = newest.try_emplace(Style{weight, slant, width}, version,
+                                              reinterpret_cast<const char*>(file));
+        if (!added && version > it->second.first)
+            it->second = {version, reinterpret_cast<const char*>(file)};
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+
+    std::vector<std::string> files;
+    for (auto& [style, found] : newest)
+        files.push_back(std::move(found.second));
+    return files;
+}
+
 std::string FontSubstitute(std::string_view face) {
     std::string sub = LookUpSubstitute(face);
     return sub.empty() ? std::string(face) : sub;
@@ -162,7 +186,7 @@ std::string FontSubstitute(std::string_view face) {
 QString ResolveFontFamily(const LogFont& description) {
     const QString wanted =
         QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
-    LoadFaceFiles(wanted);
+    LoadLiberationFamily(wanted);
     QString family = KnownFamily(wanted);
     if (!family.isEmpty()) return family;
     const int pitch = description.pitch_and_family & 0x03;
@@ -172,7 +196,7 @@ QString ResolveFontFamily(const LogFont& description) {
         fallback = kMono;
     else if (kind == pitch_family::kRoman)
         fallback = kSerif;
-    LoadFaceFiles(QString::fromLatin1(fallback));
+    LoadLiberationFamily(QString::fromLatin1(fallback));
     family = KnownFamily(QString::fromLatin1(fallback));
     return family.isEmpty() ? QString::fromLatin1(fallback) : family;
 }

@@ -8,6 +8,10 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <fontconfig/fontconfig.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -57,8 +61,13 @@ struct RealizedFont {
     int max_char_width = 0;
 };
 
-// Makes sure the Liberation faces are known to Qt (loaded from their files
-// once); returns the Qt family name for a requested face: its substitute when
+// The files of the installed faces of `family`, as fontconfig lists them in
+// `config` (the current configuration when null): one file for each style,
+// the newest version of a face installed twice. Empty when there are none.
+std::vector<std::string> FindFaceFiles(std::string_view family, FcConfig* config = nullptr);
+
+// Makes sure the Liberation faces are known to Qt (loaded once from the files
+// FindFaceFiles finds); returns the Qt family name for a requested face: its substitute when
 // that exists, else a Liberation face chosen by pitch and family.
 QString ResolveFontFamily(const LogFont& description);
 

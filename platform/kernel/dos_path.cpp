@@ -57,11 +57,21 @@ std::vector<std::string> SplitDir(std::string_view dir) {
 
 std::optional<DosParts> HostToParts(const fs::path& host);
 
-std::optional<DosParts> Parse(std::string_view name) {
+std::string_view WithoutLeadingBlanks(std::string_view name) {
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    return name;
+}
+
+std::optional<DosParts> Parse(std::string_view name) {
+    name = WithoutLeadingBlanks(name);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     if (name.empty()) return std::nullopt;
     if (name.front() == '/') return HostToParts(fs::path(std::string(name)));
+    if (name.starts_with("~/")) {
+        fs::path home = HomeDirectory();
+        if (home.empty()) return std::nullopt;
+        return HostToParts(home / std::string(name.substr(2)));
+    }
 
     detail::PrefixState& state = detail::Prefix();
     DosParts p;
@@ -204,6 +214,41 @@ std::optional<std::string> HostToDosName(const fs::path& host) {
     auto p = HostToParts(host);
     if (!p) return std::nullopt;
     return Join(*p);
+}
+
+bool IsHostForm(std::string_view name) {
+    name = WithoutLeadingBlanks(name);
+    return name.starts_with('/') || name.starts_with("~/");
+}
+
+std::optional<std::string> DosFormOfTyped(std::string_view name) {
+    if (!IsHostForm(name)) return std::string(name);
+    name = WithoutLeadingBlanks(name);
+    const std::size_t slash = name.rfind('/');
+    auto directory = QualifyDosName(name.substr(0, slash + 1));
+    if (!directory) return std::nullopt;
+    std::string_view last = name.substr(slash + 1);
+    if (last.empty()) return directory;
+    if (directory->back() != '\\') *directory += '\\';
+    return *directory + std::string(last);
+}
+
+std::optional<std::string> CanonicalDosName(std::string_view name) {
+    ResolvedPath r = ResolveDosName(name);
+    if (r.dosName.empty()) return std::nullopt;
+    if (r.host.empty()) return r.dosName; // a drive that maps nowhere
+    auto spelled = HostToDosName(r.host);
+    return spelled ? *spelled : r.dosName;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+    ResolvedPath ra = ResolveDosName(a), rb = ResolveDosName(b);
+    if (ra.dosName.empty() || rb.dosName.empty()) return false;
+    if (ra.error == FileError::None && rb.error == FileError::None) {
+        std::error_code ec;
+        return fs::equivalent(ra.host, rb.host, ec) && !ec;
+    }
+    return CanonicalDosName(a) == CanonicalDosName(b);
 }
 
 std::string CurrentDirectoryOf(char drive) {

@@ -3,7 +3,8 @@
 // backslash-separated components ("C:\QUILLON\DATA\X.QLN"); it resolves to a
 // host path through the drive map of the prefix, each component matched
 // without regard to case. Names are Windows-1252; host names are UTF-8.
-// A name beginning with '/' is a host path and is taken in its DOS form.
+// A name in host form -- an absolute host path ("/home/ann/x.crd") or one
+// under the home directory ("~/x.crd") -- is taken in its DOS form.
 //
 // A name parses when: its drive is a letter, no component holds a control
 // character or one of " * : < > ? |, no component is longer than 255
@@ -40,6 +41,27 @@ ResolvedPath ResolveDosName(std::string_view name);
 // The DOS form of a host path under one of the drives (the most specific),
 // upper case; nothing when no drive holds it or a component has no DOS form.
 std::optional<std::string> HostToDosName(const std::filesystem::path& host);
+
+// Whether a name (leading blanks aside) is in host form: "/..." or "~/...".
+bool IsHostForm(std::string_view name);
+
+// A typed name in host form turned into its DOS form before anything
+// upper-cases it (host names are case-sensitive); its last component is kept
+// as typed, so that it may be a pattern ("~/*.crd" is "H:\*.crd"). Any other
+// name comes back as it is. Nothing when the host directory has no DOS form.
+std::optional<std::string> DosFormOfTyped(std::string_view name);
+
+// The one DOS spelling of the file a name names: the name resolved to its host
+// path, and that path spelled under the drive with the longest matching host
+// root ("Z:\HOME\ANN\X.CRD" is "H:\X.CRD" when H: is /home/ann). The
+// qualified name when the host path has no DOS form; nothing when the name
+// does not parse.
+std::optional<std::string> CanonicalDosName(std::string_view name);
+
+// Whether two names name one file: the same host file when both exist
+// (whatever their spellings and links), else the same DOS spelling. A name
+// that does not parse names no file.
+bool SameFile(std::string_view a, std::string_view b);
 
 // The current drive and directory, "C:\" or "C:\QUILLON\DATA".
 std::string CurrentDirectory();

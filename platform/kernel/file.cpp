@@ -73,6 +73,20 @@ bool SyncDirectory(const fs::path& dir) {
     return ok;
 }
 
+std::vector<fs::path>& ReadOnlyMedia() {
+    static std::vector<fs::path> roots;
+    return roots;
+}
+
+bool OnReadOnlyMedium(const fs::path& host) {
+    const std::string path = host.lexically_normal().string();
+    return std::any_of(ReadOnlyMedia().begin(), ReadOnlyMedia().end(), [&](const fs::path& root) {
+        const std::string r = root.lexically_normal().string();
+        return path.starts_with(r) &&
+               (path.size() == r.size() || r.back() == '/' || path[r.size()] == '/');
+    });
+}
+
 mode_t NewFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -102,13 +116,17 @@ File& File::operator=(File&& other) noexcept {
 }
 
 bool File::OpenHost(const std::string& host, OpenMode mode) {
+    if (mode != OpenMode::Read && OnReadOnlyMedium(host)) {
+        record_.error = FileError::AccessDenied;
+        return false;
+    }
     int fd = ::open(host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     if (fd < 0) {
         record_.error = LastError();
         return false;
     }
-    // Only a read-only open succeeds on a directory.
-    if (mode == OpenMode::Read && IsDirectoryFd(fd)) {
+    // A directory is no file, whatever the mode let open() accept.
+    if (IsDirectoryFd(fd)) {
         ::close(fd);
         record_.error = FileError::AccessDenied;
         return false;
@@ -299,7 +317,8 @@ FileError DeleteFile(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
     if (r.error != FileError::None) return r.error;
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(r.host, ec))) return FileError::AccessDenied;
+    if (fs::is_directory(fs::symlink_status(r.host, ec)) || OnReadOnlyMedium(r.host))
+        return FileError::AccessDenied;
     return ::unlink(r.host.c_str()) == 0 ? FileError::None : LastError();
 }
 
@@ -310,6 +329,7 @@ FileError RenameFile(std::string_view from, std::string_view to) {
     if (b.error == FileError::None) return FileError::FileExists;
     if (b.error != FileError::FileNotFound) return b.error;
     if (a.dosName[0] != b.dosName[0]) return FileError::NotSameDevice;
+    if (OnReadOnlyMedium(a.host) || OnReadOnlyMedium(b.host)) return FileError::AccessDenied;
     if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, b.host.c_str(), RENAME_NOREPLACE) == 0)
         return FileError::None;
     if (errno != EINVAL) return LastError();
@@ -321,6 +341,7 @@ FileError MakeDirectory(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
     if (r.error == FileError::None) return FileError::FileExists;
     if (r.error != FileError::FileNotFound) return r.error;
+    if (OnReadOnlyMedium(r.host)) return FileError::AccessDenied;
     return ::mkdir(r.host.c_str(), 0777) == 0 ? FileError::None : LastError();
 }
 
@@ -369,6 +390,10 @@ namespace {
 int OpenTempBeside(const fs::path& target, std::string& tempPath) {
     struct stat st {};
     mode_t mode = NewFileMode();
+    if (OnReadOnlyMedium(target)) {
+        errno = EROFS;
+        return -1;
+    }
     if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
@@ -449,6 +474,10 @@ bool SaveHostFile(const fs::path& path, std::string_view bytes) {
     return save.IsOpen() && save.Output().Write(bytes) && save.Commit();
 }
 
+void SetReadOnlyMedia(std::vector<fs::path> roots) {
+    ReadOnlyMedia() = std::move(roots);
+}
+
 // --- Temporary files, space, listings, search -------------------------------
 
 std::optional<std::string> MakeTempFile(std::string_view prefix, char drive) {
@@ -468,7 +497,7 @@ std::optional<std::string> MakeTempFile(std::string_view prefix, char drive) {
         std::string name = dir + "~" + stem + digits + ".TMP";
         ResolvedPath r = ResolveDosName(name);
         if (r.error == FileError::None) continue;
-        if (r.error != FileError::FileNotFound) return std::nullopt;
+        if (r.error != FileError::FileNotFound || OnReadOnlyMedium(r.host)) return std::nullopt;
         int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

@@ -175,6 +175,12 @@ enum class ListKind { Files, Directories, Both };
 std::optional<std::vector<DirEntry>> ListDirectory(std::string_view pattern,
                                                    ListKind kind = ListKind::Files);
 
+// Host directories to take as read-only media: below them files open for
+// reading only, and nothing is created, replaced, renamed or deleted
+// (AccessDenied, as on a read-only medium). For tests, which may run as root,
+// whom permission bits do not stop; none by default. Replaces the list.
+void SetReadOnlyMedia(std::vector<std::filesystem::path> roots);
+
 // Looks a file name up along the search path: the current directory, the
 // Windows directory, the system directory, the program's directory, then the
 // DOS search path. A name with a drive or directory is only checked. The

@@ -80,12 +80,6 @@ detail::PrefixState& State() {
     return state;
 }
 
-fs::path HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-
 fs::path ChoosePrefix() {
     std::error_code ec;
     if (const char* p = std::getenv("QUILLON_PREFIX"); p && *p) return fs::absolute(p, ec);
@@ -173,6 +167,12 @@ void SetUp(detail::PrefixState& s) {
 }
 
 }  // namespace
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
 
 namespace detail {
 

@@ -16,6 +16,8 @@
 
 namespace plat {
 
+// The user's home directory: $HOME, else the password entry's; empty when none.
+std::filesystem::path HomeDirectory();
 // The prefix directory, created on first use; empty when it cannot be made.
 std::filesystem::path PrefixDirectory();
 // The host directory of a drive letter (either case); empty when it maps nowhere.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -651,12 +652,34 @@ QWidget* MakeButton(HWnd w, QWidget* parent) {
 
 // ---- static -------------------------------------------------------------------
 
+// A static's text as it is read out: "&&" stands for '&', a single '&' marks
+// the mnemonic and is not spoken.
+QString WithoutMnemonics(std::string_view ansi) {
+    QString text = ToQt(ansi), out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+void NameLabelledControl(HWnd label) {
+    HWnd control = label->labelFor;
+    if (!IsLive(control)) return;
+    QString name = WithoutMnemonics(label->text);
+    // the edit part of a combo box takes the focus, so it is named too
+    for (HWnd named : {control, KeyWindow(control)})
+        if (named->widget && named->widget->accessibleName() != name)
+            named->widget->setAccessibleName(name);
+}
+
 LResult StaticProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     auto* l = qobject_cast<QLabel*>(w->widget.data());
     switch (msg) {
     case Msg::SetText:
         w->text = TextParam(lp);
         if (l) l->setText(ToQt(w->text));
+        if (w->labelFor) NameLabelledControl(w);
         return 1;
     case Msg::GetText:
     case Msg::GetTextLength:
@@ -940,9 +963,30 @@ LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
 }
 
+// A click on the line that is already selected tells the owner as any click
+// does, though Qt changes no selection for it.
+class ListBox : public QListWidget {
+public:
+    ListBox(HWnd w, QWidget* parent) : QListWidget(parent), window_(w) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QListWidgetItem* hit =
+            e->button() == Qt::LeftButton ? itemAt(e->position().toPoint()) : nullptr;
+        const int reselected =
+            hit && hit->isSelected() && selectionMode() == SingleSelection ? row(hit) : -1;
+        QListWidget::mousePressEvent(e);
+        QListWidgetItem* still = reselected >= 0 ? item(reselected) : nullptr;
+        if (still && still->isSelected() && IsWindow(window_)) Notify(window_, LbnSelChange);
+    }
+
+private:
+    HWnd window_;
+};
+
 QWidget* MakeListBox(HWnd w, QWidget* parent) {
     w->control = ControlType::ListBox;
-    auto* l = new QListWidget(parent);
+    auto* l = new ListBox(w, parent);
     l->setSelectionMode((w->style & LbsMultiple) ? QAbstractItemView::MultiSelection
                                                  : QAbstractItemView::SingleSelection);
     l->setVerticalScrollBarPolicy((w->style & WsVScroll) ? Qt::ScrollBarAlwaysOn
@@ -1138,6 +1182,7 @@ QWidget* MakeScrollBar(HWnd w, QWidget* parent) {
 } // namespace
 
 LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::SysChar) return DefWindowProc(w, msg, wp, lp);
     if (MarkPassed(w, msg)) return 0;
     switch (msg) {
     case Msg::SetRedraw:
@@ -1185,6 +1230,12 @@ void ApplyControlColors(HWnd w) {
     p.setColor(QPalette::Base, rgb(colors.background));
     p.setColor(QPalette::Window, rgb(colors.background));
     w->widget->setPalette(p);
+}
+
+void SetLabelOf(HWnd control, HWnd label) {
+    if (!IsLive(control) || !IsLive(label)) return;
+    label->labelFor = control;
+    NameLabelledControl(label);
 }
 
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {

@@ -140,6 +140,7 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
 
     HWnd firstTab = nullptr;
     HWnd previousStatic = nullptr;
+    HWnd previous = nullptr;
     for (const auto& c : tpl.controls) {
         HWnd h = CreateWindow(c.className, c.text, c.style | WsChild, Scale(c.x, d->baseX, 4),
                               Scale(c.y, d->baseY, 8), Scale(c.cx, d->baseX, 4),
@@ -157,6 +158,13 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
                 label->setBuddy(WidgetOf(h));
             previousStatic = nullptr;
         }
+        // a control without a text of its own is known by the static just before it,
+        // as screen readers name the controls of a dialog
+        if (previous && previous->control == ControlType::Static &&
+            (previous->style & SsKindMask) != SsFrame && h->control != ControlType::Static &&
+            h->control != ControlType::Button)
+            SetLabelOf(h, previous);
+        previous = h;
         if (h->control == ControlType::Static && c.text.find('&') != std::string::npos)
             previousStatic = h;
         if (h->control == ControlType::Button && (c.style & BsKindMask) == BsGroupBox)

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <unordered_set>
@@ -336,6 +338,48 @@ HMenu GetSubMenu(HMenu m, int position) {
     for (Menu* s : m->subs)
         if (s->popup == actions[position]->menu()) return s;
     return nullptr;
+}
+
+namespace {
+
+// The character after the first single '&' of a menu text, in upper case.
+QChar MnemonicOf(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+bool OpenMenuByMnemonic(HWnd w, unsigned ch) {
+    HWnd top = GetTopLevel(w);
+    if (!top || !IsMenu(top->menu) || !top->menu->bar || ch == 0 || ch > 0xFF) return false;
+    QMenuBar* bar = top->menu->bar;
+    if (!bar->isVisible()) return false;
+    const QString typed = ToQt(std::string(1, static_cast<char>(ch))).toUpper();
+    if (typed.size() != 1 || typed[0] == ' ') return false;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || !a->menu()) continue;
+        if (MnemonicOf(a->text()) != typed[0]) continue;
+        // Opened once the key press is through, so that the press does not land
+        // in the menu it opened; the first item is highlighted, as for a tap of Alt.
+        QTimer::singleShot(0, bar, [bar, action = QPointer<QAction>(a)] {
+            if (!action || !bar->isVisible() || !bar->actions().contains(action)) return;
+            bar->setActiveAction(action);
+            QMenu* menu = action->menu();
+            if (!menu || !menu->isVisible()) return;
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+        });
+        return true;
+    }
+    return false;
 }
 
 void AttachMenuBar(HWnd w, HMenu m) {

@@ -10,6 +10,8 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/window_impl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -56,12 +58,39 @@ std::unordered_map<const QWidget*, HWnd>& Widgets() {
 
 HWnd g_fallbackFocus = nullptr;
 HWnd g_lastFocus = nullptr;
+unsigned g_focusIns = 0; // focus-in events Qt delivered to our windows
 HWnd g_capture = nullptr;
 HWnd g_cursorWindow = nullptr;
 
 QObject& Anchor() {
     static QObject* anchor = new QObject;
     return *anchor;
+}
+
+// Windows DestroyWindow took away, kept until the loop comes round (the caller
+// may still be inside one of their messages). Those still here when the
+// program ends, because no loop came round again, go with the list.
+class DestroyedWindows {
+public:
+    DestroyedWindows() = default;
+    DestroyedWindows(const DestroyedWindows&) = delete;
+    DestroyedWindows& operator=(const DestroyedWindows&) = delete;
+    ~DestroyedWindows() {
+        for (HWnd w : windows_)
+            delete w;
+    }
+    void Add(HWnd w) { windows_.insert(w); }
+    void Free(HWnd w) {
+        if (windows_.erase(w)) delete w;
+    }
+
+private:
+    std::unordered_set<HWnd> windows_;
+};
+
+DestroyedWindows& Destroyed() {
+    static DestroyedWindows destroyed;
+    return destroyed;
 }
 
 // --- posted messages -------------------------------------------------------
@@ -187,13 +216,22 @@ std::optional<unsigned> CharFromQt(const QKeyEvent* e, unsigned key) {
     return static_cast<unsigned char>(a[0]);
 }
 
+// One key press as Qt delivers it: a shortcut override to the focus widget, then
+// the key press itself, which goes to whatever widget has the focus by then and
+// climbs to its parents while no widget takes it. The procedures hear the press
+// once, at the override; the rest of the delivery only follows their answer.
 struct PendingKey {
-    QObject* target = nullptr;
+    QPointer<QWidget> target; // the widget the press belongs to
     int key = 0;
     Qt::KeyboardModifiers modifiers;
     bool eat = false;
+    bool delivered = false; // the key press event has reached its first widget
 };
 std::optional<PendingKey> g_pendingKey;
+
+bool SamePress(const PendingKey& p, const QKeyEvent* e) {
+    return p.key == e->key() && p.modifiers == e->modifiers();
+}
 
 // Runs a key press through accelerators, the dialog manager and the window's
 // procedures; true when the Qt widget must not see it.
@@ -419,6 +457,20 @@ private:
     HWnd window_;
 };
 
+// Assistive tools hear what a top-level window is, a dialog or the frame of
+// an application window, named by its caption (Qt's default for a plain
+// widget is a nameless client area).
+class TopFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TopFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        auto it = Widgets().find(widget());
+        bool dialog = it != Widgets().end() && IsLive(it->second) && it->second->dialog;
+        return dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
 // The border of a child window: its own, not the parent's, to click on.
 class BorderFrame : public QFrame {
 public:
@@ -438,6 +490,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 };
+
+QAccessibleInterface* WindowAccessibleFactory(const QString&, QObject* object) {
+    if (auto* frame = dynamic_cast<TopFrame*>(object)) return new TopFrameAccessible(frame);
+    // the box around a child window is part of it, not a frame of its own
+    if (auto* box = dynamic_cast<BorderFrame*>(object))
+        return new QAccessibleWidget(box, QAccessible::Client);
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 class Bridge : public QObject {
 public:
@@ -474,7 +542,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         if (source != QApplication::focusWidget()) return false;
         g_pendingKey.reset();
         bool eat = DispatchKeyPress(w, ke);
-        g_pendingKey = PendingKey{obj, ke->key(), ke->modifiers(), eat};
+        g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, false};
         if (eat) {
             e->accept();
             return true;
@@ -488,13 +556,23 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
         bool eat;
-        if (g_pendingKey && g_pendingKey->target == obj && g_pendingKey->key == ke->key() &&
-            g_pendingKey->modifiers == ke->modifiers()) {
-            eat = g_pendingKey->eat;
-            g_pendingKey.reset();
+        if (g_pendingKey && SamePress(*g_pendingKey, ke) && g_pendingKey->delivered && source &&
+            g_pendingKey->target && source->isAncestorOf(g_pendingKey->target)) {
+            // climbing from the widget it was meant for: the procedures had it already
+            if (custom) e->accept();
+            return custom;
+        }
+        if (g_pendingKey && SamePress(*g_pendingKey, ke) && !g_pendingKey->delivered) {
+            // When the procedures moved the focus (Tab to the next control, a note
+            // window opened or closed), the press still belonged to the window they
+            // ran for: the widget that has the focus now must not act on it again.
+            eat = g_pendingKey->eat || g_pendingKey->target != source;
+            g_pendingKey->delivered = true;
+            g_pendingKey->target = source;
         } else {
             g_pendingKey.reset();
             eat = DispatchKeyPress(w, ke);
+            g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, true};
         }
         if (eat || custom || !IsLive(w)) {
             e->accept();
@@ -510,6 +588,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     }
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
+        g_pendingKey.reset();
         unsigned key = KeyFromQt(ke);
         bool sys = (ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier);
         bool passed = SendForQt(w, sys ? Msg::SysKeyUp : Msg::KeyUp, key, KeyRepeatOne);
@@ -543,6 +622,7 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         return custom || !passed || !IsLive(w);
     }
     case QEvent::FocusIn: {
+        ++g_focusIns;
         HWnd previous =
             g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
         g_lastFocus = w;
@@ -769,6 +849,7 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
         }
         Widgets()[w->widget] = w;
     } else {
+        InstallAccessibleFactory();
         auto* frame = new TopFrame(w, parentWidget);
         w->frame = frame;
         w->frameLayout = new QVBoxLayout(frame);
@@ -874,7 +955,8 @@ bool DestroyWindow(HWnd w) {
         outer->hide();
         outer->deleteLater();
     }
-    QTimer::singleShot(0, &Anchor(), [w] { delete w; });
+    Destroyed().Add(w);
+    QTimer::singleShot(0, &Anchor(), [w] { Destroyed().Free(w); });
     WakeLoop();
     return true;
 }
@@ -983,6 +1065,11 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         MarkPassed(w, msg);
         return 0;
+    case Msg::SysChar:
+        // Alt + a letter opens the menu of the top-level window, from any of its windows
+        if (OpenMenuByMnemonic(w, static_cast<unsigned>(wp))) return 0;
+        MarkPassed(w, msg);
+        return 0;
     case Msg::SysCommand:
         switch (wp & 0xFFF0) {
         case ScClose:
@@ -1014,7 +1101,14 @@ LResult DefWindowProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Activate:
         if (LowWord(wp) != Inactive && !HighWord(wp) && !(w->style & WsChild)) {
             HWnd f = GetFocus();
-            if (!f || GetTopLevel(f) != w) SetFocus(w);
+            if (!f || GetTopLevel(f) != w) {
+                // the control that had the focus in this window gets it back (a
+                // dialog's first tab stop, given the focus before the dialog showed)
+                QWidget* frame = OuterWidget(w);
+                QWidget* last = frame ? frame->focusWidget() : nullptr;
+                HWnd kept = last ? WindowOf(last) : nullptr;
+                SetFocus(kept && kept != w && GetTopLevel(kept) == w ? KeyWindow(kept) : w);
+            }
         }
         return 0;
     case Msg::SetFont:
@@ -1486,8 +1580,11 @@ HWnd SetFocus(HWnd w) {
     if (top && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
     g_fallbackFocus = w;
     if (!target->hasFocus()) {
+        const unsigned focusIns = g_focusIns;
         target->setFocus(Qt::OtherFocusReason);
-        if (!target->hasFocus() && g_lastFocus != w) {
+        // (when Qt delivered the change and a procedure moved the focus on at
+        // once, that move stands)
+        if (!target->hasFocus() && g_focusIns == focusIns && g_lastFocus != w) {
             // the window is not active (hidden or in the background): the
             // procedures still hear of the change, as the program expects
             HWnd old = g_lastFocus && IsLive(g_lastFocus) ? g_lastFocus : nullptr;

@@ -79,6 +79,7 @@ public:
     std::optional<DCState> classDC; // what a class DC keeps between uses (CsClassDC)
     std::string text;               // the window text of windows that are not controls
     std::optional<Font> font;       // set by Msg::SetFont
+    HWnd labelFor = nullptr;        // a dialog's static: the control its text names
 };
 
 // Live windows; a destroyed window's pointer is never dereferenced again.
@@ -109,6 +110,9 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp);
 void ApplyFont(HWnd w, const Font* font, bool redraw);
 // Gives a control the colours its parent answers to Msg::ControlColor.
 void ApplyControlColors(HWnd w);
+// Makes the text of the static `label` the accessible name of `control`, now
+// and whenever the text changes (the name of an edit or list that has none of its own).
+void SetLabelOf(HWnd control, HWnd label);
 
 // A window for a widget that Qt made inside another control (the edit part
 // of a combo box).
@@ -147,5 +151,8 @@ bool AcceleratorCommandAllowed(HWnd w, unsigned command);
 // Menus: connects a bar to its window (commands, init messages).
 void AttachMenuBar(HWnd w, HMenu menu);
 void DetachMenuBar(HWnd w, HMenu menu);
+// Alt + a letter: opens the menu of the menu bar of w's top-level window whose
+// title has that mnemonic; false when the bar has none (the key is not a menu key).
+bool OpenMenuByMnemonic(HWnd w, unsigned ch);
 
 } // namespace plat

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Starts quillon under Xvfb on a fresh prefix, presses F4 and expects the
 # title to change to the calendar's; then a second copy must refuse to start.
+# Always on an X server of its own, never the desktop's, and every key goes to
+# a window of the test.
 set -euo pipefail
-quillon=$1
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
+if [ "${1:-}" != "--inside" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+fi
+quillon=${2:?usage: shell_views.sh <path of quillon>}
 work=$(mktemp -d)
 trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
@@ -47,7 +51,8 @@ run() {
     # before it takes keys.
     for _ in $(seq 1 20); do
         xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key Return
+        # The box may go on the key's press, before its release is sent.
+        xdotool key --window "$box" Return 2>/dev/null || true
         sleep 0.5
         kill -0 "$second" 2>/dev/null || break
     done

@@ -3,9 +3,9 @@
 #include "organizer/cardfile/card_entry.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/message_box.h"
 
 namespace qln {

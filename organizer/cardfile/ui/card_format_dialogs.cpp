@@ -3,8 +3,8 @@
 #include "organizer/cardfile/card_rewrite.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
-#include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/ui/creating_dialog.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/dialog.h"
 

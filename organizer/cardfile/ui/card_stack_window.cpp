@@ -1,10 +1,10 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 
 #include "organizer/cardfile/label_guard.h"
-#include "organizer/shell/commands.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/clipboard.h"
@@ -537,7 +537,10 @@ bool ShowFrontCard(int index) {
     if (!CardfileView()) return true;
     std::string text, note;
     const bool read = ReadBody(store, store.current, text, note);
-    if (!(store.current.flags & kCardNoBody) && s.cardEdit) plat::SetWindowText(s.cardEdit, text);
+    if (!(store.current.flags & kCardNoBody) && s.cardEdit) {
+        plat::SetWindowText(s.cardEdit, text);
+        s.shownGeneration = store.generation;
+    }
     if (read && text.empty() && note.empty() && store.CardCount() == 1 && index == 0) {
         // Nothing left on the only card: back to the untouched empty store.
         store.cardfileOpen = false;
@@ -553,6 +556,11 @@ bool CommitFrontCard(int slot) {
     CardStore& store = *s.store;
     if (!g_noteStored) Call(s.hooks.closeNote, true);
     if (!(store.current.flags & kCardChanged) && !EditModified()) return true;
+    if (s.shownGeneration != store.generation) {
+        // CardEdit holds a card of headers that are gone: it belongs to no card here.
+        if (s.cardEdit) plat::SendMessage(s.cardEdit, Msg::EditSetModify, 0);
+        return true;
+    }
     if (!CardfileView() || !s.cardEdit) {
         store.current.flags |= kCardChanged;
         return false;
@@ -564,6 +572,30 @@ bool CommitFrontCard(int slot) {
 
 bool CommitFrontCard() {
     return !Stack().store || CommitFrontCard(Stack().store->frontCard);
+}
+
+void ShowReplacedHeaders() {
+    if (!Stack().store) return;
+    auto& s = Stack();
+    CardStore& store = *s.store;
+    // A note still open belongs to a card of the old headers.
+    Call(s.hooks.closeNote, false);
+    s.scrolling = false;
+    BlankCardEdit(false);
+    if (s.cardEdit) {
+        plat::SetWindowText(s.cardEdit, "");
+        plat::SendMessage(s.cardEdit, Msg::EditSetModify, 0);
+    }
+    s.shownGeneration = store.generation;
+    store.frontCard = std::clamp(store.frontCard, 0, store.CardCount() - 1);
+    if (CardfileView()) {
+        EnterCardfileView();
+    } else {
+        store.current = store.headers[static_cast<std::size_t>(store.frontCard)];
+        if (IndexListView()) EnterIndexListView();
+    }
+    if (s.cardEdit) plat::SendMessage(s.cardEdit, Msg::EditSetModify, 0);
+    RepaintStack();
 }
 
 void EnterCardfileView() {

@@ -9,8 +9,8 @@
 
 #include "organizer/cardfile/card_stack.h"
 #include "organizer/cardfile/card_store.h"
-#include "organizer/shell/layout.h"
-#include "organizer/shell/menu_state.h"
+#include "organizer/base/layout.h"
+#include "organizer/base/menu_context.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/window.h"
 
@@ -42,6 +42,7 @@ struct CardStackWindow {
     bool scrolling = false; // inside a card scroll sequence
     int scrollStart = 0;    // the front card when the sequence began
     bool blanked = false;   // CardEdit is covered while the sequence moves cards
+    unsigned shownGeneration = 0; // the store's generation whose card CardEdit shows
     CardStackHooks hooks;
 };
 
@@ -84,6 +85,10 @@ void PaintIndexList(plat::HDC dc);
 // Show the front card: the header becomes the current header and, in the
 // cardfile view, its card text goes into CardEdit.
 bool ShowFrontCard(int index);
+// After the store's headers were replaced by another set: CardEdit, the pin,
+// the stack and the index list show the store's front card, and nothing shown
+// before is left to be committed.
+void ShowReplacedHeaders();
 // Commit the front card into slot `slot` (the front card's own by default).
 bool CommitFrontCard(int slot);
 bool CommitFrontCard();

@@ -2,7 +2,7 @@
 
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/shell_state.h"
 
 namespace qln {
 
@@ -32,10 +32,12 @@ void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardE
     h.noteWindow = [] { return NoteWindowOpen() ? Cards().note : nullptr; };
 
     store.hooks.closeNote = [] { CloseNoteWindow(true); };
-    store.hooks.commitFrontCard = [] { return CommitFrontCard(); };
+    store.hooks.commitFrontCard = [] { return !InCardfileView() || CommitFrontCard(); };
     store.hooks.cardEditModified = [] {
-        return Cards().cardEdit && plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
+        return InCardfileView() && Cards().cardEdit &&
+               plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
     };
+    store.hooks.headersReplaced = [] { ShowReplacedHeaders(); };
 }
 
 void DisconnectCardWindows() {
@@ -44,6 +46,7 @@ void DisconnectCardWindows() {
         store->hooks.closeNote = {};
         store->hooks.commitFrontCard = {};
         store->hooks.cardEditModified = {};
+        store->hooks.headersReplaced = {};
     }
     Stack().hooks = CardStackHooks{};
     Cards() = CardWindows{};

@@ -4,11 +4,11 @@
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/recent_cardfiles.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
-#include "organizer/shell/ui/main_window.h"
+#include "organizer/base/messages.h"
+#include "organizer/cardfile/recent_cardfiles.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/prefix.h"
@@ -103,9 +103,16 @@ void ChangeInto(HWnd dlg, std::string_view directory, const std::string& pattern
     FillOpenLists(dlg, pattern);
 }
 
+// The edit's text, a host path ("/home/ann/x.crd", "~/x.crd") in its DOS
+// form; a host path without one is left for the open to refuse.
+std::string TypedName(HWnd dlg) {
+    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    return plat::DosFormOfTyped(typed).value_or(typed);
+}
+
 void OpenOk(HWnd dlg) {
     auto& context = ContextOf<OpenDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    std::string typed = TypedName(dlg);
     if (HasWildcard(typed)) {
         std::string_view dir = DirectoryPart(typed);
         std::string pattern(cardio::FileNamePart(typed));
@@ -129,7 +136,7 @@ void OpenOk(HWnd dlg) {
 
 void OpenFind(HWnd dlg) {
     auto& context = ContextOf<OpenDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
+    std::string typed = TypedName(dlg);
     auto found = HasWildcard(typed) ? std::nullopt
                                     : plat::SearchPath(cardio::CompleteName(typed, context.extension));
     if (!found) {
@@ -188,8 +195,12 @@ std::string RelativeToCurrent(std::string_view path) {
 
 void SaveAsOk(HWnd dlg) {
     auto& context = ContextOf<SaveAsDialogContext>(dlg);
-    std::string typed = plat::GetDlgItemText(dlg, kNameEdit);
-    std::string named(typed);
+    auto dosForm = plat::DosFormOfTyped(plat::GetDlgItemText(dlg, kNameEdit));
+    if (!dosForm) {
+        ShowWarning(kIdsNotValidFilename);
+        return;
+    }
+    std::string named(*dosForm);
     std::size_t i = named.size();
     while (i > 0 && named[i - 1] != '.' && named[i - 1] != ':' && named[i - 1] != '\\') --i;
     if (i == 0 || named[i - 1] != '.') named += ".CRD";
@@ -249,7 +260,10 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
 void InstallCardStoreDialogs() {
     Cardfile().store.hooks.saveAsDialog = []() -> std::optional<std::string> {
         SaveAsDialogContext context{Cardfile().store.cardfilePath, std::nullopt};
-        if (plat::DialogBox(2, nullptr, FNSAVEAS, reinterpret_cast<LParam>(&context)) != 1)
+        // Owned by the main window, so that it opens centred on it even when
+        // another window (or none) is active.
+        if (plat::DialogBox(2, Shell().MainWindow, FNSAVEAS, reinterpret_cast<LParam>(&context)) !=
+            1)
             return std::nullopt;
         return context.name;
     };
@@ -261,8 +275,9 @@ bool OpenCardfileCommand(HWnd owner) {
     OpenDialogContext context;
     if (plat::DialogBox(1, owner, FNOPEN, reinterpret_cast<LParam>(&context)) != 1 || !context.name)
         return false;
-    if (!OpenCardfile(cardfile.store, cardfile.index, *context.name)) return false;
-    AddRecentCardfile(MainUi().recent, cardfile.store.cardfilePath);
+    if (!OpenCardfile(cardfile.store, cardfile.index, *context.name, CannotOpen::Tell))
+        return false;
+    AddRecentCardfile(Cardfile().recent, cardfile.store.cardfilePath);
     return true;
 }
 

@@ -5,11 +5,11 @@
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/dialog_lists.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/commands.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/views.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/cursor.h"
@@ -211,14 +211,11 @@ void ShowExtract() {
     CardStore& store = Store();
     HWnd main = Main();
     if (main) plat::SetWindowText(main, CaptionOf(Shell().CurrentView, store.cardfilePath, {}));
+    // The cards went to the front through the store's replaced-headers step;
+    // committing the extract moved their bodies, so the front card is read again.
     if (Stack().store && Shell().CurrentView == ViewCardfile) {
-        HWnd edit = CardEditWindow();
-        if (edit && (store.headers[0].flags & kCardNoBody)) plat::SetWindowText(edit, "");
         EnterCardfileView();
-        if (edit) {
-            plat::SendMessage(edit, Msg::EditSetModify, 0);
-            plat::SetFocus(edit);
-        }
+        if (HWnd edit = CardEditWindow()) plat::SetFocus(edit);
     }
     if (main) plat::InvalidateRect(main, nullptr, true);
 }

@@ -5,11 +5,11 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/ui/edit_helpers.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/ui/edit_helpers.h"
 #include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -170,6 +170,12 @@ void Layout(HWnd w) {
     m.lineHeight = std::max(1, tm.height + tm.external_leading);
     m.searchLabelWidth = dc->GetTextExtent(LabelText(kIdsSearchCardLabel)).cx;
     m.dialLabelWidth = dc->GetTextExtent(LabelText(kIdsQuickDialLabel)).cx;
+    for (std::string_view caption : {kNoteCaption, kCardCaption}) {
+        plat::Rect extent{};
+        dc->DrawText(caption, extent,
+                     plat::DrawTextFormat::CalcRect | plat::DrawTextFormat::SingleLine);
+        m.captionWidth = std::max(m.captionWidth, extent.Width());
+    }
     plat::ReleaseDC(w, dc);
     b.layout = ComputeBarLayout(m);
     auto place = [&](HWnd box, const BarBox& at) {

@@ -12,19 +12,19 @@
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
 #include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/shell/data_directory.h"
+#include "organizer/base/data_directory.h"
 
-#include "organizer/shell/commands.h"
+#include "organizer/shell/command_table.h"
 #include "organizer/shell/menu_state.h"
-#include "organizer/shell/messages.h"
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/profile_access.h"
 #include "organizer/shell/quick_menu.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/shell_state.h"
 #include "organizer/shell/startup.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
-#include "organizer/shell/data_directory.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
+#include "organizer/base/data_directory.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/shell/views.h"
@@ -78,7 +78,7 @@ public:
         HMenu old = plat::GetMenu(Main());
         plat::SetMenu(Main(), plat::LoadMenu(id));
         if (old) plat::DestroyMenu(old);
-        MainUi().recent.changed = true;
+        Cardfile().recent.changed = true;
         plat::DrawMenuBar(Main());
     }
     void RepaintAll() override { plat::InvalidateRect(Main(), nullptr, true); }
@@ -184,16 +184,14 @@ bool FindSubmenu(HMenu menu, unsigned command, HMenu& parent, int& position) {
 }
 
 void RebuildRecentItems(HMenu file) {
-    MainWindowState& ui = MainUi();
-    if (!file || !ui.recent.changed || Shell().CurrentView != ViewCardfile) return;
-    ui.recent.changed = false;
-    if (ui.recent.entries.empty()) return;
+    if (!file || !Cardfile().recent.changed || Shell().CurrentView != ViewCardfile) return;
+    Cardfile().recent.changed = false;
+    if (Cardfile().recent.entries.empty()) return;
     if (plat::GetMenuItemCount(file) < static_cast<int>(kMenuFileItems))
         plat::AppendMenu(file, plat::MfSeparator, 0, {});
-    for (std::size_t i = 0; i < ui.recent.entries.size(); ++i) {
-        std::string text = RecentMenuText(ui.recent, i);
-        bool open = CompareNoCaseN(ui.recent.entries[i], Cardfile().store.cardfilePath,
-                                   ui.recent.entries[i].size() + 1) == 0;
+    for (std::size_t i = 0; i < Cardfile().recent.entries.size(); ++i) {
+        std::string text = RecentMenuText(Cardfile().recent, i);
+        bool open = plat::SameFile(Cardfile().recent.entries[i], Cardfile().store.cardfilePath);
         unsigned flags = open ? plat::MfGrayed : plat::MfEnabled;
         unsigned position = kMenuFileItems + static_cast<unsigned>(i);
         if (plat::GetMenuItemCount(file) > static_cast<int>(position))
@@ -204,7 +202,6 @@ void RebuildRecentItems(HMenu file) {
 }
 
 void OpenRecent(unsigned id) {
-    MainWindowState& ui = MainUi();
     HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     std::string text = plat::GetMenuString(file, kMenuFileItems + id, plat::MfByPosition);
     std::string path = PathOfRecentMenuText(text);
@@ -212,7 +209,7 @@ void OpenRecent(unsigned id) {
     if (!OpenCardfile(Cardfile().store, Cardfile().index, path)) {
         ShowMessage(kIdsCannotOpenFile, {}, plat::MbOk | plat::MbIconWarning);
     } else {
-        ui.recent.changed = true;
+        Cardfile().recent.changed = true;
         plat::SetWindowText(Main(), CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
     }
     plat::InvalidateRect(Main(), nullptr, true);
@@ -322,7 +319,6 @@ void PrepareMenuBar() {
 }
 
 void DispatchCommand(unsigned command) {
-    MainWindowState& ui = MainUi();
     const int view = Shell().CurrentView;
     if (CardStackCommand(command)) return;  // tag, untag all, duplicate, the cardfile view's edit items
     if (command <= CmdRecentLast) {
@@ -376,7 +372,7 @@ void DispatchCommand(unsigned command) {
     case CmdSaveAs:
         if (view != ViewCardfile) break;
         if (SaveCommand(Cardfile().store, Cardfile().index, command == CmdSaveAs)) {
-            AddRecentCardfile(ui.recent, Cardfile().store.cardfilePath);
+            AddRecentCardfile(Cardfile().recent, Cardfile().store.cardfilePath);
             plat::SetWindowText(Main(), CaptionOf(view, Cardfile().store.cardfilePath, {}));
         }
         break;
@@ -565,7 +561,7 @@ public:
         SaveConferences(lists.conferences);
         SaveCardIndex(Cardfile().index, CardIndexFile());
     }
-    void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(MainUi().recent); }
+    void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
 
 };

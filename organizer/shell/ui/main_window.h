@@ -5,8 +5,7 @@
 
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_store.h"
-#include "organizer/shell/layout.h"
-#include "organizer/shell/recent_cardfiles.h"
+#include "organizer/base/layout.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
@@ -39,7 +38,6 @@ struct MainWindowState {
     bool minimized = false;
     int showCommand = plat::SwShowNormal;
     bool printingAvailable = false;
-    RecentCardfiles recent;
     plat::HWnd help = nullptr;
     plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
 };

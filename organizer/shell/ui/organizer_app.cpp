@@ -1,10 +1,10 @@
 #include "organizer/shell/ui/organizer_app.h"
 
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
@@ -60,12 +60,14 @@ constexpr std::uint8_t kLines[8] = {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x
 void CreateBrushes(DisplayResources& d) {
     if (d.colour) {
         d.mainBackground = PatternBrush(kWeave, QColor(0, 128, 128), QColor(192, 192, 192));   // 65
-        d.calendarBackground = PatternBrush(kDots, QColor(0, 0, 128), QColor(160, 160, 224)); // 67
+        // The bar writes its labels in white on the calendar and task backgrounds:
+        // both stay dark.
+        d.calendarBackground = PatternBrush(kDots, QColor(64, 64, 176), QColor(0, 0, 128));    // 67
         d.fillA = PatternBrush(kLines, QColor(128, 128, 128), QColor(255, 255, 255));          // 99
         d.calendarFill = PatternBrush(kDots, QColor(0, 0, 0), QColor(224, 224, 255));          // 69
         d.lightYellow = QBrush(QColor(255, 255, 128));
         d.lightCyan = QBrush(QColor(128, 255, 255));
-        d.taskBackground = PatternBrush(kWeave, QColor(128, 0, 0), QColor(224, 208, 192));    // 83
+        d.taskBackground = PatternBrush(kWeave, QColor(176, 64, 48), QColor(128, 0, 0));       // 83
         d.taskFill = PatternBrush(kLines, QColor(128, 0, 0), QColor(255, 255, 255));           // 84
     } else {
         d.mainBackground = QBrush(QColor(192, 192, 192));
@@ -241,7 +243,7 @@ public:
         LoadConferences(lists.conferences);
         Cardfile().index = LoadCardIndex(CardIndexFile());
         InstallCardStoreDialogs();
-        ui.recent = LoadRecentCardfiles();
+        Cardfile().recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note
         // window, the pin and the bar work on the same store.
         AttachCardStack(Shell().MainWindow, ui.cardEdit, Cardfile().store, ui.metrics, ui.card);
@@ -266,6 +268,7 @@ public:
                                           return std::string(Cardfile().store.headers[n].IndexText());
                                       });
         Cardfile().store.frontCard = static_cast<int>(front);
+        ShowReplacedHeaders(); // the start card, not the first
         plat::SetWindowText(Shell().MainWindow,
                             CaptionOf(ViewCardfile, Cardfile().store.cardfilePath, {}));
         return true;

@@ -1,6 +1,6 @@
 #include "organizer/views/ui/day_select_window.h"
 
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "organizer/views/day_select.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/message_box.h"

@@ -1,7 +1,7 @@
 #include "organizer/views/ui/special_day_dialogs.h"
 
-#include "organizer/shell/string_ids.h"
-#include "organizer/shell/text.h"
+#include "organizer/base/string_ids.h"
+#include "organizer/base/text.h"
 #include "organizer/views/special_day_editors.h"
 #include "organizer/views/ui/day_select_window.h"
 #include "platform/kernel/string_table.h"

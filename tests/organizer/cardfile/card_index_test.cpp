@@ -5,7 +5,7 @@
 #include "tests/support/temp_dir.h"
 #include "organizer/cardfile/cardfile_layout.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 
 #include <gtest/gtest.h>
 

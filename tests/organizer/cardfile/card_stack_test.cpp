@@ -1,6 +1,6 @@
 #include "organizer/cardfile/card_stack.h"
 
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
@@ -29,6 +29,41 @@ TEST(StackGeometry, DepthAndCardRectangles) {
     EXPECT_EQ(l.tabRowTop[1], 80 - 16);
     EXPECT_EQ(l.tabRowLeft[1], l.tabRowLeft[0] + l.tabWidth / 2);
     EXPECT_EQ(l.panel, (Rect{10, 368, 2 * 7 + 360 + 1, 32}));
+}
+
+// A tall window asks for more cards than the card's width has room for: each
+// card further back is 8 pixels narrower, so the rearmost (and its tabs) would
+// shrink to nothing. The stack stops where 15 readable tabs still fit.
+TEST(StackGeometry, TallWindowsAndNarrowCardsKeepEveryLetterTabReadable) {
+    struct Case {
+        const char* what;
+        int cardTop;
+        CardSize card;
+        int depth;
+    } cases[] = {
+        {"1200 x 840 window", 620, {315, 160}, 17}, // StackDepth alone: 37
+        {"maximised on 1600 x 1000", 780, {315, 160}, 17},
+        {"default window", 280, {315, 160}, 14}, // unchanged: (280 - 48) / 15 - 1
+        {"card of five characters", 300, {35, 48}, 1},
+    };
+    const int lh = 16, cw = 5;
+    for (const auto& c : cases) {
+        const StackLayout l = ComputeStackLayout(c.cardTop, c.card, lh, cw);
+        EXPECT_EQ(l.depth, c.depth) << c.what;
+        EXPECT_GE(l.tabWidth, MinimumTabWidth(cw)) << c.what;
+        if (l.depth > 1) {
+            EXPECT_GE(l.Rearmost().width, 15 * MinimumTabWidth(cw)) << c.what;
+        }
+        for (int letter = 0; letter < 26; ++letter) {
+            const Rect t = LetterTabRect(l, letter);
+            if (letter % 13 != 12) {
+                EXPECT_EQ(LetterTabRect(l, letter + 1).x, t.x + t.width) << c.what;
+            }
+            EXPECT_EQ(LetterTabAt(l, t.x + t.width / 2, t.y + t.height / 2), letter) << c.what;
+        }
+    }
+    EXPECT_EQ(MinimumTabWidth(5), 12);
+    EXPECT_EQ(StackDepth(620, lh), 37);
 }
 
 TEST(StackGeometry, TabsAndCardsUnderThePoint) {

@@ -1,13 +1,14 @@
 #include "organizer/cardfile/card_store.h"
 
 #include "cardfile_test_support.h"
-#include "tests/support/temp_dir.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/shell_state.h"
 #include "platform/kernel/message_box.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/read_only_medium.h"
 #include "platform/testing/temp_prefix.h"
+#include "tests/support/temp_dir.h"
 
-#include "organizer/shell/text.h"
+#include "organizer/base/text.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
 
 #include <gtest/gtest.h>
@@ -324,10 +325,6 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
 
     boxes.Clear();
     EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
-    WriteAll(dir.File("Mixed.crd"), TwoCardFile());
-    Shell().CurrentView = ViewCalendar;  // only the cardfile and index list views open cardfiles
-    EXPECT_FALSE(OpenCardfile(store, index, dir.File("mixed")));
-    Shell().CurrentView = ViewCardfile;
     EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -583,11 +580,6 @@ TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardf
     EXPECT_EQ(commits, 1);
     EXPECT_TRUE(boxes.Shown().empty());
 
-    Shell().CurrentView = ViewCalendar;  // CardEdit counts only in the cardfile view
-    EXPECT_TRUE(AskToSaveChanges(store, index));
-    Shell().CurrentView = ViewCardfile;
-    EXPECT_EQ(commits, 1);
-
     commitSucceeds = true;
     boxes.Answer({plat::IdNo});
     EXPECT_TRUE(AskToSaveChanges(store, index));
@@ -627,6 +619,85 @@ TEST_F(CardStoreTest, FirstSaveOfAnUntitledStoreKeepsItsIndexEntryUnderTheSavedN
     EXPECT_EQ(index.entries[0].Definition(), "Name,First");
     EXPECT_EQ(index.entries[0].flags, 0);
     EXPECT_EQ(store.indexEntry, 0);
+}
+
+TEST_F(CardStoreTest, AFileThatCannotBeOpenedIsToldOnlyWhenAsked) {
+    std::filesystem::create_directories(dir.File("ro"));
+    struct Case {
+        std::string name;
+        CannotOpen cannotOpen;
+        bool told;
+    } cases[] = {
+        {dir.File("missing"), CannotOpen::Tell, true},
+        {dir.File("nowhere/x.crd"), CannotOpen::Tell, true},
+        {dir.File("ro"), CannotOpen::Tell, true}, // a directory is no file
+        {dir.File("missing"), CannotOpen::Quiet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        EXPECT_FALSE(OpenCardfile(store, index, c.name, c.cannotOpen));
+        EXPECT_TRUE(IsUntouchedEmpty(store));
+        if (!c.told) {
+            EXPECT_TRUE(boxes.Shown().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 193);
+        EXPECT_EQ(boxes.Shown()[0].text, "Cannot open the file or file not found");
+        EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconWarning);
+    }
+}
+
+TEST_F(CardStoreTest, ACardfileOnAReadOnlyMediumOpensAndItsSaveSaysSoLosingNothing) {
+    const std::string original = TwoCardFile();
+    std::filesystem::create_directories(dir.File("ro"));
+    WriteAll(dir.File("ro/CARDS.CRD"), original);
+    plat::testing::ReadOnlyMedium medium(dir.File("ro"));
+
+    ASSERT_TRUE(OpenCardfile(store, index, dir.File("ro/cards"), CannotOpen::Tell));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"A", "B"}));
+    std::string text, note;
+    ASSERT_TRUE(ReadBody(store, store.headers[1], text, note));
+    EXPECT_EQ(note, "nb");
+
+    ASSERT_TRUE(AppendBody(store, store.headers[1], "Index: B\r\nName: new", "typed"));
+    const Snapshot before = Take(store);
+    EXPECT_FALSE(SaveCommand(store, index, false));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 2100);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Could not write " + store.cardfilePath + ". The cardfile was not saved.");
+    EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconStop);
+    EXPECT_TRUE(Take(store) == before);
+    EXPECT_EQ(ReadAll(dir.File("ro/CARDS.CRD")), original);
+
+    // What was typed is still there to be saved somewhere else.
+    boxes.Clear();
+    ASSERT_TRUE(SaveCardfile(store, dir.File("COPY.CRD")));
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(ReadBody(store, store.headers[1], text, note));
+    EXPECT_EQ(note, "typed");
+}
+
+TEST_F(CardStoreTest, SavingWhereNoFileCanBeMadeNamesTheFileAndChangesNothing) {
+    AddCard("A", "Index: A", "");
+    std::filesystem::create_directories(dir.File("ro"));
+    plat::testing::ReadOnlyMedium medium(dir.File("ro"));
+    const Snapshot before = Take(store);
+    for (const std::string& name : {dir.File("ro/NEW.CRD"), dir.File("nowhere/NEW.CRD")}) {
+        SCOPED_TRACE(name);
+        boxes.Clear();
+        EXPECT_FALSE(SaveCardfileAndUpdate(store, index, name));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 2100);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Could not write " + Dos(name) + ". The cardfile was not saved.");
+        EXPECT_TRUE(Take(store) == before);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("ro")));
+    EXPECT_EQ(Files(), std::vector<std::string>{"ro"});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "organizer/cardfile/cardfile_layout.h"
 
 #include "cardfile_test_support.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/string_table.h"
 
 #include <gtest/gtest.h>

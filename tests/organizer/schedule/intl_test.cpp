@@ -1,6 +1,6 @@
 #include "organizer/schedule/intl.h"
 
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/profile_access.h"
 #include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "organizer/schedule/predefined.h"
 
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/string_table.h"
 #include "platform/testing/message_box_recorder.h"
 #include "tests/support/dos_files.h"

@@ -90,24 +90,31 @@ TEST_F(YearCreationTest, YearsAndCountsOutsideTheRangeGetAMessageAndKeepTheDialo
     struct Case {
         const char* year;
         const char* count;
-        int id;  // 0: kept open without a message
+        int id;
     } cases[] = {
-        {"1970", "1", 3102}, {"2106", "1", 3102}, {"2105", "2", 3102}, {"1500", "1", 3102},
-        {"-5", "1", 3102},   {"99", "1", 3102},   {"2026", "3", 3103}, {"2026", "0", 3103}, {"2026", "-1", 3103},
-        {"2026", "x", 3103}, {"0", "1", 0},       {"abc", "1", 0},     {"", "1", 0},
-        {"20x6", "1", 0},
+        {"1970", "1", 3102},
+        {"2106", "1", 3102},
+        {"2105", "2", 3102},
+        {"1500", "1", 3102},
+        {"-5", "1", 3102},
+        {"99", "1", 3102},
+        {"2026", "3", 3103},
+        {"2026", "0", 3103},
+        {"2026", "-1", 3103},
+        {"2026", "x", 3103},
+        // Not a number, or 0 (not read as 2000): told like any year outside the range.
+        {"0", "1", 3102},
+        {"abc", "1", 3102},
+        {"", "1", 3102},
+        {"20x6", "1", 3102},
     };
     for (const auto& c : cases) {
         boxes.Clear();
         EXPECT_EQ(Create(qln::YearFileKind::Calendar, c.year, c.count),
                   qln::CreateYearsOutcome::KeepOpen)
             << c.year << " " << c.count;
-        if (c.id == 0) {
-            EXPECT_TRUE(boxes.Shown().empty()) << c.year;
-        } else {
-            ASSERT_EQ(boxes.Shown().size(), 1u) << c.year << " " << c.count;
-            EXPECT_EQ(boxes.Shown()[0].stringId, c.id);
-        }
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.year << " " << c.count;
+        EXPECT_EQ(boxes.Shown()[0].stringId, c.id) << c.year << " " << c.count;
     }
     EXPECT_EQ(Files(), 0u);
     EXPECT_TRUE(created.empty());

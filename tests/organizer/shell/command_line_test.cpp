@@ -1,4 +1,5 @@
 #include "organizer/shell/command_line.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,20 @@ TEST(CommandLine, StartTextFindsTheFirstMatchingCardIgnoringCase) {
     r = qln::ParseCommandLine("people,21,you");
     EXPECT_EQ(qln::StartCard(r, 30, cards.size(), index), 1u);  // searched from 10: none
     EXPECT_EQ(qln::StartCard(r, 21, cards.size(), index), 4u);  // searched from 1
+}
+
+TEST(CommandLine, AHostPathIsTakenInItsDosFormBeforeItIsUpperCased) {
+    plat::testing::TempPrefix prefix;
+    const auto home = prefix.UseHome("home/ann");
+    struct Case {
+        std::string line, path;
+    } cases[] = {
+        {(home / "contacts.crd").string() + ",25", "H:\\CONTACTS.CRD"},
+        {"~/Cards/people", "H:\\CARDS\\PEOPLE"},
+        {"/usr/share/x.crd", "Z:\\USR\\SHARE\\X.CRD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qln::ParseCommandLine(c.line).cardfilePath, c.path) << c.line;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "organizer/shell/first_start.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"
 

@@ -104,4 +104,21 @@ TEST(BarLayout, PartsSitAtTheirProportionsAndNarrowBoxesHide) {
     }
 }
 
+// The proportional width leaves "+ Card" no room in a narrow window: each
+// button is at least as wide as the wider caption and a character.
+TEST(BarLayout, ButtonsHoldTheirCaptionsAndStayApartInANarrowWindow) {
+    struct Case {
+        int width, buttonWidth;
+    } cases[] = {{447, 34 + 7}, {720, (360 - 24) / 6}, {1167, (583 - 24) / 6}};
+    for (const auto& c : cases) {
+        BarMetrics m{c.width, 7, 16, 74, 70, 34};
+        const BarLayout l = ComputeBarLayout(m);
+        EXPECT_EQ(l.note.left, 7 * c.width / 18) << c.width;
+        EXPECT_EQ(l.note.right - l.note.left, c.buttonWidth) << c.width;
+        EXPECT_EQ(l.card.right - l.card.left, c.buttonWidth) << c.width;
+        EXPECT_EQ(l.card.left, l.note.right + 3) << c.width;
+        EXPECT_LT(l.card.right, l.dialLabelX) << c.width;
+    }
+}
+
 }  // namespace

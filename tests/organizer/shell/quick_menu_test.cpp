@@ -1,5 +1,5 @@
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/profile_access.h"
 #include "organizer/shell/quick_menu.h"
 
 #include "platform/testing/temp_prefix.h"

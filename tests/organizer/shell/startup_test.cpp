@@ -1,5 +1,5 @@
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/settings.h"
 #include "organizer/shell/startup.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"

@@ -99,6 +99,44 @@ TEST(SpecialDayEditor, MonthChoiceCutsTheDayAndEveryMonthKeepsIt) {
     EXPECT_EQ(grid.mon, 3);
 }
 
+// A record on the n-th weekday falls on a day of its own; the day it stores
+// is only whatever was picked before (often the previous record's).
+TEST(SpecialDayEditor, TheGridMarksTheDayARuleFallsOnNotItsStoredDay) {
+    qln::DaySelectState grid;
+    qln::SpecialDayList list;
+    qln::InsertSpecialDay(list, Fixed("Christmas", 11, 25), 126);
+    qln::SpecialDay thanksgiving = Fixed("Thanksgiving", 10, 25);
+    thanksgiving.week = 4;
+    thanksgiving.weekday = 4; // the 4th Thursday
+    qln::InsertSpecialDay(list, thanksgiving, 126);
+    ASSERT_EQ(list.records[0].name, "Thanksgiving");
+    qln::SpecialDayEditor editor(list, kToday, grid);
+
+    editor.SelectName(1);
+    EXPECT_EQ(grid.mon, 11);
+    EXPECT_EQ(grid.day, 25);
+    editor.SelectName(0);
+    EXPECT_EQ(grid.mon, 10);
+    EXPECT_EQ(grid.year, 126);
+    EXPECT_EQ(grid.day, 26); // 26 November 2026
+    EXPECT_EQ(grid.column, 5);
+    EXPECT_EQ(grid.row, 4);
+
+    // Set by the radios and the month list: the grid follows the rule, and
+    // goes back to the stored day when the rule is cleared.
+    editor.SelectName(1);
+    editor.ChooseMonth(4);
+    EXPECT_EQ(grid.day, 25);
+    editor.ToggleWeek(2);
+    EXPECT_EQ(grid.day, 25); // a week without a weekday names no day
+    editor.ToggleWeekday(0);
+    EXPECT_EQ(grid.day, 10); // the 2nd Sunday of May 2026
+    editor.ChooseMonth(1);
+    EXPECT_EQ(grid.day, 8); // of February
+    editor.ToggleWeek(2);
+    EXPECT_EQ(grid.day, 25);
+}
+
 TEST(SpecialDayEditor, ChangeAndDeleteWorkOnTheSelectedRecord) {
     plat::testing::MessageBoxRecorder boxes;
     qln::DaySelectState grid;

@@ -1,7 +1,7 @@
 #include "organizer/views/special_days.h"
 
 #include "platform/testing/message_box_recorder.h"
-#include "organizer/shell/data_directory.h"
+#include "organizer/base/data_directory.h"
 #include "platform/kernel/file.h"
 #include "tests/support/dos_files.h"
 

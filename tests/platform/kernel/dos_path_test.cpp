@@ -250,3 +250,93 @@ TEST(DosPath, WildcardTable) {
     for (const auto& c : cases)
         EXPECT_EQ(plat::MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
+
+namespace {
+
+// The Z: spelling of a host path: every component under the root drive.
+std::string OnZ(const fs::path& host) {
+    std::string dos = "Z:";
+    for (char c : host.string())
+        dos += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    return dos;
+}
+
+} // namespace
+
+TEST(DosPath, HostPathsAndHomePathsAsTypedTakeTheirDosForm) {
+    plat::testing::TempPrefix prefix;
+    const fs::path home = prefix.UseHome("home/ann");
+    Touch(home / "Contacts.crd");
+    fs::create_directories(home / "Sub");
+    for (const char* name : {"/x", "  ~/x", "~/"})
+        EXPECT_TRUE(plat::IsHostForm(name)) << name;
+    for (const char* name : {"~x", "~", "C:\\X", "sub/x.crd", ""})
+        EXPECT_FALSE(plat::IsHostForm(name)) << name;
+
+    struct Case {
+        std::string typed;
+        std::optional<std::string> dosForm;
+    } cases[] = {
+        {(home / "Contacts.crd").string(), "H:\\Contacts.crd"}, // the last part as typed
+        {"~/Contacts.crd", "H:\\Contacts.crd"},
+        {"~/Sub/*.crd", "H:\\SUB\\*.crd"}, // a pattern in a host directory
+        {"~/", "H:\\"},
+        {(home.parent_path() / "bob/x.crd").string(), OnZ(home.parent_path()) + "\\BOB\\x.crd"},
+        {"/", "Z:\\"},
+        {"C:\\cards\\x.crd", "C:\\cards\\x.crd"}, // not in host form: as it is
+        {"cards/x.crd", "cards/x.crd"},
+        {"/tmp/\xE2\x82\xAC\xE2\x84\xA2\xE6\x97\xA5/x.crd", std::nullopt}, // no DOS form
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::DosFormOfTyped(c.typed), c.dosForm) << c.typed;
+    EXPECT_EQ(plat::QualifyDosName("~/contacts.crd"), "H:\\CONTACTS.CRD");
+    auto r = plat::ResolveDosName("~/CONTACTS.CRD");
+    EXPECT_EQ(r.error, FileError::None);
+    EXPECT_EQ(r.host, home / "Contacts.crd");
+}
+
+TEST(DosPath, AFileHasOneSpellingUnderTheDriveWithTheLongestRoot) {
+    plat::testing::TempPrefix prefix;
+    const fs::path home = prefix.UseHome("home/ann");
+    Touch(home / "contacts.crd");
+    struct Case {
+        std::string name;
+        std::optional<std::string> spelling;
+    } cases[] = {
+        {OnZ(home / "contacts.crd"), "H:\\CONTACTS.CRD"},
+        {OnZ(home / "new.crd"), "H:\\NEW.CRD"},          // a file not made yet
+        {OnZ(home / "sub/new.crd"), "H:\\SUB\\NEW.CRD"}, // nor its directory
+        {(home / "contacts.crd").string(), "H:\\CONTACTS.CRD"},
+        {"h:\\contacts.crd", "H:\\CONTACTS.CRD"},
+        {OnZ(prefix.OnC("x.crd")), "C:\\X.CRD"},
+        {"Z:\\USR\\X.CRD", "Z:\\USR\\X.CRD"},
+        {"A:\\X.CRD", "A:\\X.CRD"}, // a drive that maps nowhere keeps its name
+        {"C:\\*.CRD", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::CanonicalDosName(c.name), c.spelling) << c.name;
+}
+
+TEST(DosPath, TwoNamesNameOneFileWhateverTheirSpellingOrLinks) {
+    plat::testing::TempPrefix prefix;
+    const fs::path home = prefix.UseHome("home/ann");
+    Touch(home / "contacts.crd");
+    Touch(home / "other.crd");
+    fs::create_symlink(home / "contacts.crd", home / "link.crd");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"H:\\CONTACTS.CRD", OnZ(home / "contacts.crd"), true},
+        {"H:\\CONTACTS.CRD", "~/contacts.crd", true},
+        {"H:\\LINK.CRD", "H:\\CONTACTS.CRD", true},
+        {"H:\\CONTACTS.CRD", "H:\\OTHER.CRD", false},
+        {"H:\\GONE.CRD", OnZ(home / "gone.crd"), true}, // not there: by spelling
+        {"H:\\GONE.CRD", "H:\\CONTACTS.CRD", false},
+        {"A:\\X.CRD", "a:\\x.crd", true},
+        {"", "", false},
+        {"", "H:\\CONTACTS.CRD", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}

@@ -2,8 +2,10 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/host_file.h"
 #include "platform/kernel/prefix.h"
+#include "platform/testing/read_only_medium.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/platform/kernel/host_files.h"
+#include "tests/support/ordinary_user.h"
 
 #include <csignal>
 #include <fstream>
@@ -302,15 +304,56 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
 }
 
 TEST(SafeSave, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     plat::testing::TempPrefix prefix;
     Touch(prefix.OnC("locked.crd"), "keep");
     fs::permissions(prefix.OnC("locked.crd"), fs::perms::owner_read);
-    plat::SafeSave save("C:\\LOCKED.CRD");
+    qln::testing::RunAsOrdinaryUser(prefix.Dir(), [&] {
+        plat::SafeSave save("C:\\LOCKED.CRD");
+        EXPECT_FALSE(save.IsOpen());
+        EXPECT_EQ(save.Error(), FileError::AccessDenied);
+        EXPECT_FALSE(plat::SaveFileSafely("C:\\LOCKED.CRD", "new"));
+        // The directory itself takes new files: only the file is read-only.
+        EXPECT_TRUE(plat::SaveFileSafely("C:\\OPEN.CRD", "new"));
+    });
+    EXPECT_EQ(Slurp(prefix.OnC("locked.crd")), "keep");
+    EXPECT_EQ(Slurp(prefix.OnC("open.crd")), "new");
+}
+
+TEST(ReadOnlyMedium, FilesOpenForReadingOnlyAndNothingChangesThere) {
+    plat::testing::TempPrefix prefix;
+    Touch(prefix.OnC("ro/cards.crd"), "keep");
+    Touch(prefix.OnC("ro/sub/x.txt"), "x");
+    Touch(prefix.OnC("row.txt"), "beside"); // a name that only begins like the medium
+    plat::testing::ReadOnlyMedium medium(prefix.OnC("ro"));
+
+    File read = File::Open("C:\\RO\\CARDS.CRD", OpenMode::Read);
+    ASSERT_TRUE(read);
+    char bytes[4];
+    EXPECT_EQ(read.Read(bytes, 4), 4u);
+    for (auto mode : {OpenMode::Write, OpenMode::ReadWrite, OpenMode::Create}) {
+        File f = File::Open("C:\\RO\\CARDS.CRD", mode);
+        EXPECT_FALSE(f);
+        EXPECT_EQ(f.Record().error, FileError::AccessDenied);
+    }
+    EXPECT_EQ(File::Open("C:\\RO\\NEW.CRD", OpenMode::Create).Record().error,
+              FileError::AccessDenied);
+    plat::SafeSave save("C:\\RO\\CARDS.CRD");
     EXPECT_FALSE(save.IsOpen());
     EXPECT_EQ(save.Error(), FileError::AccessDenied);
-    EXPECT_FALSE(plat::SaveFileSafely("C:\\LOCKED.CRD", "new"));
-    EXPECT_EQ(Slurp(prefix.OnC("locked.crd")), "keep");
+    EXPECT_FALSE(plat::SaveFileSafely("C:\\RO\\NEW.CRD", "new"));
+    EXPECT_EQ(plat::DeleteFile("C:\\RO\\CARDS.CRD"), FileError::AccessDenied);
+    EXPECT_EQ(plat::RenameFile("C:\\RO\\CARDS.CRD", "C:\\RO\\B.CRD"), FileError::AccessDenied);
+    EXPECT_EQ(plat::RenameFile("C:\\ROW.TXT", "C:\\RO\\ROW.TXT"), FileError::AccessDenied);
+    EXPECT_EQ(plat::MakeDirectory("C:\\RO\\NEW"), FileError::AccessDenied);
+    ASSERT_EQ(plat::SetCurrentDirectory("C:\\RO\\SUB"), FileError::None);
+    EXPECT_FALSE(plat::MakeTempFile("CRD", 'C'));
+    EXPECT_EQ(Slurp(prefix.OnC("ro/cards.crd")), "keep");
+    EXPECT_FALSE(fs::exists(prefix.OnC("ro/new.crd")));
+
+    // Beside the medium everything is writable.
+    EXPECT_TRUE(File::Open("C:\\ROW.TXT", OpenMode::ReadWrite));
+    EXPECT_TRUE(plat::SaveFileSafely("C:\\ROW.TXT", "changed"));
+    EXPECT_EQ(Slurp(prefix.OnC("row.txt")), "changed");
 }
 
 TEST(TempFile, NamesOnTheTemporaryDriveOrAGivenDrive) {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTest>
 
@@ -220,6 +221,35 @@ TEST_F(ControlTest, SortedListBoxKeepsOrderWithoutRegardToCase) {
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetTextLen, 0), 2);
     plat::SendMessage(l, Msg::ListResetContent);
     EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCount), 0);
+}
+
+// Every click on a line is told to the parent once, also a click on the line
+// that is selected already (the owner acts on each click).
+TEST_F(ControlTest, ListBoxClickIsNotifiedOnceAlsoOnTheLineAlreadySelected) {
+    HWnd l = Make("listbox", plat::LbsNotify, 22);
+    for (const char* s : {"Name", "Phone", "Fax"})
+        plat::SendMessage(l, Msg::ListAddString, 0, Text(s));
+    auto* view = qobject_cast<QListWidget*>(plat::WidgetOf(l));
+    ASSERT_NE(view, nullptr);
+    auto click = [&](int row) {
+        g_commands.clear();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualItemRect(view->item(row)).center());
+        app.Process();
+        return std::count(g_commands.begin(), g_commands.end(),
+                          std::make_pair(22u, unsigned(plat::LbnSelChange)));
+    };
+    const struct {
+        int row;
+        const char* what;
+    } clicks[] = {{1, "a new line"},
+                  {1, "the selected line again"},
+                  {2, "another line"},
+                  {2, "that line again"}};
+    for (const auto& c : clicks) {
+        EXPECT_EQ(click(c.row), 1) << c.what;
+        EXPECT_EQ(plat::SendMessage(l, Msg::ListGetCurSel), c.row) << c.what;
+    }
 }
 
 // Case is the code page's: accented capitals match their small letters.

@@ -5,6 +5,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/keys.h"
 #include "tests/platform/user/fixtures.h"
+#include "tests/support/display_keys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -148,6 +149,89 @@ TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
     });
     plat::DialogBox(9, nullptr, DuplicateDlgProc);
     EXPECT_EQ(visited, (std::vector<int>{12, 1, 2, 11}));
+}
+
+// Typed on the display, the focus moves while the key is still on its way to
+// the widget: each press moves it one tab stop all the same, both ways round.
+TEST_F(DialogTest, TabAndShiftTabFromTheKeyboardVisitEachTabStopOnceInTemplateOrder) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> visited;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, {12, 1, 2, 11, 12}},
+        {Qt::Key_Tab, Qt::ShiftModifier, {2, 1, 12, 11, 2}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, {2, 1, 12, 11, 2}}, // what X sends for Shift+Tab
+    };
+    for (const auto& c : cases) {
+        std::vector<int> visited;
+        int first = 0;
+        driver.On(9, [&](HWnd dlg) {
+            app.Process();
+            first = displaykeys::FocusId();
+            for (std::size_t i = 0; i < c.visited.size(); ++i) {
+                displaykeys::Press(dlg, c.key, c.mods);
+                visited.push_back(displaykeys::FocusId());
+            }
+            plat::testing::PressButton(dlg, plat::IdCancel);
+        });
+        plat::DialogBox(9, nullptr, DuplicateDlgProc);
+        EXPECT_EQ(first, 11) << "the first tab stop has the focus when the dialog opens";
+        EXPECT_EQ(visited, c.visited) << QTest::toString(c.key) << " " << int(c.mods);
+    }
+}
+
+// Opened from a window whose child has the focus, the dialog takes the focus
+// into its first tab stop, its text selected, and keeps it when it is activated.
+TEST_F(DialogTest, DialogOpenedFromAnActiveWindowHasTheFocusInItsFirstTabStop) {
+    HWnd owner =
+        plat::CreateWindow("MARKER", "Owner", plat::WsOverlapped, 0, 0, 300, 200, nullptr, 0);
+    ASSERT_NE(owner, nullptr);
+    HWnd child = plat::CreateWindow("edit", "x", plat::WsChild | plat::WsVisible, 10, 10, 100, 20,
+                                    owner, 500);
+    plat::ShowWindow(owner, plat::SwShow);
+    QWidget* frame = plat::WidgetOf(owner)->window();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    plat::SetFocus(child);
+    app.Process();
+    ASSERT_EQ(displaykeys::FocusId(), 500);
+
+    int focused = 0;
+    unsigned selStart = 1, selEnd = 0;
+    driver.On(9, [&](HWnd dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(plat::WidgetOf(dlg)->window()));
+        app.Process();
+        focused = displaykeys::FocusId();
+        plat::SendDlgItemMessage(dlg, 11, Msg::EditGetSel, reinterpret_cast<WParam>(&selStart),
+                                 reinterpret_cast<LParam>(&selEnd));
+        plat::testing::PressButton(dlg, plat::IdCancel);
+    });
+    plat::DialogBox(9, owner, DuplicateDlgProc);
+    EXPECT_EQ(focused, 11);
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 1u) << "the whole text \"1\" is selected";
+    EXPECT_EQ(displaykeys::FocusId(), 500) << "the focus goes back when the dialog ends";
+    plat::DestroyWindow(owner);
+}
+
+// Inside a dialog, which has no menu, Alt and a mnemonic still reach its
+// controls: a button's is pressed, a label's moves the focus to what follows it.
+TEST_F(DialogTest, AltAndAMnemonicInADialogPressItsButtonOrFocusTheLabelledControl) {
+    unsigned checked = 0;
+    int focusAfterLabel = 0;
+    driver.On(9, [&](HWnd dlg) {
+        app.Process();
+        displaykeys::Press(dlg, Qt::Key_K, Qt::AltModifier);
+        app.WaitFor([&] { return plat::IsDlgButtonChecked(dlg, 12) == plat::Checked; }, 1000);
+        checked = plat::IsDlgButtonChecked(dlg, 12);
+        displaykeys::Press(dlg, Qt::Key_N, Qt::AltModifier);
+        focusAfterLabel = displaykeys::FocusId();
+        plat::testing::PressButton(dlg, plat::IdCancel);
+    });
+    plat::DialogBox(9, nullptr, DuplicateDlgProc);
+    EXPECT_EQ(checked, unsigned(plat::Checked));
+    EXPECT_EQ(focusAfterLabel, 11);
 }
 
 TEST_F(DialogTest, TemplatePositionsAreDialogUnitsOfTheDialogFont) {

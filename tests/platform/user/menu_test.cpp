@@ -8,6 +8,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "tests/platform/user/fixtures.h"
+#include "tests/support/display_keys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -324,6 +325,56 @@ TEST_F(MenuTest, AltLettersOpenMenusUnlessTheProcedureTakesThem) {
         app.Process();
         QWidget* popup = QApplication::activePopupWidget();
         EXPECT_EQ(popup != nullptr, c.opens) << char(c.key);
+        if (popup) popup->close();
+        app.Process();
+    }
+}
+
+// A child edit that hands every system key to its parent, as the card edit of
+// the organizer does.
+plat::WndProc g_editProc = nullptr;
+LResult PassSystemKeysProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::SysKeyDown || msg == Msg::SysKeyUp || msg == Msg::SysChar)
+        return plat::SendMessage(plat::GetParent(w), msg, wp, lp);
+    return plat::CallWindowProc(g_editProc, w, msg, wp, lp);
+}
+
+// Alt and a letter typed on the keyboard open the menu of that mnemonic with its
+// first item highlighted, whichever window of the frame has the focus.
+TEST_F(MenuTest, AltAndAMnemonicOpenThatMenuWhereverTheFocusIs) {
+    HWnd plain =
+        plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 10, 10, 100, 20, main, 20);
+    HWnd passing =
+        plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 10, 40, 100, 20, main, 21);
+    ASSERT_TRUE(plain && passing);
+    g_editProc = plat::SetWindowProc(passing, PassSystemKeysProc);
+    struct Case {
+        const char* focus;
+        HWnd window;
+        Qt::Key key;
+        const char* menu; // nullptr: no menu opens
+        const char* first;
+    } cases[] = {
+        {"main", main, Qt::Key_V, "&View", "C&alendar\tF4"},
+        {"edit", plain, Qt::Key_F, "&File", "&New"},
+        {"edit passing system keys", passing, Qt::Key_F, "&File", "&New"},
+        {"edit passing system keys", passing, Qt::Key_V, "&View", "C&alendar\tF4"},
+        {"edit passing system keys", passing, Qt::Key_Q, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        plat::SetFocus(c.window);
+        app.Process();
+        displaykeys::Press(c.window, c.key, Qt::AltModifier);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        SCOPED_TRACE(std::string(c.focus) + " Alt+" + char(c.key));
+        if (!c.menu) {
+            EXPECT_EQ(popup, nullptr);
+        } else {
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->title(), c.menu);
+            ASSERT_NE(popup->activeAction(), nullptr);
+            EXPECT_EQ(popup->activeAction()->text(), c.first);
+        }
         if (popup) popup->close();
         app.Process();
     }

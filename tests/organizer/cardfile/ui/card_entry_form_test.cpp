@@ -1,6 +1,7 @@
 #include "organizer/cardfile/ui/card_entry_form.h"
 
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
+#include "tests/support/display_keys.h"
 
 namespace {
 
@@ -135,6 +136,33 @@ TEST_F(EntryFormTest, TwelveFieldsScrollOneFieldWhenTabbingPastTheNinthBox) {
     EXPECT_NE(text.find("F1: one\r\n"), std::string::npos);
     EXPECT_NE(text.find("F9: nine\r\n"), std::string::npos);
     EXPECT_NE(text.find("F10: ten\r\nF11: \r\nF12: \r\n"), std::string::npos);
+}
+
+// Typed on the display, each Tab moves one box: past the ninth the rows scroll
+// one field at a time, so that every field is visited once, in order.
+TEST_F(EntryFormTest, TabFromTheKeyboardVisitsEveryFieldOnceScrollingPastTheNinthBox) {
+    std::string format;
+    for (int i = 1; i <= 12; ++i)
+        format += "F" + std::to_string(i) + ":\r\n";
+    UseFormat(format);
+    std::vector<std::string> visited; // the label beside the box with the focus
+    ASSERT_TRUE(RunAdd([&](plat::HWnd dlg) {
+        auto label = [&] {
+            const int id = displaykeys::FocusId();
+            return id >= 111 && id <= 119 ? plat::GetDlgItemText(dlg, id - 10)
+                                          : "box " + std::to_string(id);
+        };
+        visited.push_back(label());
+        for (int i = 0; i < 11; ++i) {
+            displaykeys::Press(dlg, Qt::Key_Tab);
+            visited.push_back(label());
+        }
+        Press(dlg, kEntryDone);
+    }));
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 12; ++i)
+        expected.push_back("F" + std::to_string(i) + ":");
+    EXPECT_EQ(visited, expected);
 }
 
 TEST_F(EntryFormTest, WithoutAFormatTheFormShowsMessage192AndCloses) {

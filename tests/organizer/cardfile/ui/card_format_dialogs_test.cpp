@@ -7,6 +7,10 @@
 #include "tests/organizer/cardfile/cardfile_test_support.h"
 #include "tests/organizer/cardfile/ui/dialog_test_support.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -66,6 +70,39 @@ TEST_F(CardFormatDialogs, DefineCardfileAddsAFieldAndTheIndexThroughTheDialog) {
     ASSERT_TRUE(ReadFormatText(Cardfile().store, format));
     EXPECT_EQ(format, "Name:\r\nHomePhone:\r\nPhone:\r\n");
     EXPECT_EQ(IndexDefinitionOf(Cardfile().index, Cardfile().store.indexEntry), "Name");
+}
+
+// A click on a line of the field list as the mouse gives it.
+void ClickLine(plat::HWnd dlg, int list, int row) {
+    auto* view = qobject_cast<QListWidget*>(plat::WidgetOf(plat::GetDlgItem(dlg, list)));
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualItemRect(view->item(row)).center());
+    QApplication::processEvents();
+}
+
+// With the index box last focused every click goes to the index, also a click
+// on the line that is selected already: a field already there is told (916).
+TEST_F(CardFormatDialogs, EveryClickOnAFieldGoesToTheIndexAndOneAlreadyThereShows916) {
+    plat::testing::DialogDriver dialogs;
+    std::vector<std::string> index; // the index box after each click
+    dialogs.On(26, [&](plat::HWnd dlg) {
+        QWidget* frame = plat::WidgetOf(dlg)->window();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        plat::SetFocus(plat::GetDlgItem(dlg, 43));
+        QApplication::processEvents();
+        for (int row : {1, 1, 0, 0}) {
+            ClickLine(dlg, 12, row);
+            index.push_back(plat::GetDlgItemText(dlg, 43));
+        }
+        PressButton(dlg, 2);
+    });
+    DefineCardfileCommand(nullptr);
+    EXPECT_EQ(index, (std::vector<std::string>{"Phone", "Phone", "Phone,Name", "Phone,Name"}));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 916);
+    EXPECT_EQ(boxes.Shown()[1].stringId, 916);
 }
 
 TEST_F(CardFormatDialogs, CancelChangesNothing) {

@@ -4,9 +4,9 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
-#include "organizer/shell/commands.h"
-#include "organizer/shell/shell_state.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/shell_state.h"
+#include "organizer/base/string_ids.h"
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
@@ -181,6 +181,20 @@ TEST_F(CardStackWindowTest, TheEditedCardIsCommittedWhenAnotherComesToTheFront) 
     EXPECT_EQ(store().headers[0].flags, kCardInScratch);
     EXPECT_TRUE(store().cardfileDirty);
     EXPECT_EQ(plat::GetScrollPos(main, plat::SbHorz), 1);
+}
+
+TEST_F(CardStackWindowTest, TextShownFromReplacedHeadersIsNeverCommitted) {
+    QWidget* typed = FocusEdit();
+    Caret(EditText().find("111") + 3);
+    QTest::keyClicks(typed, "7");
+    const auto before = Body(0);
+    // Headers replaced by a path that did not show the new front card.
+    store().hooks.headersReplaced = {};
+    HeadersReplaced(store());
+    EXPECT_TRUE(CommitFrontCard());
+    EXPECT_EQ(Body(0), before);
+    EXPECT_FALSE(store().cardfileDirty);
+    EXPECT_EQ(plat::SendMessage(edit, Msg::EditGetModify), 0);
 }
 
 TEST_F(CardStackWindowTest, KeysAndLettersMoveTheFrontCard) {
@@ -433,6 +447,34 @@ TEST_F(CardStackWindowTest, AGrabOfThreeCardsShowsTheStackWhereTheLayoutPutsIt) 
     plat::SendMessage(main, Msg::LButtonDown, 0,
                       plat::MakeLParam(tabY.x + tabY.width / 2, tabY.y + tabY.height / 2));
     EXPECT_EQ(store().frontCard, 2);
+}
+
+TEST_F(CardStackWindowTest, AtALargeSizeEveryLetterTabIsDrawnApartWithItsLetter) {
+    plat::MoveWindow(main, 0, 0, 1200, 840, true);
+    PlaceCardEdit(); // the main window's layout, which this window has not
+    app.Process();
+    const StackLayout stack = CurrentStackLayout();
+    ASSERT_GT(StackDepth(StackMainLayout().cardTop, Stack().metrics.lineHeight), stack.depth);
+    const QImage image = plat::WidgetOf(main)->grab().toImage();
+    auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const unsigned white = 0xFFFFFF, face = 0xC0C0C0, black = 0x000000, gray = 0x808080;
+    const std::vector<bool> used = LettersInUse(store());
+    for (int letter = 0; letter < 26; ++letter) {
+        const Rect t = LetterTabRect(stack, letter);
+        const bool raised = used[static_cast<std::size_t>(letter)];
+        const char name = static_cast<char>('A' + letter);
+        ASSERT_GE(t.x, 0) << name;
+        ASSERT_LE(t.x + t.width, image.width()) << name;
+        // Its own lit (raised) or shaded (sunken) left edge, then its face...
+        EXPECT_EQ(at(t.x, t.y + t.height / 2), raised ? white : gray) << name;
+        EXPECT_EQ(at(t.x + 1, t.y + 1), face) << name;
+        // ...and its letter inside, black on a raised tab, gray on a sunken one.
+        bool letterDrawn = false;
+        for (int y = t.y + 1; y < t.y + t.height - 1; ++y)
+            for (int x = t.x + 1; x < t.x + t.width - 1; ++x)
+                if (at(x, y) == (raised ? black : gray)) letterDrawn = true;
+        EXPECT_TRUE(letterDrawn) << name;
+    }
 }
 
 TEST_F(CardStackWindowTest, AnOpenNoteIsStoredAndFollowsTheFrontCardThroughScrollsAndJumps) {

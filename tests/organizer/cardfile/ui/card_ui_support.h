@@ -6,7 +6,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/shell_state.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"

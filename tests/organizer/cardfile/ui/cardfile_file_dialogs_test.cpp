@@ -5,6 +5,7 @@
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/read_only_medium.h"
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
@@ -40,6 +41,7 @@ class CardfileFileDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCardfileState();
+        Cardfile().recent = {};
         std::filesystem::create_directories(prefix.OnC("cards/sub"));
         cardtest::WriteAll(prefix.OnC("cards/a.crd").string(), kOneCard);
         cardtest::WriteAll(prefix.OnC("cards/B.CRD").string(), kOneCard);
@@ -75,8 +77,8 @@ TEST_F(CardfileFileDialogs, OpenListsTheCardfilesAndOpensTheOnePicked) {
     });
     ASSERT_TRUE(OpenCardfileCommand(nullptr));
     EXPECT_EQ(Cardfile().store.cardfilePath, "C:\\CARDS\\B.CRD");
-    ASSERT_FALSE(MainUi().recent.entries.empty());
-    EXPECT_EQ(MainUi().recent.entries.front(), "C:\\CARDS\\B.CRD");
+    ASSERT_FALSE(Cardfile().recent.entries.empty());
+    EXPECT_EQ(Cardfile().recent.entries.front(), "C:\\CARDS\\B.CRD");
 }
 
 TEST_F(CardfileFileDialogs, OpenWalksIntoDirectoriesAndOpensByDoubleClick) {
@@ -114,6 +116,81 @@ TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
     ASSERT_TRUE(SaveCommand(store, Cardfile().index, true));
     EXPECT_EQ(store.cardfilePath, "C:\\CARDS\\NEW.CRD");
     EXPECT_EQ(cardtest::ReadNamed("C:\\CARDS\\NEW.CRD"), kOneCard);
+}
+
+TEST_F(CardfileFileDialogs, OpenAndSaveAsTakeHostPathsAndShowTheirDosForm) {
+    const auto home = prefix.UseHome("home/ann");
+    cardtest::WriteAll((home / "contacts.crd").string(), kOneCard);
+    std::string onZ = "Z:";
+    for (char c : (home / "contacts.crd").string())
+        onZ += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+
+    // Every way of naming the one file opens it as H:\CONTACTS.CRD and lists it once.
+    for (const std::string& typed :
+         {(home / "contacts.crd").string(), std::string("~/contacts.crd"),
+          std::string("~/contacts"), onZ}) {
+        SCOPED_TRACE(typed);
+        dialogs.On(1, [&typed](plat::HWnd dlg) {
+            plat::SetDlgItemText(dlg, 11, typed);
+            plat::testing::PressButton(dlg, 1);
+        });
+        ASSERT_TRUE(OpenCardfileCommand(nullptr));
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(Cardfile().store.cardfilePath, "H:\\CONTACTS.CRD");
+        EXPECT_EQ(Cardfile().recent.entries, std::vector<std::string>{"H:\\CONTACTS.CRD"});
+    }
+
+    CardStore& store = Cardfile().store;
+    for (const std::string& typed : {std::string("~/copy"), (home / "Second.crd").string()}) {
+        SCOPED_TRACE(typed);
+        dialogs.On(2, [&typed](plat::HWnd dlg) {
+            plat::SetDlgItemText(dlg, 11, typed);
+            plat::testing::PressButton(dlg, 1);
+        });
+        ASSERT_TRUE(SaveCommand(store, Cardfile().index, true));
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
+    EXPECT_EQ(store.cardfilePath, "H:\\SECOND.CRD");
+    EXPECT_EQ(cardtest::ReadAll((home / "copy.crd").string()), kOneCard);
+    EXPECT_EQ(cardtest::ReadAll((home / "second.crd").string()), kOneCard);
+}
+
+TEST_F(CardfileFileDialogs, OpenOfAFileThatIsNotThereSaysSoAndKeepsTheCardfile) {
+    ASSERT_TRUE(OpenCardfile(Cardfile().store, Cardfile().index, "C:\\CARDS\\A.CRD"));
+    for (const char* typed : {"gone", "C:\\NOWHERE\\X.CRD", "SUB"}) {
+        SCOPED_TRACE(typed);
+        boxes.Clear();
+        dialogs.On(1, [typed](plat::HWnd dlg) {
+            plat::SetDlgItemText(dlg, 11, typed);
+            plat::testing::PressButton(dlg, 1);
+        });
+        EXPECT_FALSE(OpenCardfileCommand(nullptr));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 193);
+        EXPECT_EQ(boxes.Shown()[0].text, "Cannot open the file or file not found");
+        EXPECT_EQ(Cardfile().store.cardfilePath, "C:\\CARDS\\A.CRD");
+        EXPECT_TRUE(Cardfile().recent.entries.empty());
+    }
+}
+
+TEST_F(CardfileFileDialogs, ACardfileOnAReadOnlyMediumOpensAndSavingItSaysItCannotBeWritten) {
+    plat::testing::ReadOnlyMedium medium(prefix.OnC("cards"));
+    dialogs.On(1, [](plat::HWnd dlg) {
+        plat::SetDlgItemText(dlg, 11, "a");
+        plat::testing::PressButton(dlg, 1);
+    });
+    ASSERT_TRUE(OpenCardfileCommand(nullptr));
+    CardStore& store = Cardfile().store;
+    EXPECT_EQ(store.cardfilePath, "C:\\CARDS\\A.CRD");
+    ASSERT_GE(cardtest::AddCard(store, "B", "Index: B", ""), 0);
+    EXPECT_FALSE(SaveCommand(store, Cardfile().index, false));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 2100);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Could not write C:\\CARDS\\A.CRD. The cardfile was not saved.");
+    EXPECT_EQ(cardtest::ReadAll(prefix.OnC("cards/a.crd").string()), kOneCard);
+    EXPECT_EQ(store.CardCount(), 2);
+    EXPECT_TRUE(store.cardfileDirty);
 }
 
 }  // namespace

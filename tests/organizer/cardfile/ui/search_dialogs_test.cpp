@@ -1,7 +1,7 @@
 #include "organizer/cardfile/ui/search_dialogs.h"
 
 #include "organizer/cardfile/cardfile_state.h"
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "platform/testing/dialog_driver.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
 #include "tests/organizer/cardfile/ui/dialog_test_support.h"

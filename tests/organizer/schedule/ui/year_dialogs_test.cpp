@@ -1,5 +1,5 @@
 #include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/shell/string_ids.h"
+#include "organizer/base/string_ids.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/string_table.h"
 #include "platform/testing/dialog_driver.h"
@@ -9,6 +9,7 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/resource_formats.h"
 #include "tests/organizer/schedule/schedule_test_support.h"
+#include "tests/support/display_keys.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -40,14 +41,6 @@ TEST(YearDialogs, CreateYearsTemplateHasTheYearAndCountFields) {
     }
     ASSERT_TRUE(ControlOf(t, 1));
     ASSERT_TRUE(ControlOf(t, 2));
-}
-
-TEST(YearDialogs, ProgressTemplateHasTheTextAndTheCompletionBar) {
-    auto t = Template("dialogs/1023.dlg");
-    EXPECT_EQ(t.caption, "Creating");
-    ASSERT_TRUE(ControlOf(t, 120));
-    ASSERT_TRUE(ControlOf(t, 130));
-    EXPECT_EQ(ControlOf(t, 130)->className, plat::LoadString(qln::kIdsClassCompletion));
 }
 
 void SetUpWindowingOnce() {
@@ -127,46 +120,53 @@ TEST_F(CreateYearsDialogTest, AYearOutsideTheRangeIsToldAndTheDialogStays) {
     EXPECT_EQ(dir.FileCount(), 0u);
 }
 
+TEST_F(CreateYearsDialogTest, AYearThatIsNotANumberIsToldAndTheDialogStays) {
+    for (auto kind : {qln::YearFileKind::Calendar, qln::YearFileKind::Calls}) {
+        boxes.Clear();
+        std::string yearAfter;
+        EXPECT_EQ(Run(kind,
+                      [&yearAfter](plat::HWnd dlg) {
+                          plat::SetDlgItemText(dlg, 100, "abc");
+                          plat::SendMessage(dlg, plat::Msg::Command,
+                                            plat::MakeWParam(plat::IdOk, 0));
+                          yearAfter = plat::GetDlgItemText(dlg, 100); // still up, the text kept
+                          Post(dlg, plat::IdCancel);
+                      }),
+                  0);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 3102);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Year files can be created for the years 1971 to 2105 only.");
+        EXPECT_EQ(yearAfter, "abc");
+    }
+    EXPECT_TRUE(progressCaptions.empty());
+    EXPECT_EQ(dir.FileCount(), 0u);
+}
+
+// Typed on the display: Tab and Shift+Tab visit every tab stop once, so the
+// number of years is reached from the starting year.
+TEST_F(CreateYearsDialogTest, TabFromTheKeyboardReachesTheNumberOfYearsAndEveryStopOnce) {
+    std::vector<int> forward, back;
+    Run(qln::YearFileKind::Calendar, [&](plat::HWnd dlg) {
+        forward.push_back(displaykeys::FocusId());
+        for (int i = 0; i < 4; ++i) {
+            displaykeys::Press(dlg, Qt::Key_Tab);
+            forward.push_back(displaykeys::FocusId());
+        }
+        for (int i = 0; i < 4; ++i) {
+            displaykeys::Press(dlg, Qt::Key_Backtab, Qt::ShiftModifier);
+            back.push_back(displaykeys::FocusId());
+        }
+        Post(dlg, plat::IdCancel);
+    });
+    EXPECT_EQ(forward, (std::vector<int>{100, 101, plat::IdOk, plat::IdCancel, 100}));
+    EXPECT_EQ(back, (std::vector<int>{plat::IdCancel, plat::IdOk, 101, 100}));
+}
+
 TEST_F(CreateYearsDialogTest, CancelCreatesNothing) {
     EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) { Post(dlg, plat::IdCancel); }), 0);
     EXPECT_EQ(dir.FileCount(), 0u);
     EXPECT_TRUE(created.empty());
-}
-
-TEST(CreatingDialog, ShowsTheTextAndTheBarThenGoesAfterItsPause) {
-    SetUpWindowingOnce();
-    qln::CreatingDialog progress(nullptr, 20);
-    progress.Open(" Call");
-    plat::HWnd dlg = progress.Window();
-    ASSERT_TRUE(dlg);
-    EXPECT_EQ(plat::GetWindowText(dlg), "Creating Call");
-    progress.Report(39, "39% Completed");
-    EXPECT_EQ(plat::GetDlgItemText(dlg, 120), "39% Completed");
-    EXPECT_EQ(plat::GetWindowData(plat::GetDlgItem(dlg, 130)), 39);
-    progress.Close();
-    EXPECT_FALSE(plat::IsWindow(dlg));
-    EXPECT_FALSE(progress.Window());
-}
-
-TEST(CompletionBar, FillsThePercentageInsideARaisedFrame) {
-    SetUpWindowingOnce();
-    plat::HWnd bar = plat::CreateWindow(plat::LoadString(qln::kIdsClassCompletion), "",
-                                        plat::WsPopup | plat::WsVisible, 0, 0, 104, 20, nullptr, 0);
-    ASSERT_TRUE(bar);
-    plat::SetWindowData(bar, 50);
-    const plat::Rect client = plat::GetClientRect(bar);
-    ASSERT_EQ(client.Width(), 104);
-    const QImage img = plat::WidgetOf(bar)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(0, 10), 0xFFFFFFu);   // light edge, left
-    EXPECT_EQ(at(50, 1), 0xFFFFFFu);   // light edge, top
-    EXPECT_EQ(at(103, 10), 0x808080u); // dark edge, right
-    EXPECT_EQ(at(50, 18), 0x808080u);  // dark edge, bottom
-    EXPECT_EQ(at(10, 10), 0x000080u);  // filled: 50 of the 100 inner pixels
-    EXPECT_EQ(at(51, 10), 0x000080u);
-    EXPECT_EQ(at(52, 10), 0xFFFFFFu);
-    EXPECT_EQ(at(90, 10), 0xFFFFFFu);
-    plat::DestroyWindow(bar);
 }
 
 }  // namespace

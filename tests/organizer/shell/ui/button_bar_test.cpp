@@ -1,7 +1,7 @@
 #include "organizer/shell/ui/button_bar.h"
 
 #include "organizer/cardfile/ui/card_entry_form.h"
-#include "organizer/shell/settings.h"
+#include "organizer/base/settings.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/keys.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
@@ -170,6 +170,33 @@ TEST_F(ButtonBarTest, ABoxNarrowerThanThreeAverageCharactersIsHidden) {
     plat::MoveWindow(main, 0, 0, 800, 520);
     plat::MoveWindow(bar, 0, 0, 764, 30);
     EXPECT_TRUE(plat::IsWindowVisible(Bar().quickIndex));
+}
+
+// At 480 x 360 the proportional button width is narrower than "+ Card":
+// both captions must show whole, inside their own buttons.
+TEST_F(ButtonBarTest, InANarrowWindowNoteAndPlusCardShowWholeAndApart) {
+    plat::MoveWindow(main, 0, 0, 480, 360);
+    plat::MoveWindow(bar, 0, 0, 480 - 36, 30);
+    const BarButton note = Bar().layout.note, card = Bar().layout.card;
+    EXPECT_GE(card.left, note.right + 3);
+    const QImage image = plat::WidgetOf(bar)->grab().toImage();
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    for (const BarButton& b : {note, card}) {
+        // Text inside the face, and none on the columns just inside its edges:
+        // a caption cut by its button runs into them.
+        bool text = false;
+        for (int y = b.top + 2; y < b.bottom - 2; ++y) {
+            for (int x = b.left + 1; x < b.right - 1; ++x)
+                text |= dark(x, y);
+            for (int x : {b.left + 1, b.left + 2, b.right - 3, b.right - 2})
+                EXPECT_FALSE(dark(x, y)) << "button at " << b.left << ", column " << x;
+        }
+        EXPECT_TRUE(text) << "button at " << b.left;
+    }
+    // The gap between the buttons shows the bar, not a caption.
+    for (int y = note.top; y < note.bottom; ++y)
+        for (int x = note.right; x < card.left; ++x)
+            EXPECT_FALSE(dark(x, y)) << x << ", " << y;
 }
 
 TEST_F(ButtonBarTest, TheNoteButtonDrawsPressedAndTogglesTheNote) {

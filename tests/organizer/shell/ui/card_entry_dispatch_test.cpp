@@ -3,7 +3,7 @@
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"

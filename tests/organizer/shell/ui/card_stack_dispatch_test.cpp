@@ -2,7 +2,7 @@
 // commands: F12 through the accelerator table, the menu's tag label, the
 // index list entered and left through the view commands.
 #include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"
 

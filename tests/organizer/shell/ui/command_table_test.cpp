@@ -1,4 +1,4 @@
-#include "organizer/shell/commands.h"
+#include "organizer/shell/command_table.h"
 #include "platform/user/keys.h"
 #include "platform/user/resource_formats.h"
 

@@ -1,8 +1,8 @@
 // Commands that the dispatcher hands to other subsystems reach their dialogs.
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/shell/commands.h"
-#include "organizer/shell/layout.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/layout.h"
 #include "organizer/views/special_days.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"

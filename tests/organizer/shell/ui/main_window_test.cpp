@@ -1,12 +1,25 @@
-#include "organizer/shell/commands.h"
-#include "organizer/shell/profile_access.h"
+#include "organizer/base/commands.h"
+#include "organizer/base/profile_access.h"
+#include "organizer/shell/ui/button_bar.h"
+#include "organizer/cardfile/recent_cardfiles.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -19,7 +32,27 @@ protected:
         return plat::GetMenuState(plat::GetMenu(Main()), command, plat::MfByCommand) !=
                plat::kMenuItemMissing;
     }
+    // The main window resized as a user does it, its children laid out.
+    void Resize(int x, int y, int width, int height) {
+        plat::MoveWindow(Main(), x, y, width, height);
+        QApplication::processEvents();
+    }
+    // A child's rectangle in the main window's client area.
+    plat::Rect ChildRect(HWnd child) {
+        const plat::Rect r = plat::GetWindowRect(child);
+        const plat::Point origin = plat::ClientToScreen(Main(), {0, 0});
+        return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    }
 };
+
+// Relative luminance of a colour (0 black ... 1 white), as contrast is measured.
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
 
 TEST_F(Organizer, StartsInTheCardfileViewWithItsChildren) {
     Start();
@@ -188,9 +221,8 @@ TEST_F(Organizer, TheCardPopupHasItsFiveItems) {
 
 TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     Start();
-    auto& ui = qln::MainUi();
-    ui.recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
-    ui.recent.changed = true;
+    qln::Cardfile().recent.entries = {"C:\\B.CRD", "A:\\A.CRD"};
+    qln::Cardfile().recent.changed = true;
     plat::HMenu file = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     ASSERT_EQ(plat::GetMenuItemCount(file), 15);
     plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
@@ -202,12 +234,141 @@ TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     EXPECT_EQ(plat::GetMenuString(file, 17, plat::MfByPosition), "2. A:\\A.CRD");
 
     // A third entry: the items are changed in place and one is added.
-    qln::AddRecentCardfile(ui.recent, "C:\\C.CRD");
+    qln::AddRecentCardfile(qln::Cardfile().recent, "C:\\C.CRD");
     plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
                       plat::MakeLParam(0, 0));
     ASSERT_EQ(plat::GetMenuItemCount(file), 19);
     EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\C.CRD");
     EXPECT_EQ(plat::GetMenuString(file, 18, plat::MfByPosition), "3. A:\\A.CRD");
+}
+
+// The icon strip at the right edge has nothing of its own to draw yet: it
+// must not stand out as a white block in any view or size.
+TEST_F(Organizer, TheIconStripShowsNoWhiteStripInAnyViewOrSize) {
+    Start();
+    struct Size {
+        int width, height;
+    } sizes[] = {{800, 500}, {1200, 840}, {480, 360}};
+    for (int key : {2, 4, 5}) {
+        Press(key);
+        for (const auto& size : sizes) {
+            Resize(0, 0, size.width, size.height);
+            HWnd strip = qln::MainUi().iconStrip;
+            ASSERT_TRUE(plat::IsWindowVisible(strip));
+            const plat::Rect r = ChildRect(strip);
+            const int clientWidth = plat::GetClientRect(Main()).Width();
+            EXPECT_EQ(r.right, clientWidth - 1) << "F" << key << " " << size.width;
+            const QImage image = plat::WidgetOf(Main())->grab().toImage();
+            int white = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+            EXPECT_LT(white, r.Width() * r.Height() / 10) << "F" << key << " " << size.width;
+            // The column right of it and the gap left of it are the main window's background.
+            for (int y = r.top; y < r.bottom; ++y) {
+                EXPECT_NE(image.pixel(clientWidth - 1, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+                EXPECT_NE(image.pixel(r.left - 1, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+            }
+        }
+    }
+}
+
+// The bar's labels are white in the calendar and task views: what lies under
+// them must be dark enough to read them (a contrast of 4.5 to 1 at least).
+TEST_F(Organizer, TheBarsWhiteLabelsCanBeReadInTheCalendarAndTaskViews) {
+    Start();
+    Resize(0, 0, 1000, 700);
+    for (int key : {4, 5}) {
+        Press(key);
+        HWnd bar = qln::MainUi().bar;
+        ASSERT_TRUE(plat::IsWindowVisible(bar)) << "F" << key;
+        const QImage image = plat::WidgetOf(bar)->grab().toImage();
+        const qln::BarLayout& l = qln::Bar().layout;
+        // "Search card:" from the bar's left edge to its box; "Quick Dial:" up to its box.
+        for (auto [left, right] :
+             {std::pair{l.searchLabelX, l.quickIndex.x}, std::pair{l.dialLabelX, l.quickDial.x}}) {
+            std::vector<double> lum;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    lum.push_back(Luminance(image.pixel(x, y)));
+            ASSERT_FALSE(lum.empty());
+            std::sort(lum.begin(), lum.end());
+            const double text = lum.back(), background = lum[lum.size() / 2];
+            EXPECT_GT(text, 0.9) << "F" << key << ": the label is drawn in white";
+            EXPECT_GE((text + 0.05) / (background + 0.05), 4.5) << "F" << key << " at " << left;
+        }
+    }
+}
+
+// Save As names no window of its own to centre on: it must still open over
+// the main window, wherever that was moved and resized to, and whichever
+// window is active at the time.
+TEST_F(Organizer, SaveAsOpensCentredOnTheMainWindowAfterAResize) {
+    Start();
+    AddCard("ADAMS", "Index:ADAMS\r\n");
+    Resize(300, 200, 900, 600);
+    HWnd other = plat::CreateWindow("edit", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 200,
+                                    100, nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    plat::SetActiveWindow(other);
+    QApplication::processEvents();
+    plat::testing::DialogDriver dialogs;
+    plat::Rect dialog;
+    dialogs.On(2, [&](HWnd dlg) {
+        dialog = plat::GetWindowRect(dlg);
+        plat::testing::PressButton(dlg, 2);
+    });
+    Dispatch(qln::CmdSaveAs);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{2});
+    const plat::Rect main = plat::GetWindowRect(Main());
+    EXPECT_NEAR(dialog.left + dialog.Width() / 2, main.left + main.Width() / 2, 4);
+    EXPECT_NEAR(dialog.top + dialog.Height() / 2, main.top + main.Height() / 2, 4);
+    plat::DestroyWindow(other);
+}
+
+TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
+    const auto home = prefix.UseHome("home/ann");
+    const std::string oneCard("QLN\x01\x00\x4a\x00\x00\x00\x00", 10);
+    auto write = [](const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    };
+    // One card without a body and no format, as a saved file holds it.
+    std::string file = oneCard + std::string(8, '\0') + std::string("\x4c\x00\x00\x00\x00", 5) +
+                       std::string(51, '\0') + std::string(2, '\0') + std::string(4, '\0');
+    write(home / "contacts.crd", file);
+    write(prefix.OnC("other.crd"), file);
+    std::string onZ = "Z:";
+    for (char c : (home / "contacts.crd").string())
+        onZ += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+    qln::RecentCardfiles written;
+    written.entries = {onZ, "C:\\OTHER.CRD", "H:\\CONTACTS.CRD"};
+    auto bytes = qln::EncodeRecentCardfiles(written);
+    write(prefix.OnC("rctcard.qln"), std::string(bytes.begin(), bytes.end()));
+
+    Start();
+    EXPECT_EQ(qln::Cardfile().recent.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
+    plat::HMenu fileMenu = plat::GetSubMenu(plat::GetMenu(Main()), 0);
+    auto openMenu = [&] {
+        plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(fileMenu),
+                          plat::MakeLParam(0, 0));
+    };
+    auto grayed = [&](unsigned position) {
+        return (plat::GetMenuState(fileMenu, position, plat::MfByPosition) & plat::MfGrayed) != 0;
+    };
+    openMenu();
+    Dispatch(0); // "1. H:\CONTACTS.CRD"
+    ASSERT_EQ(qln::Cardfile().store.cardfilePath, "H:\\CONTACTS.CRD");
+    openMenu();
+    EXPECT_TRUE(grayed(16));
+    EXPECT_FALSE(grayed(17));
+
+    // An entry still spelled the other way names the same file.
+    qln::Cardfile().recent.entries = {"C:\\OTHER.CRD", onZ};
+    qln::Cardfile().recent.changed = true;
+    openMenu();
+    EXPECT_FALSE(grayed(16));
+    EXPECT_TRUE(grayed(17));
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/cardfile_state.h"
-#include "organizer/shell/data_directory.h"
-#include "organizer/shell/settings.h"
-#include "organizer/shell/shell_state.h"
+#include "organizer/base/data_directory.h"
+#include "organizer/base/settings.h"
+#include "organizer/base/shell_state.h"
 #include "organizer/shell/ui/main_window.h"
 #include "organizer/shell/ui/organizer_app.h"
 #include "platform/testing/message_box_recorder.h"

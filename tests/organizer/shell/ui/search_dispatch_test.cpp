@@ -2,7 +2,7 @@
 // string search, its find-next box lives only in the cardfile view.
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
-#include "organizer/shell/commands.h"
+#include "organizer/base/commands.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"

@@ -89,6 +89,48 @@ TEST_F(DialogTest, SpecialDayDialogAddsARecord) {
     EXPECT_EQ(qln::SpecialDayName(list, qln::MakeTime(93, 4, 9, 12)), "Mother's Day");
 }
 
+// Picking a rule after a dated record: the grid marks the day the rule
+// falls on this year, not the day the dated record had.
+TEST_F(DialogTest, SpecialDayGridMarksTheFourthThursdayOfNovember) {
+    qln::SpecialDayList list;
+    qln::SpecialDay christmas;
+    christmas.name = "Christmas";
+    christmas.month = christmas.chosenMonth = 11;
+    christmas.day = 25;
+    qln::SpecialDay thanksgiving = christmas;
+    thanksgiving.name = "Thanksgiving";
+    thanksgiving.month = thanksgiving.chosenMonth = 10;
+    thanksgiving.week = 4;
+    thanksgiving.weekday = 4;
+    qln::InsertSpecialDay(list, christmas, 126);
+    qln::InsertSpecialDay(list, thanksgiving, 126);
+    QImage image;
+    int thursday4 = -1, thursday5 = -1, weekdayChecked = 0;
+    OnOpen(1010, [&](HWnd dlg) {
+        Choose(dlg, 110, 1); // Christmas
+        Choose(dlg, 110, 0); // Thanksgiving
+        EXPECT_EQ(plat::SendDlgItemMessage(dlg, 300, Msg::ComboGetCurSel), 10);
+        thursday4 = plat::IsDlgButtonChecked(dlg, 134);
+        thursday5 = plat::IsDlgButtonChecked(dlg, 131);
+        weekdayChecked = plat::IsDlgButtonChecked(dlg, 144);
+        image = plat::WidgetOf(plat::GetDlgItem(dlg, 901))->grab().toImage();
+        Command(dlg, 2);
+    });
+    EXPECT_EQ(qln::RunSpecialDayDialog(nullptr, list, kToday), 1);
+    EXPECT_EQ(thursday4, plat::Checked);
+    EXPECT_EQ(thursday5, plat::Unchecked);
+    EXPECT_EQ(weekdayChecked, plat::Checked);
+    ASSERT_FALSE(image.isNull());
+    // November 2026 starts on a Sunday: five rows; the 26th is in row 4,
+    // column 5 (Thursday), the 25th beside it.
+    const int cw = image.width() / 7, ch = image.height() / 5;
+    auto cell = [&](int column, int row) {
+        return image.pixelColor((column - 1) * cw + 2, (row - 1) * ch + 2);
+    };
+    EXPECT_EQ(cell(5, 4), QColor(63, 63, 63));    // inverted
+    EXPECT_EQ(cell(4, 4), QColor(192, 192, 192)); // the 25th is not
+}
+
 TEST_F(DialogTest, ConferenceDialogAddsAConferenceAndRefusesAStartAfterItsEnd) {
     qln::ConferenceList list;
     OnOpen(1011, [&](HWnd dlg) {

@@ -1,0 +1,31 @@
+#include "organizer/base/profile_access.h"
+
+#include "platform/kernel/profile.h"
+
+namespace qln::profile {
+
+std::string ReadPrivate(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view fallback, std::size_t size) {
+    return plat::ReadProfileString(section, key, fallback, size, file);
+}
+
+int ReadPrivateInt(std::string_view file, std::string_view section, std::string_view key,
+                   int fallback) {
+    return plat::ReadProfileInt(section, key, fallback, file);
+}
+
+bool WritePrivate(std::string_view file, std::string_view section, std::string_view key,
+                  std::string_view value) {
+    return plat::WriteProfileString(section, key, value, file);
+}
+
+std::string ReadWinIni(std::string_view section, std::string_view key, std::string_view fallback,
+                       std::size_t size) {
+    return plat::ReadProfileString(section, key, fallback, size);
+}
+
+bool WriteWinIni(std::string_view section, std::string_view key, std::string_view value) {
+    return plat::WriteProfileString(section, key, value);
+}
+
+}  // namespace qln::profile
