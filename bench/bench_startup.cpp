@@ -43,7 +43,8 @@ struct Fixture {
         std::uniform_int_distribution<int> letter('A', 'Z');
         for (int i = 0; i < qln::kMaxCards; ++i) {
             std::string name;
-            for (int k = 0; k < 8; ++k) name += static_cast<char>(letter(random));
+            for (int k = 0; k < 8; ++k)
+                name += static_cast<char>(letter(random));
             std::string text = "Index: " + name + "\r\nName: " + name + "\r\nNotes: ";
             text.resize(static_cast<std::size_t>(textLength(random)), 'x');
             std::string note(i % 5 == 0 ? static_cast<std::size_t>(noteLength(random)) : 0, 'n');
@@ -112,7 +113,7 @@ BENCHMARK(BM_EmptyWindow)
     ->Repetitions(qlnbench::kRepetitions)
     ->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     return qlnbench::RunAndReport(

@@ -29,7 +29,7 @@ private:
     bool seen_ = false;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
         return 1;
     FirstPaint watch;
     app.installEventFilter(&watch);
-    QTimer::singleShot(5000, [] { std::_Exit(3); });  // no paint came
+    QTimer::singleShot(5000, [] { std::_Exit(3); }); // no paint came
     return app.exec();
 }
