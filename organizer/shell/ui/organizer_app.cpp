@@ -84,8 +84,8 @@ bool CreateDisplay(MainWindowState& ui) {
     ui.display.colour = !info->IsMonochrome();
     CreateBrushes(ui.display);
     plat::TextMetrics tm = info->GetTextMetrics();
-    ui.metrics.lineHeight = std::max(tm.height + tm.external_leading, 1);
-    ui.metrics.averageChar = std::max(tm.ave_char_width, 1);
+    ui.metrics.lineHeight = std::max(tm.height + tm.externalLeading, 1);
+    ui.metrics.averageChar = std::max(tm.aveCharWidth, 1);
     ui.metrics.frameWidth = 4;
     ui.metrics.iconStripWidth = 32;
 
