@@ -1,6 +1,7 @@
 // Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
-// and the Liberation faces are loaded from the files fontconfig finds for them,
-// so that text measures the same on every machine.
+// and the Liberation faces are loaded from the files fontconfig finds for them
+// (each family when first asked for), so that text measures the same on every
+// machine.
 // Metrics come from the face's own tables the way the organizer's layouts
 // were measured: cell height from the Windows ascent and descent, average
 // width weighted over the lower-case letters and the space.
@@ -21,6 +22,7 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 
 namespace plat {
@@ -41,13 +43,19 @@ std::string LookUpSubstitute(std::string_view face) {
     return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
 }
 
-void LoadLiberationFaces() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const char* family : {kSans, kSerif, kMono})
-            for (const std::string& file : FindFaceFiles(family))
-                QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
-    });
+// Loads the files of one Liberation family the first time that family is
+// asked for, so that start-up reads only the faces it shows.
+void LoadLiberationFamily(const QString& family) {
+    static std::mutex mutex;
+    static std::set<std::string> loaded;
+    for (const char* liberation : {kSans, kSerif, kMono}) {
+        if (family.compare(QLatin1String(liberation), Qt::CaseInsensitive) != 0) continue;
+        const std::lock_guard lock(mutex);
+        if (!loaded.insert(liberation).second) return;
+        for (const std::string& file : FindFaceFiles(liberation))
+            QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
+        return;
+    }
 }
 
 // The database's own spelling of a family, or empty.
@@ -176,9 +184,9 @@ std::string FontSubstitute(std::string_view face) {
 }
 
 QString ResolveFontFamily(const LogFont& description) {
-    LoadLiberationFaces();
     const QString wanted =
         QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
+    LoadLiberationFamily(wanted);
     QString family = KnownFamily(wanted);
     if (!family.isEmpty()) return family;
     const int pitch = description.pitchAndFamily & 0x03;
@@ -188,6 +196,7 @@ QString ResolveFontFamily(const LogFont& description) {
         fallback = kMono;
     else if (kind == pitchfamily::kRoman)
         fallback = kSerif;
+    LoadLiberationFamily(QString::fromLatin1(fallback));
     family = KnownFamily(QString::fromLatin1(fallback));
     return family.isEmpty() ? QString::fromLatin1(fallback) : family;
 }
