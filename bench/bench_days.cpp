@@ -40,8 +40,8 @@ void BM_BareRecordIo(benchmark::State& state) {
     qln::WriteCallYearFile(qln::CallFileOf(days, 126));
     const int calendar = ::open(plat::ResolveDosName(qln::CalendarFileOf(days, 126)).host.c_str(),
                                 O_RDWR | O_CLOEXEC);
-    const int calls = ::open(plat::ResolveDosName(qln::CallFileOf(days, 126)).host.c_str(),
-                             O_RDWR | O_CLOEXEC);
+    const int calls =
+        ::open(plat::ResolveDosName(qln::CallFileOf(days, 126)).host.c_str(), O_RDWR | O_CLOEXEC);
     std::array<std::uint8_t, qln::kCalendarDaySize> calendarRecord{};
     std::array<std::uint8_t, qln::kCallDaySize> callRecord{};
     int index = 165;
@@ -87,18 +87,22 @@ void BM_LoadAndSaveCallDay(benchmark::State& state) {
 void BM_CreateCalendarYear(benchmark::State& state) {
     qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL126.QLN");
-    for (auto _ : state) benchmark::DoNotOptimize(qln::WriteCalendarYearFile(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qln::WriteCalendarYearFile(path));
 }
 
 void BM_DecodeCalendarDay(benchmark::State& state) {
     std::array<std::uint8_t, qln::kCalendarDaySize> record{};
     qln::EncodeCalendarDay(qln::EmptyCalendarRecord(), record);
     qln::CalendarDay day;
-    for (auto _ : state) benchmark::DoNotOptimize(qln::DecodeCalendarDay(record, day));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qln::DecodeCalendarDay(record, day));
 }
 
 void Repeated(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->Repetitions(qlnbench::kRepetitions)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMicrosecond)
+        ->Repetitions(qlnbench::kRepetitions)
+        ->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_DaySwitch)->Apply(Repeated)->UseRealTime();
@@ -108,7 +112,7 @@ BENCHMARK(BM_LoadAndSaveCallDay)->Apply(Repeated);
 BENCHMARK(BM_CreateCalendarYear)->Apply(Repeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeCalendarDay)->Apply(Repeated)->Unit(benchmark::kNanosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     return qlnbench::RunAndReport(

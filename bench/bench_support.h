@@ -35,14 +35,14 @@ struct Ratio {
     std::string path;
     std::string measured;
     std::string baselineName;
-    std::string baseline;  // what the baseline does, as the table says it
-    double goal;
+    std::string baseline; // what the baseline does, as the table says it
+    double goal;          // 0: shown for scaling, no goal set
 };
 
 // One row of the scaling table: the path measured at every card count.
 struct Scaling {
     std::string path;
-    std::string name;  // benchmark name without the count
+    std::string name; // benchmark name without the count
 };
 
 // A row printed as it is (figures that are not times, such as memory).
@@ -104,9 +104,12 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios,
         auto now = reporter.Seconds(r.measured), base = reporter.Seconds(r.baselineName);
         char ratio[32] = "-";
         if (now && base && *base > 0) std::snprintf(ratio, sizeof ratio, "%.2f", *now / *base);
-        std::printf("| %s | %s | %s: %s | %s | ≤ %.1f%s |\n", r.path.c_str(), Time(now).c_str(),
-                    r.baseline.c_str(), Time(base).c_str(), ratio, r.goal,
-                    now && base && *now / *base > r.goal ? " (missed)" : "");
+        char goal[32] = "—";
+        if (r.goal > 0)
+            std::snprintf(goal, sizeof goal, "≤ %.1f%s", r.goal,
+                          now && base && *now / *base > r.goal ? " (missed)" : "");
+        std::printf("| %s | %s | %s: %s | %s | %s |\n", r.path.c_str(), Time(now).c_str(),
+                    r.baseline.c_str(), Time(base).c_str(), ratio, goal);
     }
     if (notes)
         for (const Note& n : notes())
@@ -114,16 +117,17 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios,
                         n.baseline.c_str(), n.ratio.c_str(), n.goal.c_str());
     if (!scaling.empty()) {
         std::printf("\nScaling (median, and per card):\n\n| path |");
-        for (int n : kCardCounts) std::printf(" %d cards |", n);
+        for (int n : kCardCounts)
+            std::printf(" %d cards |", n);
         std::printf("\n|---|");
-        for (std::size_t i = 0; i < kCardCounts.size(); ++i) std::printf("---|");
+        for (std::size_t i = 0; i < kCardCounts.size(); ++i)
+            std::printf("---|");
         std::printf("\n");
         for (const Scaling& s : scaling) {
             std::printf("| %s |", s.path.c_str());
             for (int n : kCardCounts) {
                 auto t = reporter.Seconds(s.name + "/" + std::to_string(n));
-                std::printf(" %s (%s) |", Time(t).c_str(),
-                            t ? Time(*t / n).c_str() : "-");
+                std::printf(" %s (%s) |", Time(t).c_str(), t ? Time(*t / n).c_str() : "-");
             }
             std::printf("\n");
         }
@@ -150,14 +154,15 @@ inline std::string Beside(const std::string& program) {
 
 struct ChildResult {
     bool ok = false;
-    long maxRssKiB = 0;  // the child's peak resident size
+    long maxRssKiB = 0; // the child's peak resident size
 };
 
 // Starts a program (searched on PATH when it has no '/') with its output
 // thrown away and waits for it; ok when it exited with status 0.
 inline ChildResult RunChild(const std::vector<std::string>& argv) {
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -176,4 +181,4 @@ inline ChildResult RunChild(const std::vector<std::string>& argv) {
     return result;
 }
 
-}  // namespace qlnbench
+} // namespace qlnbench

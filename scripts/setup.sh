@@ -9,9 +9,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-liberation2 libfontconfig-dev
-  xvfb xdotool
+  xvfb xdotool faketime
   at-spi2-core python3-pyatspi dbus-daemon
 )
 

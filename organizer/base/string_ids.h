@@ -242,4 +242,25 @@ inline constexpr int kIdsSearchCardLabel = 1015;    // " Search card:"
 inline constexpr int kIdsNoteButton = 2121;         // "&Note"
 inline constexpr int kIdsCardButton = 2122;         // "+ Card"
 
+// The calendar day window and its call list (strings/views.txt).
+inline constexpr int kIdsCallsForToday = 722;       // "CALLS FOR TODAY"
+inline constexpr int kIdsPredefinedEvents = 723;    // "Predefined Events"
+inline constexpr int kIdsScheduleConflict = 772;    // "Schedule Conflict!"
+inline constexpr int kIdsCannotEdit = 790;          // "Cannot EDIT"
+inline constexpr int kIdsTwentyCallsOnly = 822;     // "You can only have 20 CALLS for one day!"
+inline constexpr int kIdsNoMeetingPast = 823;       // "You cannot set a meeting over 7:30"
+inline constexpr int kIdsCallConflict = 852;        // "Call item conflict. OK to overwrite"
+inline constexpr int kIdsCallItemLabel = 868;       // "Call Item: "
+inline constexpr int kIdsCalendarItemLabel = 869;   // "Calendar Item: "
+inline constexpr int kIdsDeleteBufferEvent = 884;   // "Delete the event in buffer?"
+inline constexpr int kIdsDeleteBufferCall = 885;    // "Delete the call in buffer?"
+inline constexpr int kIdsCalls = 936;               // "Calls"
+inline constexpr int kIdsNotEnoughSpaceFor = 1046;  // "Not enough space for %%."
+inline constexpr int kIdsWillCallBack = 1096;       // "WCB"
+inline constexpr int kIdsReturnYourCall = 1097;     // "RYC"
+inline constexpr int kIdsEventTooLong = 1332;       // "The duration of event is too long. ..."
+inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedule, YES ..."
+inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 copy, paste, delete
+inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
+
 }  // namespace qln

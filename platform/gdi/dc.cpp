@@ -1,7 +1,7 @@
 #include "platform/gdi/dc.h"
 
 #include "platform/gdi/objects_impl.h"
-#include "platform/kernel/codepage.h"
+#include "platform/gdi/qt_bridge.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -29,53 +29,39 @@ int MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
     const __int128 p = static_cast<__int128>(a) * b;
     __int128 q = p / c;
     const __int128 r = p % c;
-    const __int128 abs_r = r < 0 ? -r : r;
-    const __int128 abs_c = c < 0 ? -static_cast<__int128>(c) : c;
-    if (2 * abs_r >= abs_c) q += ((p < 0) != (c < 0)) ? -1 : 1;
+    const __int128 absR = r < 0 ? -r : r;
+    const __int128 absC = c < 0 ? -static_cast<__int128>(c) : c;
+    if (2 * absR >= absC) q += ((p < 0) != (c < 0)) ? -1 : 1;
     if (q > INT32_MAX) return INT32_MAX;
     if (q < INT32_MIN) return INT32_MIN;
     return static_cast<int>(q);
 }
 
-// (v - from_org) * to_ext / from_ext + to_org, as one logical/device axis maps.
-int MapAxis(int v, int from_org, int from_ext, int to_ext, int to_org) {
-    const std::int64_t scaled =
-        MulDiv(std::int64_t{v} - from_org, to_ext, from_ext);
-    return static_cast<int>(std::clamp<std::int64_t>(scaled + to_org, INT32_MIN, INT32_MAX));
+// (v - fromOrg) * toExt / fromExt + toOrg, as one logical/device axis maps.
+int MapAxis(int v, int fromOrg, int fromExt, int toExt, int toOrg) {
+    const std::int64_t scaled = MulDiv(std::int64_t{v} - fromOrg, toExt, fromExt);
+    return static_cast<int>(std::clamp<std::int64_t>(scaled + toOrg, INT32_MIN, INT32_MAX));
 }
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
-
-QColor ToQ(Rgb c) { return QColor(c.r, c.g, c.b); }
-Rgb FromQ(QRgb c) {
-    return {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-            static_cast<std::uint8_t>(qBlue(c))};
-}
-
-QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // Pixels of the background colour become white, all others black (colour
 // sources drawn into monochrome bitmaps).
 QImage ToMono(const QImage& colour, Rgb paper) {
-    QImage out = colour.convertToFormat(QImage::Format_RGB32);
-    const QRgb p = ToQ(paper).rgb() & 0xffffff;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            line[x] = (line[x] & 0xffffff) == p ? 0xffffffffu : 0xff000000u;
-    }
-    return out;
+    const QRgb p = ToQColor(paper).rgb() & 0xffffff;
+    return MapPixels(colour,
+                     [p](QRgb c) { return (c & 0xffffff) == p ? 0xffffffffu : 0xff000000u; });
 }
 
 struct DeviceInfo {
     int width = 640;
     int height = 480;
-    int width_mm = 169;
-    int height_mm = 127;
-    int dpi_x = 96;
-    int dpi_y = 96;
+    int widthMm = 169;
+    int heightMm = 127;
+    int dpiX = 96;
+    int dpiY = 96;
     int depth = 32;
 };
 
@@ -84,10 +70,10 @@ DeviceInfo InfoOf(const QPaintDevice* device) {
     if (device) {
         i.width = device->width();
         i.height = device->height();
-        i.width_mm = device->widthMM();
-        i.height_mm = device->heightMM();
-        i.dpi_x = std::max(1, device->logicalDpiX());
-        i.dpi_y = std::max(1, device->logicalDpiY());
+        i.widthMm = device->widthMM();
+        i.heightMm = device->heightMM();
+        i.dpiX = std::max(1, device->logicalDpiX());
+        i.dpiY = std::max(1, device->logicalDpiY());
         i.depth = device->depth();
         return i;
     }
@@ -95,10 +81,10 @@ DeviceInfo InfoOf(const QPaintDevice* device) {
         if (QScreen* screen = app->primaryScreen()) {
             i.width = screen->size().width();
             i.height = screen->size().height();
-            i.dpi_x = std::max(1, qRound(screen->logicalDotsPerInchX()));
-            i.dpi_y = std::max(1, qRound(screen->logicalDotsPerInchY()));
-            i.width_mm = i.width * 254 / (i.dpi_x * 10);
-            i.height_mm = i.height * 254 / (i.dpi_y * 10);
+            i.dpiX = std::max(1, qRound(screen->logicalDotsPerInchX()));
+            i.dpiY = std::max(1, qRound(screen->logicalDotsPerInchY()));
+            i.widthMm = i.width * 254 / (i.dpiX * 10);
+            i.heightMm = i.height * 254 / (i.dpiY * 10);
             i.depth = screen->depth();
         }
     }
@@ -155,17 +141,33 @@ struct TextLine {
     int underline = -1;  // index of the prefixed character, or -1
 };
 
+// The paragraphs of a DrawText text (one only for a single line); '&'
+// prefixes come out, remembering which character they mark.
+std::vector<TextLine> SplitParagraphs(const QString& all, bool single, bool prefix) {
+    std::vector<TextLine> paragraphs(1);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
+            if (!single) paragraphs.emplace_back();
+            continue;
+        }
+        if (prefix && c == u'&' && i + 1 < all.size()) {
+            ++i;
+            if (all[i] != u'&' && paragraphs.back().underline < 0)
+                paragraphs.back().underline = static_cast<int>(paragraphs.back().text.size());
+        }
+        paragraphs.back().text.append(all[i]);
+    }
+    return paragraphs;
+}
+
 }  // namespace
 
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
-    QImage out = mono.convertToFormat(QImage::Format_RGB32);
-    const QRgb i = ToQ(ink).rgb();
-    const QRgb p = ToQ(paper).rgb();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = qGray(line[x]) < 128 ? i : p;
-    }
-    return out;
+    const QRgb i = ToQColor(ink).rgb();
+    const QRgb p = ToQColor(paper).rgb();
+    return MapPixels(mono, [i, p](QRgb c) { return qGray(c) < 128 ? i : p; });
 }
 
 Qt::BrushStyle HatchStyleToQt(HatchStyle h) {
@@ -193,10 +195,10 @@ struct DC::Impl {
 
     // The realized current font, for the font and device scale it was made for.
     mutable RealizedFont realized;
-    mutable plat::Font realized_for;  // held, so its data cannot be reused meanwhile
-    mutable int realized_height = 0;
-    mutable int realized_width = 0;
-    mutable int realized_cell = 0;
+    mutable plat::Font realizedFor; // held, so its data cannot be reused meanwhile
+    mutable int realizedHeight = 0;
+    mutable int realizedWidth = 0;
+    mutable int realizedCell = 0;
 
     Impl() {
         st.pen = GetStockPen(StockPen::Black);
@@ -206,28 +208,28 @@ struct DC::Impl {
 
     // ---- mapping ----
     int XToD(int x) const {
-        return MapAxis(x, st.window_org.x, st.window_ext.cx, st.viewport_ext.cx, st.viewport_org.x);
+        return MapAxis(x, st.windowOrg.x, st.windowExt.cx, st.viewportExt.cx, st.viewportOrg.x);
     }
     int YToD(int y) const {
-        return MapAxis(y, st.window_org.y, st.window_ext.cy, st.viewport_ext.cy, st.viewport_org.y);
+        return MapAxis(y, st.windowOrg.y, st.windowExt.cy, st.viewportExt.cy, st.viewportOrg.y);
     }
     int XToL(int x) const {
-        return MapAxis(x, st.viewport_org.x, st.viewport_ext.cx, st.window_ext.cx, st.window_org.x);
+        return MapAxis(x, st.viewportOrg.x, st.viewportExt.cx, st.windowExt.cx, st.windowOrg.x);
     }
     int YToL(int y) const {
-        return MapAxis(y, st.viewport_org.y, st.viewport_ext.cy, st.window_ext.cy, st.window_org.y);
+        return MapAxis(y, st.viewportOrg.y, st.viewportExt.cy, st.windowExt.cy, st.windowOrg.y);
     }
     int WidthToD(int w) const {
-        return MulDiv(w, std::llabs(st.viewport_ext.cx), std::llabs(st.window_ext.cx));
+        return MulDiv(w, std::llabs(st.viewportExt.cx), std::llabs(st.windowExt.cx));
     }
     int HeightToD(int h) const {
-        return MulDiv(h, std::llabs(st.viewport_ext.cy), std::llabs(st.window_ext.cy));
+        return MulDiv(h, std::llabs(st.viewportExt.cy), std::llabs(st.windowExt.cy));
     }
     int WidthToL(int w) const {
-        return MulDiv(w, std::llabs(st.window_ext.cx), std::llabs(st.viewport_ext.cx));
+        return MulDiv(w, std::llabs(st.windowExt.cx), std::llabs(st.viewportExt.cx));
     }
     int HeightToL(int h) const {
-        return MulDiv(h, std::llabs(st.window_ext.cy), std::llabs(st.viewport_ext.cy));
+        return MulDiv(h, std::llabs(st.windowExt.cy), std::llabs(st.viewportExt.cy));
     }
     QPoint ToD(Point p) const { return QPoint(XToD(p.x), YToD(p.y)); }
     Rect ToD(const Rect& r) const {
@@ -235,36 +237,46 @@ struct DC::Impl {
     }
 
     void AdjustIsotropic() {
-        if (st.map_mode != MapMode::Isotropic) return;
-        Size& w = st.window_ext;
-        Size& v = st.viewport_ext;
+        if (st.mapMode != MapMode::Isotropic) return;
+        Size& w = st.windowExt;
+        Size& v = st.viewportExt;
         // Inches per logical unit on each axis; the larger one shrinks.
-        const double sx = std::abs(double(v.cx)) / std::abs(double(w.cx)) / info.dpi_x;
-        const double sy = std::abs(double(v.cy)) / std::abs(double(w.cy)) / info.dpi_y;
+        const double sx = std::abs(double(v.cx)) / std::abs(double(w.cx)) / info.dpiX;
+        const double sy = std::abs(double(v.cy)) / std::abs(double(w.cy)) / info.dpiY;
         const std::int64_t wx = std::llabs(w.cx), wy = std::llabs(w.cy);
         const std::int64_t vx = std::llabs(v.cx), vy = std::llabs(v.cy);
         if (sx > sy)
-            v.cx = Sign(v.cx) * MulDiv(wx * vy, info.dpi_x, wy * info.dpi_y);
+            v.cx = Sign(v.cx) * MulDiv(wx * vy, info.dpiX, wy * info.dpiY);
         else if (sy > sx)
-            v.cy = Sign(v.cy) * MulDiv(wy * vx, info.dpi_y, wx * info.dpi_x);
+            v.cy = Sign(v.cy) * MulDiv(wy * vx, info.dpiY, wx * info.dpiX);
         if (v.cx == 0) v.cx = 1;
         if (v.cy == 0) v.cy = 1;
+    }
+
+    // A window or viewport extent: only in the modes that have them, never 0.
+    bool SetExtent(Size& slot, Size extent) {
+        if ((st.mapMode != MapMode::Isotropic && st.mapMode != MapMode::Anisotropic) ||
+            extent.cx == 0 || extent.cy == 0)
+            return false;
+        slot = extent;
+        AdjustIsotropic();
+        return true;
     }
 
     // ---- painter set-up ----
     // A clip the owner set on the painter before any of ours (the window
     // layer limits a paint to its update region) stays under every clip here.
-    std::optional<QRegion> base_clip;
-    bool base_clip_taken = false;
+    std::optional<QRegion> baseClip;
+    bool baseClipTaken = false;
 
     void ApplyClip() {
         if (!painter->isActive()) return;
-        if (!base_clip_taken) {
-            base_clip_taken = true;
-            if (painter->hasClipping()) base_clip = painter->clipRegion();
+        if (!baseClipTaken) {
+            baseClipTaken = true;
+            if (painter->hasClipping()) baseClip = painter->clipRegion();
         }
-        if (base_clip) {
-            painter->setClipRegion(*base_clip);
+        if (baseClip) {
+            painter->setClipRegion(*baseClip);
             if (st.clip) painter->setClipRect(ToQRect(*st.clip), Qt::IntersectClip);
         } else if (st.clip) {
             painter->setClipRect(ToQRect(*st.clip));
@@ -280,10 +292,10 @@ struct DC::Impl {
     }
 
     void PrepareBackground() {
-        painter->setBackground(QBrush(ToQ(st.bk_color)));
-        painter->setBackgroundMode(st.bk_mode == BkMode::Opaque ? Qt::OpaqueMode
-                                                                : Qt::TransparentMode);
-        painter->setBrushOrigin(QPoint(st.brush_org.x, st.brush_org.y));
+        painter->setBackground(QBrush(ToQColor(st.bkColor)));
+        painter->setBackgroundMode(st.bkMode == BkMode::Opaque ? Qt::OpaqueMode
+                                                               : Qt::TransparentMode);
+        painter->setBrushOrigin(QPoint(st.brushOrg.x, st.brushOrg.y));
         painter->setRenderHint(QPainter::Antialiasing, false);
     }
 
@@ -293,7 +305,7 @@ struct DC::Impl {
         const PenData* p = pen.Data();
         if (!p || p->style == PenStyle::Null) return QPen(Qt::NoPen);
         const int w = PenWidthD(*p);
-        QPen q(ToQ(p->color));
+        QPen q(ToQColor(p->color));
         q.setWidth(w == 1 ? 0 : w);
         q.setCapStyle(Qt::FlatCap);
         q.setJoinStyle(Qt::MiterJoin);
@@ -302,19 +314,7 @@ struct DC::Impl {
         return q;
     }
 
-    QBrush QBrushOf(const Brush& brush) const {
-        const BrushData* b = brush.Data();
-        if (!b) return QBrush(Qt::NoBrush);
-        switch (b->kind) {
-        case BrushKind::Solid: return QBrush(ToQ(b->color));
-        case BrushKind::Hatched: return QBrush(ToQ(b->color), HatchStyleToQt(b->hatch));
-        case BrushKind::Pattern:
-            return QBrush(b->monochrome ? ColourizeMono(b->pattern, st.text_color, st.bk_color)
-                                        : b->pattern);
-        case BrushKind::Null: return QBrush(Qt::NoBrush);
-        }
-        return QBrush(Qt::NoBrush);
-    }
+    QBrush QBrushOf(const Brush& brush) const { return ToQBrush(brush, st.textColor, st.bkColor); }
 
     void Fill(const QRect& r, const Brush& brush) {
         if (r.isEmpty() || !brush || brush.Kind() == BrushKind::Null) return;
@@ -329,14 +329,14 @@ struct DC::Impl {
         // A font's data lives as long as a handle holds it, so the handle identifies it.
         const int h = lf.height == 0 ? 0 : Sign(lf.height) * std::max(1, HeightToD(std::abs(lf.height)));
         const int w = lf.width <= 0 ? 0 : std::max(1, WidthToD(lf.width));
-        const int cell = MulDiv(f->default_cell96 > 0 ? f->default_cell96 : 16, info.dpi_y, 96);
-        if (!(realized_for == st.font) || realized_height != h || realized_width != w ||
-            realized_cell != cell) {
+        const int cell = MulDiv(f->defaultCell96 > 0 ? f->defaultCell96 : 16, info.dpiY, 96);
+        if (!(realizedFor == st.font) || realizedHeight != h || realizedWidth != w ||
+            realizedCell != cell) {
             realized = RealizeFont(lf, h, w, cell);
-            realized_for = st.font;
-            realized_height = h;
-            realized_width = w;
-            realized_cell = cell;
+            realizedFor = st.font;
+            realizedHeight = h;
+            realizedWidth = w;
+            realizedCell = cell;
         }
         return realized;
     }
@@ -348,14 +348,13 @@ struct DC::Impl {
 
     // Hands each tab-separated part of a line to `part` with its offset from the
     // line's start (tabs stop every eight average characters; without
-    // expand_tabs the line is one part); returns the line's width.
-    template <typename Part>
-    int WalkTabs(const QString& s, bool expand_tabs, Part part) const {
-        if (!expand_tabs || !s.contains(u'\t')) {
+    // expandTabs the line is one part); returns the line's width.
+    template <typename Part> int WalkTabs(const QString& s, bool expandTabs, Part part) const {
+        if (!expandTabs || !s.contains(u'\t')) {
             part(s, 0);
             return ExtentD(s);
         }
-        const int stop = std::max(1, 8 * Font().ave_char_width);
+        const int stop = std::max(1, 8 * Font().aveCharWidth);
         const QStringList parts = s.split(u'\t');
         int total = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -366,28 +365,62 @@ struct DC::Impl {
         return total;
     }
 
-    int TabbedExtentD(const QString& s, bool expand_tabs) const {
-        return WalkTabs(s, expand_tabs, [](const QString&, int) {});
+    int TabbedExtentD(const QString& s, bool expandTabs) const {
+        return WalkTabs(s, expandTabs, [](const QString&, int) {});
     }
 
     // Draws one line with its top-left corner at device (x, top).
-    void DrawLineD(int x, int top, const QString& s, bool expand_tabs, int underline) {
+    void DrawLineD(int x, int top, const QString& s, bool expandTabs, int underline) {
         const RealizedFont& f = Font();
-        const int w = TabbedExtentD(s, expand_tabs);
-        if (st.bk_mode == BkMode::Opaque && w > 0)
-            painter->fillRect(QRect(x, top, w, f.height), ToQ(st.bk_color));
+        const int w = TabbedExtentD(s, expandTabs);
+        if (st.bkMode == BkMode::Opaque && w > 0)
+            painter->fillRect(QRect(x, top, w, f.height), ToQColor(st.bkColor));
         painter->setFont(f.qfont);
-        painter->setPen(ToQ(st.text_color));
+        painter->setPen(ToQColor(st.textColor));
         painter->setBackgroundMode(Qt::TransparentMode);
         const int baseline = top + f.ascent;
-        WalkTabs(s, expand_tabs, [&](const QString& part, int cx) {
+        WalkTabs(s, expandTabs, [&](const QString& part, int cx) {
             if (!part.isEmpty()) painter->drawText(QPointF(x + cx, baseline), part);
         });
         if (underline >= 0 && underline < s.size()) {
             const int ux = x + ExtentD(s.left(underline));
             const int uw = std::max(1, ExtentD(s.mid(underline, 1)));
-            painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQ(st.text_color));
+            painter->fillRect(QRect(ux, baseline + 1, uw, 1), ToQColor(st.textColor));
         }
+    }
+
+    // Word wrapping of one paragraph into `lines`: a line breaks after the
+    // last blank that keeps it within `width` device pixels; a word wider
+    // than that stays whole on its own line.
+    void WrapParagraph(const TextLine& para, bool tabs, int width,
+                       std::vector<TextLine>& lines) const {
+        const QString& s = para.text;
+        qsizetype start = 0;
+        do {
+            qsizetype end = start; // end of the longest fitting run of words
+            qsizetype pos = start;
+            while (pos < s.size()) {
+                qsizetype wordEnd = pos;
+                while (wordEnd < s.size() && s[wordEnd] == u' ')
+                    ++wordEnd;
+                while (wordEnd < s.size() && s[wordEnd] != u' ')
+                    ++wordEnd;
+                if (end > start && TabbedExtentD(s.mid(start, wordEnd - start), tabs) > width)
+                    break;
+                end = wordEnd;
+                pos = wordEnd;
+            }
+            if (end == start) end = s.size();
+            TextLine line{s.mid(start, end - start), -1};
+            if (para.underline >= start && para.underline < end)
+                line.underline = static_cast<int>(para.underline - start);
+            while (line.text.endsWith(u' '))
+                line.text.chop(1);
+            lines.push_back(std::move(line));
+            start = end;
+            while (start < s.size() && s[start] == u' ')
+                ++start;
+        } while (start < s.size());
     }
 
     QImage* TargetImage() const {
@@ -399,6 +432,27 @@ struct DC::Impl {
     }
 
     bool Monochrome() const { return memory && bitmap.IsMonochrome(); }
+
+    // Copies the device rectangle `from` of the source onto the device
+    // rectangle `to` here, stretched when their sizes differ, combined by
+    // `op`; false when the source has no pixels to copy.
+    bool Blit(const Rect& to, const Impl& source, const Rect& from, RasterOp op) {
+        const QImage* image = source.TargetImage();
+        if (!image) return false;
+        if (to.IsEmpty() || from.IsEmpty()) return true;
+        QImage piece = image->copy(ToQRect(from));
+        const bool sourceMono = source.Monochrome();
+        if (sourceMono && !Monochrome())
+            piece = ColourizeMono(piece, st.textColor, st.bkColor);
+        else if (!sourceMono && Monochrome())
+            piece = ToMono(piece, source.st.bkColor);
+        if (piece.size() != QSize(to.Width(), to.Height()))
+            piece = piece.scaled(to.Width(), to.Height(), Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+        ModeScope mode(*painter, ModeOf(op));
+        painter->drawImage(QPoint(to.left, to.top), piece);
+        return true;
+    }
 };
 
 // ---- construction ----
@@ -428,7 +482,7 @@ std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = reference ? reference->d_->info : InfoOf(nullptr);
     impl->memory = true;
-    impl->base_clip_taken = true;  // its painter is its own
+    impl->baseClipTaken = true; // its painter is its own
     impl->bitmap = GetStockBitmap();
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->scratch.fill(0xff000000u);
@@ -440,7 +494,7 @@ std::unique_ptr<DC> DC::CreateInformation(const QPaintDevice* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = InfoOf(reference);
     impl->information = true;
-    impl->base_clip_taken = true;
+    impl->baseClipTaken = true;
     impl->scratch = QImage(1, 1, QImage::Format_RGB32);
     impl->painter = std::make_unique<QPainter>(&impl->scratch);
     return std::unique_ptr<DC>(new DC(std::move(impl)));
@@ -450,7 +504,6 @@ Bitmap CreateCompatibleBitmap(const DC& dc, int width, int height) {
     return Bitmap::Create(width, height, dc.IsMonochrome());
 }
 
-bool DC::IsMemory() const { return d_->memory; }
 bool DC::IsMonochrome() const { return d_->Monochrome(); }
 
 int DC::GetDeviceCaps(DeviceCap cap) const {
@@ -460,10 +513,14 @@ int DC::GetDeviceCaps(DeviceCap cap) const {
     switch (cap) {
     case DeviceCap::HorzRes: return i.width;
     case DeviceCap::VertRes: return i.height;
-    case DeviceCap::HorzSize: return i.width_mm;
-    case DeviceCap::VertSize: return i.height_mm;
-    case DeviceCap::LogPixelsX: return i.dpi_x;
-    case DeviceCap::LogPixelsY: return i.dpi_y;
+    case DeviceCap::HorzSize:
+        return i.widthMm;
+    case DeviceCap::VertSize:
+        return i.heightMm;
+    case DeviceCap::LogPixelsX:
+        return i.dpiX;
+    case DeviceCap::LogPixelsY:
+        return i.dpiY;
     case DeviceCap::BitsPixel: return depth;
     case DeviceCap::Planes: return 1;
     case DeviceCap::NumColors: return depth >= 24 ? (1 << 24) : (1 << std::max(1, depth));
@@ -473,25 +530,23 @@ int DC::GetDeviceCaps(DeviceCap cap) const {
 
 // ---- objects ----
 
+namespace {
+// Puts an object in its slot of the state; the one it replaces, or none (and
+// no change) for an empty object.
+template <typename Object> Object Select(Object& slot, const Object& object) {
+    if (!object) return {};
+    return std::exchange(slot, object);
+}
+} // namespace
+
 Pen DC::SelectObject(const Pen& pen) {
-    if (!pen) return {};
-    Pen prev = d_->st.pen;
-    d_->st.pen = pen;
-    return prev;
+    return Select(d_->st.pen, pen);
 }
-
 Brush DC::SelectObject(const Brush& brush) {
-    if (!brush) return {};
-    Brush prev = d_->st.brush;
-    d_->st.brush = brush;
-    return prev;
+    return Select(d_->st.brush, brush);
 }
-
 Font DC::SelectObject(const Font& font) {
-    if (!font) return {};
-    Font prev = d_->st.font;
-    d_->st.font = font;
-    return prev;
+    return Select(d_->st.font, font);
 }
 
 Bitmap DC::SelectObject(const Bitmap& bitmap) {
@@ -514,9 +569,7 @@ Bitmap DC::SelectObject(const Bitmap& bitmap) {
 }
 
 Pen DC::CurrentPen() const { return d_->st.pen; }
-Brush DC::CurrentBrush() const { return d_->st.brush; }
 Font DC::CurrentFont() const { return d_->st.font; }
-Bitmap DC::CurrentBitmap() const { return d_->memory ? d_->bitmap : Bitmap(); }
 
 int DC::SaveDC() {
     d_->saved.push_back(d_->st);
@@ -540,40 +593,54 @@ void DC::SetState(const DCState& state) {
     if (!d_->st.pen) d_->st.pen = GetStockPen(StockPen::Black);
     if (!d_->st.brush) d_->st.brush = GetStockBrush(StockBrush::White);
     if (!d_->st.font) d_->st.font = GetStockFont(StockFont::System);
-    if (d_->st.window_ext.cx == 0 || d_->st.window_ext.cy == 0) d_->st.window_ext = {1, 1};
-    if (d_->st.viewport_ext.cx == 0 || d_->st.viewport_ext.cy == 0) d_->st.viewport_ext = {1, 1};
+    if (d_->st.windowExt.cx == 0 || d_->st.windowExt.cy == 0) d_->st.windowExt = {1, 1};
+    if (d_->st.viewportExt.cx == 0 || d_->st.viewportExt.cy == 0) d_->st.viewportExt = {1, 1};
     d_->ApplyClip();
 }
 
 // ---- colours and modes ----
 
-Rgb DC::SetTextColor(Rgb color) { return std::exchange(d_->st.text_color, color); }
-Rgb DC::GetTextColor() const { return d_->st.text_color; }
-Rgb DC::SetBkColor(Rgb color) { return std::exchange(d_->st.bk_color, color); }
-Rgb DC::GetBkColor() const { return d_->st.bk_color; }
-BkMode DC::SetBkMode(BkMode mode) { return std::exchange(d_->st.bk_mode, mode); }
-BkMode DC::GetBkMode() const { return d_->st.bk_mode; }
-TextAlign DC::SetTextAlign(TextAlign align) { return std::exchange(d_->st.text_align, align); }
-PolyFillMode DC::SetPolyFillMode(PolyFillMode mode) { return std::exchange(d_->st.fill_mode, mode); }
-Point DC::SetBrushOrg(Point origin) { return std::exchange(d_->st.brush_org, origin); }
-Point DC::GetBrushOrg() const { return d_->st.brush_org; }
+Rgb DC::SetTextColor(Rgb color) {
+    return std::exchange(d_->st.textColor, color);
+}
+Rgb DC::GetTextColor() const {
+    return d_->st.textColor;
+}
+Rgb DC::SetBkColor(Rgb color) {
+    return std::exchange(d_->st.bkColor, color);
+}
+BkMode DC::SetBkMode(BkMode mode) {
+    return std::exchange(d_->st.bkMode, mode);
+}
+BkMode DC::GetBkMode() const {
+    return d_->st.bkMode;
+}
+TextAlign DC::SetTextAlign(TextAlign align) {
+    return std::exchange(d_->st.textAlign, align);
+}
+Point DC::SetBrushOrg(Point origin) {
+    return std::exchange(d_->st.brushOrg, origin);
+}
+Point DC::GetBrushOrg() const {
+    return d_->st.brushOrg;
+}
 
 // ---- mapping ----
 
 MapMode DC::SetMapMode(MapMode mode) {
     DCState& st = d_->st;
-    const MapMode prev = st.map_mode;
-    st.map_mode = mode;
-    const int dx = d_->info.dpi_x;
-    const int dy = d_->info.dpi_y;
-    auto fixed = [&](int units_per_inch) {
-        st.window_ext = {units_per_inch, units_per_inch};
-        st.viewport_ext = {dx, -dy};
+    const MapMode prev = st.mapMode;
+    st.mapMode = mode;
+    const int dx = d_->info.dpiX;
+    const int dy = d_->info.dpiY;
+    auto fixed = [&](int unitsPerInch) {
+        st.windowExt = {unitsPerInch, unitsPerInch};
+        st.viewportExt = {dx, -dy};
     };
     switch (mode) {
     case MapMode::Text:
-        st.window_ext = {1, 1};
-        st.viewport_ext = {1, 1};
+        st.windowExt = {1, 1};
+        st.viewportExt = {1, 1};
         break;
     case MapMode::LoMetric: fixed(254); break;
     case MapMode::HiMetric: fixed(2540); break;
@@ -589,32 +656,29 @@ MapMode DC::SetMapMode(MapMode mode) {
     return prev;
 }
 
-MapMode DC::GetMapMode() const { return d_->st.map_mode; }
-Point DC::SetWindowOrg(Point origin) { return std::exchange(d_->st.window_org, origin); }
-Point DC::SetViewportOrg(Point origin) { return std::exchange(d_->st.viewport_org, origin); }
+MapMode DC::GetMapMode() const {
+    return d_->st.mapMode;
+}
+Point DC::SetWindowOrg(Point origin) {
+    return std::exchange(d_->st.windowOrg, origin);
+}
+Point DC::SetViewportOrg(Point origin) {
+    return std::exchange(d_->st.viewportOrg, origin);
+}
 
 bool DC::SetWindowExt(Size extent) {
-    const MapMode m = d_->st.map_mode;
-    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
-        return false;
-    d_->st.window_ext = extent;
-    d_->AdjustIsotropic();
-    return true;
+    return d_->SetExtent(d_->st.windowExt, extent);
 }
-
 bool DC::SetViewportExt(Size extent) {
-    const MapMode m = d_->st.map_mode;
-    if ((m != MapMode::Isotropic && m != MapMode::Anisotropic) || extent.cx == 0 || extent.cy == 0)
-        return false;
-    d_->st.viewport_ext = extent;
-    d_->AdjustIsotropic();
-    return true;
+    return d_->SetExtent(d_->st.viewportExt, extent);
 }
 
-Point DC::GetWindowOrg() const { return d_->st.window_org; }
-Point DC::GetViewportOrg() const { return d_->st.viewport_org; }
-Size DC::GetWindowExt() const { return d_->st.window_ext; }
-Size DC::GetViewportExt() const { return d_->st.viewport_ext; }
+Size DC::GetWindowExt() const {
+    return d_->st.windowExt;
+}
+Size DC::GetViewportExt() const {
+    return d_->st.viewportExt;
+}
 Point DC::LPtoDP(Point p) const { return {d_->XToD(p.x), d_->YToD(p.y)}; }
 Point DC::DPtoLP(Point p) const { return {d_->XToL(p.x), d_->YToL(p.y)}; }
 Rect DC::LPtoDP(const Rect& r) const { return d_->ToD(r); }
@@ -638,11 +702,15 @@ void DC::RemoveClip() {
 
 // ---- lines and shapes ----
 
-Point DC::MoveTo(Point p) { return std::exchange(d_->st.current_position, p); }
-Point DC::GetCurrentPosition() const { return d_->st.current_position; }
+Point DC::MoveTo(Point p) {
+    return std::exchange(d_->st.currentPosition, p);
+}
+Point DC::GetCurrentPosition() const {
+    return d_->st.currentPosition;
+}
 
 void DC::LineTo(Point p) {
-    const Point from = std::exchange(d_->st.current_position, p);
+    const Point from = std::exchange(d_->st.currentPosition, p);
     QPen pen = d_->QPenOf(d_->st.pen);
     if (pen.style() == Qt::NoPen) return;
     d_->PrepareBackground();
@@ -653,18 +721,6 @@ void DC::LineTo(Point p) {
     d_->painter->drawLine(a, b);
 }
 
-void DC::Polyline(std::span<const Point> points) {
-    if (points.size() < 2) return;
-    QPen pen = d_->QPenOf(d_->st.pen);
-    if (pen.style() == Qt::NoPen) return;
-    QPolygon poly;
-    for (Point p : points) poly << d_->ToD(p);
-    d_->PrepareBackground();
-    d_->painter->setPen(pen);
-    d_->painter->setBrush(Qt::NoBrush);
-    d_->painter->drawPolyline(poly);
-}
-
 void DC::Polygon(std::span<const Point> points) {
     if (points.size() < 2) return;
     QPolygon poly;
@@ -672,8 +728,7 @@ void DC::Polygon(std::span<const Point> points) {
     d_->PrepareBackground();
     d_->painter->setPen(d_->QPenOf(d_->st.pen));
     d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
-    d_->painter->drawPolygon(poly, d_->st.fill_mode == PolyFillMode::Winding ? Qt::WindingFill
-                                                                              : Qt::OddEvenFill);
+    d_->painter->drawPolygon(poly, Qt::OddEvenFill);
 }
 
 void DC::Rectangle(const Rect& r) {
@@ -688,7 +743,7 @@ void DC::Rectangle(const Rect& r) {
     const int w = d_->PenWidthD(*pen);
     if (pen->style == PenStyle::Solid || pen->style == PenStyle::InsideFrame || w > 1) {
         d_->Fill(q.adjusted(w, w, -w, -w), d_->st.brush);
-        const QColor c = ToQ(pen->color);
+        const QColor c = ToQColor(pen->color);
         QPainter& p = *d_->painter;
         const int cw = std::min(w, q.width());
         const int ch = std::min(w, q.height());
@@ -705,15 +760,15 @@ void DC::Rectangle(const Rect& r) {
     d_->painter->drawRect(q.adjusted(0, 0, -1, -1));
 }
 
-void DC::RoundRect(const Rect& r, int corner_width, int corner_height) {
+void DC::RoundRect(const Rect& r, int cornerWidth, int cornerHeight) {
     const Rect d = d_->ToD(r);
     if (d.IsEmpty()) return;
     d_->PrepareBackground();
     d_->painter->setPen(d_->QPenOf(d_->st.pen));
     d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
     d_->painter->drawRoundedRect(QRectF(ToQRect(d).adjusted(0, 0, -1, -1)),
-                                 d_->WidthToD(corner_width) / 2.0,
-                                 d_->HeightToD(corner_height) / 2.0, Qt::AbsoluteSize);
+                                 d_->WidthToD(cornerWidth) / 2.0, d_->HeightToD(cornerHeight) / 2.0,
+                                 Qt::AbsoluteSize);
 }
 
 void DC::Ellipse(const Rect& r) {
@@ -770,61 +825,28 @@ bool DC::PatBlt(const Rect& r, RasterOp op) {
     return true;
 }
 
-Rgb DC::SetPixel(Point p, Rgb color) {
-    const QPoint q = d_->ToD(p);
-    d_->painter->fillRect(QRect(q, QSize(1, 1)), ToQ(color));
-    return color;
-}
-
 Rgb DC::GetPixel(Point p) const {
     const QImage* img = d_->TargetImage();
     const QPoint q = d_->ToD(p);
     if (!img || !img->valid(q)) return colors::kBlack;
-    return FromQ(img->pixel(q));
+    return FromQColor(QColor(img->pixel(q)));
 }
 
 // ---- bitmaps ----
 
 bool DC::StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterOp op) {
-    const Rect dd = d_->ToD(dest);
     if (!UsesSource(op)) return PatBlt(dest, op);
-    const QImage* image = source.d_->TargetImage();
-    if (!image) return false;
-    const Rect sd = source.d_->ToD(src);
-    if (dd.IsEmpty() || sd.IsEmpty()) return true;
-    QImage piece = image->copy(ToQRect(sd));
-    const bool src_mono = source.d_->Monochrome();
-    if (src_mono && !d_->Monochrome())
-        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
-    else if (!src_mono && d_->Monochrome())
-        piece = ToMono(piece, source.d_->st.bk_color);
-    if (piece.size() != QSize(dd.Width(), dd.Height()))
-        piece = piece.scaled(dd.Width(), dd.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ModeScope mode(*d_->painter, ModeOf(op));
-    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
-    return true;
+    return d_->Blit(d_->ToD(dest), *source.d_, source.d_->ToD(src), op);
 }
 
-bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int src_x, int src_y,
+bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int srcX, int srcY,
                 RasterOp op) {
     const Rect dest{x, y, x + width, y + height};
     if (!UsesSource(op)) return PatBlt(dest, op);
     // Same device size at the source, whatever its mapping.
     const Rect dd = d_->ToD(dest);
-    const Point s = source.LPtoDP(Point{src_x, src_y});
-    const Rect sd{s.x, s.y, s.x + dd.Width(), s.y + dd.Height()};
-    const QImage* image = source.d_->TargetImage();
-    if (!image) return false;
-    if (dd.IsEmpty()) return true;
-    QImage piece = image->copy(ToQRect(sd));
-    const bool src_mono = source.d_->Monochrome();
-    if (src_mono && !d_->Monochrome())
-        piece = ColourizeMono(piece, d_->st.text_color, d_->st.bk_color);
-    else if (!src_mono && d_->Monochrome())
-        piece = ToMono(piece, source.d_->st.bk_color);
-    ModeScope mode(*d_->painter, ModeOf(op));
-    d_->painter->drawImage(QPoint(dd.left, dd.top), piece);
-    return true;
+    const Point s = source.LPtoDP(Point{srcX, srcY});
+    return d_->Blit(dd, *source.d_, Rect{s.x, s.y, s.x + dd.Width(), s.y + dd.Height()}, op);
 }
 
 // ---- text ----
@@ -836,13 +858,13 @@ void DC::TextOut(int x, int y, std::string_view text) {
 void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std::string_view text) {
     QPainter& p = *d_->painter;
     if (rect && Has(options, TextOutOptions::Opaque))
-        p.fillRect(ToQRect(d_->ToD(*rect)), ToQ(d_->st.bk_color));
-    const QString s = ToQString(text);
+        p.fillRect(ToQRect(d_->ToD(*rect)), ToQColor(d_->st.bkColor));
+    const QString s = ToQt(text);
     if (s.isEmpty()) return;
     const RealizedFont& f = d_->Font();
     const QPoint at = d_->ToD(Point{x, y});
     const int w = d_->ExtentD(s);
-    const auto align = static_cast<std::uint8_t>(d_->st.text_align);
+    const auto align = static_cast<std::uint8_t>(d_->st.textAlign);
     int left = at.x();
     if ((align & 6) == static_cast<std::uint8_t>(TextAlign::Center))
         left -= w / 2;
@@ -857,10 +879,10 @@ void DC::ExtTextOut(int x, int y, TextOutOptions options, const Rect* rect, std:
     if (clipped) {
         d_->PushClip(ToQRect(d_->ToD(*rect)));
     }
-    const BkMode mode = d_->st.bk_mode;
-    if (rect && Has(options, TextOutOptions::Opaque)) d_->st.bk_mode = BkMode::Transparent;
+    const BkMode mode = d_->st.bkMode;
+    if (rect && Has(options, TextOutOptions::Opaque)) d_->st.bkMode = BkMode::Transparent;
     d_->DrawLineD(left, top, s, false, -1);
-    d_->st.bk_mode = mode;
+    d_->st.bkMode = mode;
     if (clipped) p.restore();
 }
 
@@ -870,79 +892,36 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
     const bool tabs = Has(format, DrawTextFormat::ExpandTabs);
     const bool prefix = !Has(format, DrawTextFormat::NoPrefix);
     const RealizedFont& f = d_->Font();
-    const int line_h =
-        f.height + (Has(format, DrawTextFormat::ExternalLeading) ? f.external_leading : 0);
+    const int lineHeight =
+        f.height + (Has(format, DrawTextFormat::ExternalLeading) ? f.externalLeading : 0);
     const Rect box = d_->ToD(rect);
 
-    // Paragraphs; '&' prefixes come out, remembering which character they mark.
-    std::vector<TextLine> paragraphs(1);
-    const QString all = ToQString(text);
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QChar c = all[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
-            if (!single) paragraphs.emplace_back();
-            continue;
-        }
-        if (prefix && c == u'&' && i + 1 < all.size()) {
-            ++i;
-            if (all[i] != u'&' && paragraphs.back().underline < 0)
-                paragraphs.back().underline = static_cast<int>(paragraphs.back().text.size());
-        }
-        paragraphs.back().text.append(all[i]);
-    }
-
-    // Word wrapping: a line breaks after the last blank that keeps it inside
-    // the box; a word wider than the box stays whole on its own line.
     std::vector<TextLine> lines;
-    for (TextLine& para : paragraphs) {
-        if (!wrap) {
+    for (TextLine& para : SplitParagraphs(ToQt(text), single, prefix)) {
+        if (wrap)
+            d_->WrapParagraph(para, tabs, box.Width(), lines);
+        else
             lines.push_back(std::move(para));
-            continue;
-        }
-        const QString& s = para.text;
-        qsizetype start = 0;
-        do {
-            qsizetype end = start;  // end of the longest fitting run of words
-            qsizetype pos = start;
-            while (pos < s.size()) {
-                qsizetype word_end = pos;
-                while (word_end < s.size() && s[word_end] == u' ') ++word_end;
-                while (word_end < s.size() && s[word_end] != u' ') ++word_end;
-                if (end > start &&
-                    d_->TabbedExtentD(s.mid(start, word_end - start), tabs) > box.Width())
-                    break;
-                end = word_end;
-                pos = word_end;
-            }
-            if (end == start) end = s.size();
-            TextLine line{s.mid(start, end - start), -1};
-            if (para.underline >= start && para.underline < end)
-                line.underline = static_cast<int>(para.underline - start);
-            while (line.text.endsWith(u' ')) line.text.chop(1);
-            lines.push_back(std::move(line));
-            start = end;
-            while (start < s.size() && s[start] == u' ') ++start;
-        } while (start < s.size());
     }
 
-    int max_w = 0;
-    for (const TextLine& l : lines) max_w = std::max(max_w, d_->TabbedExtentD(l.text, tabs));
-    const int total_h = line_h * static_cast<int>(lines.size());
+    int maxWidth = 0;
+    for (const TextLine& l : lines)
+        maxWidth = std::max(maxWidth, d_->TabbedExtentD(l.text, tabs));
+    const int totalHeight = lineHeight * static_cast<int>(lines.size());
 
     if (Has(format, DrawTextFormat::CalcRect)) {
-        const int sx = Sign(d_->st.viewport_ext.cx) * Sign(d_->st.window_ext.cx);
-        const int sy = Sign(d_->st.viewport_ext.cy) * Sign(d_->st.window_ext.cy);
-        rect.right = rect.left + sx * d_->WidthToL(max_w);
-        rect.bottom = rect.top + sy * d_->HeightToL(total_h);
-        return d_->HeightToL(total_h);
+        const int sx = Sign(d_->st.viewportExt.cx) * Sign(d_->st.windowExt.cx);
+        const int sy = Sign(d_->st.viewportExt.cy) * Sign(d_->st.windowExt.cy);
+        rect.right = rect.left + sx * d_->WidthToL(maxWidth);
+        rect.bottom = rect.top + sy * d_->HeightToL(totalHeight);
+        return d_->HeightToL(totalHeight);
     }
 
     int top = box.top;
     if (single && Has(format, DrawTextFormat::VCenter))
-        top = box.top + (box.Height() - line_h) / 2;
+        top = box.top + (box.Height() - lineHeight) / 2;
     else if (single && Has(format, DrawTextFormat::Bottom))
-        top = box.bottom - line_h;
+        top = box.bottom - lineHeight;
 
     QPainter& p = *d_->painter;
     const bool clip = !Has(format, DrawTextFormat::NoClip);
@@ -957,14 +936,14 @@ int DC::DrawText(std::string_view text, Rect& rect, DrawTextFormat format) {
         else if (Has(format, DrawTextFormat::Right))
             left = box.right - w;
         d_->DrawLineD(left, top, l.text, tabs, l.underline);
-        top += line_h;
+        top += lineHeight;
     }
     if (clip) p.restore();
-    return d_->HeightToL(total_h);
+    return d_->HeightToL(totalHeight);
 }
 
 Size DC::GetTextExtent(std::string_view text) const {
-    const int w = d_->ExtentD(ToQString(text));
+    const int w = d_->ExtentD(ToQt(text));
     return {d_->WidthToL(w), d_->HeightToL(d_->Font().height)};
 }
 
@@ -975,26 +954,26 @@ TextMetrics DC::GetTextMetrics() const {
     m.height = d_->HeightToL(f.height);
     m.ascent = d_->HeightToL(f.ascent);
     m.descent = d_->HeightToL(f.descent);
-    m.internal_leading = d_->HeightToL(f.internal_leading);
-    m.external_leading = d_->HeightToL(f.external_leading);
-    m.ave_char_width = d_->WidthToL(f.ave_char_width);
-    m.max_char_width = d_->WidthToL(f.max_char_width);
+    m.internalLeading = d_->HeightToL(f.internalLeading);
+    m.externalLeading = d_->HeightToL(f.externalLeading);
+    m.aveCharWidth = d_->WidthToL(f.aveCharWidth);
+    m.maxCharWidth = d_->WidthToL(f.maxCharWidth);
     m.weight = f.qfont.weight();
     m.italic = lf.italic;
     m.underlined = lf.underline;
-    m.struck_out = lf.strike_out;
+    m.struckOut = lf.strikeOut;
     const bool fixed = QFontInfo(f.qfont).fixedPitch();
-    m.pitch_and_family =
-        static_cast<std::uint8_t>((lf.pitch_and_family & 0xf0) | (fixed ? 0 : 1) | 0x04);
-    m.char_set = lf.char_set;
+    m.pitchAndFamily =
+        static_cast<std::uint8_t>((lf.pitchAndFamily & 0xf0) | (fixed ? 0 : 1) | 0x04);
+    m.charSet = lf.charSet;
     return m;
 }
 
 std::vector<FontFace> EnumFontFaces(const DC& dc) {
-    using namespace pitch_family;
+    using namespace pitchfamily;
     static const struct {
         const char* face;
-        std::uint8_t pitch_family;
+        std::uint8_t pitchfamily;
     } kFaces[] = {{"Liberation Mono", kFixedPitch | kModern},
                   {"Liberation Sans", kVariablePitch | kSwiss},
                   {"Liberation Serif", kVariablePitch | kRoman}};
@@ -1003,16 +982,16 @@ std::vector<FontFace> EnumFontFaces(const DC& dc) {
     probe->SetState(dc.State());
     const int lpy = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
     // 12 points of character height in device pixels, then in logical units.
-    const int device_height = MulDiv(12, lpy, 72);
+    const int deviceHeight = MulDiv(12, lpy, 72);
     const Point a = dc.DPtoLP(Point{0, 0});
-    const Point b = dc.DPtoLP(Point{0, device_height});
-    const int logical_height = std::max(1, std::abs(b.y - a.y));
+    const Point b = dc.DPtoLP(Point{0, deviceHeight});
+    const int logicalHeight = std::max(1, std::abs(b.y - a.y));
     std::vector<FontFace> faces;
     for (const auto& f : kFaces) {
         FontFace face;
         face.description.face = f.face;
-        face.description.height = -logical_height;
-        face.description.pitch_and_family = f.pitch_family;
+        face.description.height = -logicalHeight;
+        face.description.pitchAndFamily = f.pitchfamily;
         probe->SelectObject(Font::Create(face.description));
         face.metrics = probe->GetTextMetrics();
         faces.push_back(std::move(face));
@@ -1020,6 +999,8 @@ std::vector<FontFace> EnumFontFaces(const DC& dc) {
     return faces;
 }
 
-std::string DC::GetTextFace() const { return Utf8ToAnsi(d_->Font().family.toStdString()); }
+std::string DC::GetTextFace() const {
+    return FromQt(d_->Font().family);
+}
 
 }  // namespace plat

@@ -25,16 +25,16 @@ struct TextMetrics {
     int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
-    int internal_leading = 0;  // height - character height
-    int external_leading = 0;  // extra space the face asks for between lines
-    int ave_char_width = 0;
-    int max_char_width = 0;
+    int internalLeading = 0; // height - character height
+    int externalLeading = 0; // extra space the face asks for between lines
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
     int weight = 0;
     bool italic = false;
     bool underlined = false;
-    bool struck_out = false;
-    std::uint8_t pitch_and_family = 0;  // low bit set = variable pitch, as the original
-    std::uint8_t char_set = 0;
+    bool struckOut = false;
+    std::uint8_t pitchAndFamily = 0; // low bit set = variable pitch, as the original
+    std::uint8_t charSet = 0;
 };
 
 // Everything SaveDC keeps. A window whose class keeps one device context
@@ -43,18 +43,17 @@ struct DCState {
     Pen pen;
     Brush brush;
     Font font;
-    Rgb text_color = colors::kBlack;
-    Rgb bk_color = colors::kWhite;
-    BkMode bk_mode = BkMode::Opaque;
-    TextAlign text_align = TextAlign::Left | TextAlign::Top;
-    PolyFillMode fill_mode = PolyFillMode::Alternate;
-    MapMode map_mode = MapMode::Text;
-    Point window_org;
-    Point viewport_org;
-    Size window_ext{1, 1};
-    Size viewport_ext{1, 1};
-    Point brush_org;               // device pixels
-    Point current_position;        // logical
+    Rgb textColor = colors::kBlack;
+    Rgb bkColor = colors::kWhite;
+    BkMode bkMode = BkMode::Opaque;
+    TextAlign textAlign = TextAlign::Left | TextAlign::Top;
+    MapMode mapMode = MapMode::Text;
+    Point windowOrg;
+    Point viewportOrg;
+    Size windowExt{1, 1};
+    Size viewportExt{1, 1};
+    Point brushOrg;                // device pixels
+    Point currentPosition;         // logical
     std::optional<Rect> clip;      // device pixels; none = the whole device
 };
 
@@ -81,7 +80,6 @@ public:
     // a printer before its job starts).
     static std::unique_ptr<DC> CreateInformation(const QPaintDevice* reference);
 
-    bool IsMemory() const;
     bool IsMonochrome() const;
     int GetDeviceCaps(DeviceCap cap) const;
 
@@ -92,9 +90,7 @@ public:
     // Memory DCs only; a bitmap can be selected into one memory DC at a time.
     Bitmap SelectObject(const Bitmap& bitmap);
     Pen CurrentPen() const;
-    Brush CurrentBrush() const;
     Font CurrentFont() const;
-    Bitmap CurrentBitmap() const;
 
     // Pushes the state; returns its level (1, 2, ...). The selected bitmap is
     // not part of the state.
@@ -108,11 +104,9 @@ public:
     Rgb SetTextColor(Rgb color);
     Rgb GetTextColor() const;
     Rgb SetBkColor(Rgb color);
-    Rgb GetBkColor() const;
     BkMode SetBkMode(BkMode mode);
     BkMode GetBkMode() const;
     TextAlign SetTextAlign(TextAlign align);
-    PolyFillMode SetPolyFillMode(PolyFillMode mode);
     // In device pixels, like the original: a pattern's top-left pixel lands on
     // every point (origin + 8k) of the device for an 8 x 8 pattern.
     Point SetBrushOrg(Point origin);
@@ -128,8 +122,6 @@ public:
     // extent of the axis that would otherwise be larger on the device.
     bool SetWindowExt(Size extent);
     bool SetViewportExt(Size extent);
-    Point GetWindowOrg() const;
-    Point GetViewportOrg() const;
     Size GetWindowExt() const;
     Size GetViewportExt() const;
     Point LPtoDP(Point logical) const;
@@ -146,12 +138,11 @@ public:
     Point MoveTo(Point p);  // returns the previous position
     Point GetCurrentPosition() const;
     void LineTo(Point p);   // the end point itself is not drawn
-    void Polyline(std::span<const Point> points);
     void Polygon(std::span<const Point> points);
     // With the null pen the filled area is one pixel smaller on the right and
     // the bottom, as the original draws it.
     void Rectangle(const Rect& r);
-    void RoundRect(const Rect& r, int corner_width, int corner_height);
+    void RoundRect(const Rect& r, int cornerWidth, int cornerHeight);
     void Ellipse(const Rect& r);
     void FillRect(const Rect& r, const Brush& brush);
     void FrameRect(const Rect& r, const Brush& brush);  // one logical unit wide
@@ -159,16 +150,15 @@ public:
     // Fills with the current brush combined by the operation (PatCopy,
     // PatInvert, DstInvert, Blackness, Whiteness).
     bool PatBlt(const Rect& r, RasterOp op);
-    Rgb SetPixel(Point p, Rgb color);
     // Only on image and bitmap devices; black elsewhere.
     Rgb GetPixel(Point p) const;
 
     // ---- bitmaps ----
-    // Copies width x height logical units from (src_x, src_y) of the source
+    // Copies width x height logical units from (srcX, srcY) of the source
     // DC (an image or memory DC) to (x, y) here, combined by the operation.
     // A monochrome source paints its black pixels in this DC's text colour and
     // its white ones in the background colour.
-    bool BitBlt(int x, int y, int width, int height, const DC& source, int src_x, int src_y,
+    bool BitBlt(int x, int y, int width, int height, const DC& source, int srcX, int srcY,
                 RasterOp op);
     bool StretchBlt(const Rect& dest, const DC& source, const Rect& src, RasterOp op);
 

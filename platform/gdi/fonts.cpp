@@ -1,6 +1,7 @@
 // Font faces and metrics. Faces are matched through WIN.INI [FontSubstitutes],
-// and the Liberation faces are loaded from the files fontconfig finds for them,
-// so that text measures the same on every machine.
+// and the Liberation faces are loaded from the files fontconfig finds for them
+// (each family when first asked for), so that text measures the same on every
+// machine.
 // Metrics come from the face's own tables the way the organizer's layouts
 // were measured: cell height from the Windows ascent and descent, average
 // width weighted over the lower-case letters and the space.
@@ -21,6 +22,7 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 
 namespace plat {
@@ -41,13 +43,19 @@ std::string LookUpSubstitute(std::string_view face) {
     return ReadProfileString(kFontSubstitutes, face, "", kMaxFaceLength + 1);
 }
 
-void LoadLiberationFaces() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const char* family : {kSans, kSerif, kMono})
-            for (const std::string& file : FindFaceFiles(family))
-                QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
-    });
+// Loads the files of one Liberation family the first time that family is
+// asked for, so that start-up reads only the faces it shows.
+void LoadLiberationFamily(const QString& family) {
+    static std::mutex mutex;
+    static std::set<std::string> loaded;
+    for (const char* liberation : {kSans, kSerif, kMono}) {
+        if (family.compare(QLatin1String(liberation), Qt::CaseInsensitive) != 0) continue;
+        const std::lock_guard lock(mutex);
+        if (!loaded.insert(liberation).second) return;
+        for (const std::string& file : FindFaceFiles(liberation))
+            QFontDatabase::addApplicationFont(QFile::decodeName(file.c_str()));
+        return;
+    }
 }
 
 // The database's own spelling of a family, or empty.
@@ -69,21 +77,21 @@ QString KnownFamily(const QString& wanted) {
 
 // Design values of a face in font units.
 struct FaceMetrics {
-    double units_per_em = 2048;
-    double win_ascent = 0;
-    double win_descent = 0;
-    double hhea_ascent = 0;
-    double hhea_descent = 0;
-    double line_gap = 0;
-    double max_advance = 0;
-    double weighted_avg = 0;
+    double unitsPerEm = 2048;
+    double winAscent = 0;
+    double winDescent = 0;
+    double hheaAscent = 0;
+    double hheaDescent = 0;
+    double lineGap = 0;
+    double maxAdvance = 0;
+    double weightedAvg = 0;
     bool valid = false;
 };
 
-int Get16(const QByteArray& t, int at, bool is_signed) {
+int Get16(const QByteArray& t, int at, bool isSigned) {
     const auto u = static_cast<std::uint16_t>((static_cast<std::uint8_t>(t[at]) << 8) |
                                               static_cast<std::uint8_t>(t[at + 1]));
-    return is_signed ? static_cast<std::int16_t>(u) : u;
+    return isSigned ? static_cast<std::int16_t>(u) : u;
 }
 
 FaceMetrics ReadFaceMetrics(const QFont& font) {
@@ -93,20 +101,20 @@ FaceMetrics ReadFaceMetrics(const QFont& font) {
     const QByteArray os2 = raw.fontTable("OS/2");
     const QByteArray hhea = raw.fontTable("hhea");
     if (os2.size() < 78 || hhea.size() < 12 || raw.unitsPerEm() <= 0) return m;
-    m.units_per_em = raw.unitsPerEm();
-    m.hhea_ascent = Get16(hhea, 4, true);
-    m.hhea_descent = Get16(hhea, 6, true);
-    m.win_ascent = Get16(os2, 74, false);
-    m.win_descent = Get16(os2, 76, false);
-    m.line_gap = Get16(hhea, 8, true);
-    m.max_advance = Get16(hhea, 10, false);
-    if (m.win_ascent + m.win_descent <= 0) return m;
+    m.unitsPerEm = raw.unitsPerEm();
+    m.hheaAscent = Get16(hhea, 4, true);
+    m.hheaDescent = Get16(hhea, 6, true);
+    m.winAscent = Get16(os2, 74, false);
+    m.winDescent = Get16(os2, 76, false);
+    m.lineGap = Get16(hhea, 8, true);
+    m.maxAdvance = Get16(hhea, 10, false);
+    if (m.winAscent + m.winDescent <= 0) return m;
 
     // Weights per thousand of the letters a-z and the space.
     static constexpr std::array<int, 27> kWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63,
                                                      3,  6,  35, 20, 56,  56, 17, 4,  49,
                                                      56, 71, 31, 10, 18,  3,  18, 2,  166};
-    raw.setPixelSize(m.units_per_em);
+    raw.setPixelSize(m.unitsPerEm);
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ");
     const QList<quint32> glyphs = raw.glyphIndexesForString(letters);
     if (glyphs.size() != letters.size()) return m;
@@ -114,7 +122,7 @@ FaceMetrics ReadFaceMetrics(const QFont& font) {
     if (advances.size() != glyphs.size()) return m;
     double sum = 0;
     for (qsizetype i = 0; i < advances.size(); ++i) sum += advances[i].x() * kWeights[i];
-    m.weighted_avg = sum / 1000.0;
+    m.weightedAvg = sum / 1000.0;
     m.valid = true;
     return m;
 }
@@ -176,33 +184,34 @@ std::string FontSubstitute(std::string_view face) {
 }
 
 QString ResolveFontFamily(const LogFont& description) {
-    LoadLiberationFaces();
     const QString wanted =
         QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
+    LoadLiberationFamily(wanted);
     QString family = KnownFamily(wanted);
     if (!family.isEmpty()) return family;
-    const int pitch = description.pitch_and_family & 0x03;
-    const int kind = description.pitch_and_family & 0xf0;
+    const int pitch = description.pitchAndFamily & 0x03;
+    const int kind = description.pitchAndFamily & 0xf0;
     const char* fallback = kSans;
-    if (pitch == pitch_family::kFixedPitch || kind == pitch_family::kModern)
+    if (pitch == pitchfamily::kFixedPitch || kind == pitchfamily::kModern)
         fallback = kMono;
-    else if (kind == pitch_family::kRoman)
+    else if (kind == pitchfamily::kRoman)
         fallback = kSerif;
+    LoadLiberationFamily(QString::fromLatin1(fallback));
     family = KnownFamily(QString::fromLatin1(fallback));
     return family.isEmpty() ? QString::fromLatin1(fallback) : family;
 }
 
-RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_width,
-                         int default_cell) {
+RealizedFont RealizeFont(const LogFont& lf, int requestedHeight, int requestedWidth,
+                         int defaultCell) {
     RealizedFont r;
     r.family = ResolveFontFamily(lf);
 
     QFont f(r.family);
     f.setWeight(static_cast<QFont::Weight>(
-        std::clamp(lf.weight == 0 ? font_weight::kNormal : lf.weight, 100, 900)));
+        std::clamp(lf.weight == 0 ? fontweight::kNormal : lf.weight, 100, 900)));
     f.setItalic(lf.italic);
     f.setUnderline(lf.underline);
-    f.setStrikeOut(lf.strike_out);
+    f.setStrikeOut(lf.strikeOut);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferVerticalHinting);
     f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging |
@@ -210,54 +219,54 @@ RealizedFont RealizeFont(const LogFont& lf, int requested_height, int requested_
     f.setPixelSize(16);
 
     const FaceMetrics& m = CachedFaceMetrics(f);
-    const double cell_units = m.valid ? m.win_ascent + m.win_descent : 0;
+    const double cellUnits = m.valid ? m.winAscent + m.winDescent : 0;
 
     int ppem;
-    if (requested_height < 0) {
-        ppem = -requested_height;
+    if (requestedHeight < 0) {
+        ppem = -requestedHeight;
     } else {
-        const int cell = requested_height > 0 ? requested_height : default_cell;
-        ppem = m.valid ? Round(cell * m.units_per_em / cell_units) : cell;
+        const int cell = requestedHeight > 0 ? requestedHeight : defaultCell;
+        ppem = m.valid ? Round(cell * m.unitsPerEm / cellUnits) : cell;
     }
     ppem = std::clamp(ppem, 1, kMaxPixelSize);
     f.setPixelSize(ppem);
 
     if (m.valid) {
-        const double scale = ppem / m.units_per_em;
-        if (requested_height < 0 || ppem == kMaxPixelSize || ppem == 1) {
-            r.ascent = Round(m.win_ascent * scale);
-            r.descent = Round(m.win_descent * scale);
+        const double scale = ppem / m.unitsPerEm;
+        if (requestedHeight < 0 || ppem == kMaxPixelSize || ppem == 1) {
+            r.ascent = Round(m.winAscent * scale);
+            r.descent = Round(m.winDescent * scale);
         } else {
             // A cell height is kept exactly, split as the face splits it.
-            const int cell = requested_height > 0 ? requested_height : default_cell;
-            r.ascent = Round(m.win_ascent * cell / cell_units);
+            const int cell = requestedHeight > 0 ? requestedHeight : defaultCell;
+            r.ascent = Round(m.winAscent * cell / cellUnits);
             r.descent = cell - r.ascent;
         }
         // The line gap less what the Windows cell already adds over the
         // face's own ascent and descent.
-        const double gap = m.line_gap - (cell_units - (m.hhea_ascent - m.hhea_descent));
-        r.external_leading = std::max(0, Round(gap * scale));
-        r.ave_char_width = Round(m.weighted_avg * scale);
-        r.max_char_width = Round(m.max_advance * scale);
-        if (requested_width > 0 && m.weighted_avg > 0) {
+        const double gap = m.lineGap - (cellUnits - (m.hheaAscent - m.hheaDescent));
+        r.externalLeading = std::max(0, Round(gap * scale));
+        r.aveCharWidth = Round(m.weightedAvg * scale);
+        r.maxCharWidth = Round(m.maxAdvance * scale);
+        if (requestedWidth > 0 && m.weightedAvg > 0) {
             const int stretch =
-                std::clamp(Round(100.0 * requested_width / (m.weighted_avg * scale)), 1, 4000);
+                std::clamp(Round(100.0 * requestedWidth / (m.weightedAvg * scale)), 1, 4000);
             if (stretch != 100) {
                 f.setStretch(stretch);
-                r.ave_char_width = requested_width;
-                r.max_char_width = Round(m.max_advance * scale * stretch / 100.0);
+                r.aveCharWidth = requestedWidth;
+                r.maxCharWidth = Round(m.maxAdvance * scale * stretch / 100.0);
             }
         }
     } else {
         const QFontMetrics qm(f);
         r.ascent = qm.ascent();
         r.descent = qm.descent();
-        r.external_leading = std::max(0, qm.leading());
-        r.ave_char_width = qm.averageCharWidth();
-        r.max_char_width = qm.maxWidth();
+        r.externalLeading = std::max(0, qm.leading());
+        r.aveCharWidth = qm.averageCharWidth();
+        r.maxCharWidth = qm.maxWidth();
     }
     r.height = r.ascent + r.descent;
-    r.internal_leading = std::max(0, r.height - ppem);
+    r.internalLeading = std::max(0, r.height - ppem);
     r.ppem = ppem;
     r.qfont = f;
     return r;

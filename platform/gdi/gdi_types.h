@@ -172,6 +172,4 @@ enum class TextOutOptions : std::uint8_t {
     kFlagSet = 0,
 };
 
-enum class PolyFillMode { Alternate = 1, Winding = 2 };
-
 }  // namespace plat

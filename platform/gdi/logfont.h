@@ -12,7 +12,7 @@
 
 namespace plat {
 
-namespace font_weight {
+namespace fontweight {
 inline constexpr int kDontCare = 0;
 inline constexpr int kThin = 100;
 inline constexpr int kLight = 300;
@@ -21,7 +21,7 @@ inline constexpr int kMedium = 500;
 inline constexpr int kSemiBold = 600;
 inline constexpr int kBold = 700;
 inline constexpr int kHeavy = 900;
-}  // namespace font_weight
+} // namespace fontweight
 
 namespace charset {
 inline constexpr std::uint8_t kAnsi = 0;
@@ -31,7 +31,7 @@ inline constexpr std::uint8_t kOem = 255;
 }  // namespace charset
 
 // Low two bits: pitch; high four bits: family.
-namespace pitch_family {
+namespace pitchfamily {
 inline constexpr std::uint8_t kDefaultPitch = 0;
 inline constexpr std::uint8_t kFixedPitch = 1;
 inline constexpr std::uint8_t kVariablePitch = 2;
@@ -41,13 +41,13 @@ inline constexpr std::uint8_t kSwiss = 0x20;
 inline constexpr std::uint8_t kModern = 0x30;
 inline constexpr std::uint8_t kScript = 0x40;
 inline constexpr std::uint8_t kDecorative = 0x50;
-}  // namespace pitch_family
+} // namespace pitchfamily
 
-namespace font_quality {
+namespace fontquality {
 inline constexpr std::uint8_t kDefault = 0;
 inline constexpr std::uint8_t kDraft = 1;
 inline constexpr std::uint8_t kProof = 2;
-}  // namespace font_quality
+} // namespace fontquality
 
 struct LogFont {
     // Logical units. Negative: character height (the em, without internal
@@ -56,15 +56,15 @@ struct LogFont {
     int width = 0;  // average character width; 0 = the face's own proportions
     int escapement = 0;
     int orientation = 0;
-    int weight = font_weight::kNormal;
+    int weight = fontweight::kNormal;
     bool italic = false;
     bool underline = false;
-    bool strike_out = false;
-    std::uint8_t char_set = charset::kAnsi;
-    std::uint8_t out_precision = 0;
-    std::uint8_t clip_precision = 0;
-    std::uint8_t quality = font_quality::kDefault;
-    std::uint8_t pitch_and_family = pitch_family::kDefaultPitch | pitch_family::kDontCare;
+    bool strikeOut = false;
+    std::uint8_t charSet = charset::kAnsi;
+    std::uint8_t outPrecision = 0;
+    std::uint8_t clipPrecision = 0;
+    std::uint8_t quality = fontquality::kDefault;
+    std::uint8_t pitchAndFamily = pitchfamily::kDefaultPitch | pitchfamily::kDontCare;
     std::string face;  // Windows-1252, at most 31 characters
 
     friend bool operator==(const LogFont&, const LogFont&) = default;
@@ -91,12 +91,12 @@ inline std::array<std::uint8_t, kLogFontRecordSize> EncodeLogFont(const LogFont&
     put16(8, f.weight);
     out[10] = f.italic ? 1 : 0;
     out[11] = f.underline ? 1 : 0;
-    out[12] = f.strike_out ? 1 : 0;
-    out[13] = f.char_set;
-    out[14] = f.out_precision;
-    out[15] = f.clip_precision;
+    out[12] = f.strikeOut ? 1 : 0;
+    out[13] = f.charSet;
+    out[14] = f.outPrecision;
+    out[15] = f.clipPrecision;
     out[16] = f.quality;
-    out[17] = f.pitch_and_family;
+    out[17] = f.pitchAndFamily;
     for (std::size_t i = 0; i < f.face.size() && i < kLogFontFaceSize - 1; ++i)
         out[18 + i] = static_cast<std::uint8_t>(f.face[i]);
     return out;
@@ -116,15 +116,15 @@ inline std::optional<LogFont> DecodeLogFont(std::span<const std::uint8_t> in) {
     f.escapement = get16(4);
     f.orientation = get16(6);
     f.weight = get16(8);
-    if (f.weight < 0 || f.weight > 1000) f.weight = font_weight::kDontCare;
+    if (f.weight < 0 || f.weight > 1000) f.weight = fontweight::kDontCare;
     f.italic = in[10] != 0;
     f.underline = in[11] != 0;
-    f.strike_out = in[12] != 0;
-    f.char_set = in[13];
-    f.out_precision = in[14];
-    f.clip_precision = in[15];
+    f.strikeOut = in[12] != 0;
+    f.charSet = in[13];
+    f.outPrecision = in[14];
+    f.clipPrecision = in[15];
     f.quality = in[16];
-    f.pitch_and_family = in[17];
+    f.pitchAndFamily = in[17];
     for (std::size_t i = 0; i < kLogFontFaceSize && in[18 + i] != 0; ++i)
         f.face.push_back(static_cast<char>(in[18 + i]));
     return f;

@@ -18,15 +18,6 @@ bool BitmapSizeOk(int w, int h) {
            std::int64_t{w} * h <= kMaxBitmapPixels;
 }
 
-// Every pixel becomes pure black or pure white (dark ones black).
-void ThresholdToMono(QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qGray(line[x]) < 128 ? 0xff000000u : 0xffffffffu;
-    }
-}
-
 }  // namespace
 
 // ---- pens ----
@@ -106,9 +97,9 @@ const LogFont& Font::Description() const {
 }
 bool Font::IsStock() const { return data_ && data_->stock; }
 
-Font MakeStockFont(const LogFont& description, int default_cell96) {
+Font MakeStockFont(const LogFont& description, int defaultCell96) {
     Font f;
-    f.data_ = std::make_shared<const FontData>(FontData{description, default_cell96, true});
+    f.data_ = std::make_shared<const FontData>(FontData{description, defaultCell96, true});
     return f;
 }
 
@@ -165,9 +156,10 @@ Bitmap Bitmap::FromImage(const QImage& image, bool monochrome) {
     Bitmap b;
     if (image.isNull() || !BitmapSizeOk(image.width(), image.height())) return b;
     auto d = std::make_shared<BitmapData>();
-    d->image = image.convertToFormat(QImage::Format_RGB32);
+    // a monochrome bitmap holds pure black and pure white (dark pixels black)
+    d->image = monochrome ? ColourizeMono(image, colors::kBlack, colors::kWhite)
+                          : image.convertToFormat(QImage::Format_RGB32);
     d->monochrome = monochrome;
-    if (monochrome) ThresholdToMono(d->image);
     b.data_ = std::move(d);
     return b;
 }
@@ -223,29 +215,34 @@ Font GetStockFont(StockFont which) {
     // Stock fonts have height 0 and take their cell height (at 96 dpi, scaled
     // to the device) from here: the system font is 16 pixels high and bold,
     // the ANSI fonts 13.
-    auto make = [](const char* face, int weight, std::uint8_t pitch_family, int cell96) {
+    auto make = [](const char* face, int weight, std::uint8_t pitchfamily, int cell96) {
         LogFont lf;
         lf.face = face;
         lf.weight = weight;
-        lf.pitch_and_family = pitch_family;
+        lf.pitchAndFamily = pitchfamily;
         return MakeStockFont(lf, cell96);
     };
-    using namespace pitch_family;
-    static const Font system = make("System", font_weight::kBold, kVariablePitch | kSwiss, 16);
-    static const Font ansi_fixed = make("Courier", font_weight::kNormal, kFixedPitch | kModern, 13);
-    static const Font ansi_var = make("Helv", font_weight::kNormal, kVariablePitch | kSwiss, 13);
-    static const Font device_default =
-        make("System", font_weight::kBold, kVariablePitch | kSwiss, 16);
-    static const Font system_fixed =
-        make("Fixedsys", font_weight::kNormal, kFixedPitch | kModern, 15);
-    static const Font oem_fixed = make("Terminal", font_weight::kNormal, kFixedPitch | kModern, 12);
+    using namespace pitchfamily;
+    static const Font system = make("System", fontweight::kBold, kVariablePitch | kSwiss, 16);
+    static const Font kAnsiFixed = make("Courier", fontweight::kNormal, kFixedPitch | kModern, 13);
+    static const Font kAnsiVar = make("Helv", fontweight::kNormal, kVariablePitch | kSwiss, 13);
+    static const Font kDeviceDefault =
+        make("System", fontweight::kBold, kVariablePitch | kSwiss, 16);
+    static const Font kSystemFixed =
+        make("Fixedsys", fontweight::kNormal, kFixedPitch | kModern, 15);
+    static const Font kOemFixed = make("Terminal", fontweight::kNormal, kFixedPitch | kModern, 12);
     switch (which) {
     case StockFont::System: return system;
-    case StockFont::AnsiFixed: return ansi_fixed;
-    case StockFont::AnsiVar: return ansi_var;
-    case StockFont::DeviceDefault: return device_default;
-    case StockFont::SystemFixed: return system_fixed;
-    case StockFont::OemFixed: return oem_fixed;
+    case StockFont::AnsiFixed:
+        return kAnsiFixed;
+    case StockFont::AnsiVar:
+        return kAnsiVar;
+    case StockFont::DeviceDefault:
+        return kDeviceDefault;
+    case StockFont::SystemFixed:
+        return kSystemFixed;
+    case StockFont::OemFixed:
+        return kOemFixed;
     }
     return system;
 }

@@ -33,7 +33,7 @@ struct BrushData {
 
 struct FontData {
     LogFont description;
-    int default_cell96 = 0;  // cell height at 96 dpi when the height is 0 (stock fonts)
+    int defaultCell96 = 0; // cell height at 96 dpi when the height is 0 (stock fonts)
     bool stock = false;
 };
 
@@ -55,10 +55,10 @@ struct RealizedFont {
     int height = 0;
     int ascent = 0;
     int descent = 0;
-    int internal_leading = 0;
-    int external_leading = 0;
-    int ave_char_width = 0;
-    int max_char_width = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
 };
 
 // The files of the installed faces of `family`, as fontconfig lists them in
@@ -71,10 +71,21 @@ std::vector<std::string> FindFaceFiles(std::string_view family, FcConfig* config
 // that exists, else a Liberation face chosen by pitch and family.
 QString ResolveFontFamily(const LogFont& description);
 
-// requested_height and requested_width are already in device pixels (signs
-// kept); default_cell is the cell height used when the height is 0.
-RealizedFont RealizeFont(const LogFont& description, int requested_height, int requested_width,
-                         int default_cell);
+// requestedHeight and requestedWidth are already in device pixels (signs
+// kept); defaultCell is the cell height used when the height is 0.
+RealizedFont RealizeFont(const LogFont& description, int requestedHeight, int requestedWidth,
+                         int defaultCell);
+
+// The image in RGB32 with every pixel replaced by `map(pixel)`.
+template <typename Map> QImage MapPixels(const QImage& image, Map map) {
+    QImage out = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = map(line[x]);
+    }
+    return out;
+}
 
 // Dark pixels of a monochrome image become `ink`, light ones `paper`.
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper);

@@ -1,10 +1,18 @@
 #include "platform/gdi/qt_bridge.h"
 
 #include "platform/gdi/objects_impl.h"
+#include "platform/kernel/codepage.h"
 
 #include <algorithm>
 
 namespace plat {
+
+QString ToQt(std::string_view ansi) {
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToAnsi(text.toStdString());
+}
 
 QColor ToQColor(Rgb color) { return QColor(color.r, color.g, color.b); }
 
@@ -26,11 +34,11 @@ QBrush ToQBrush(const Brush& brush, Rgb text, Rgb background) {
     return QBrush(Qt::NoBrush);
 }
 
-QFont ToQFont(const Font& font, int dpi_y) {
+QFont ToQFont(const Font& font, int dpiY) {
     const Font f = font ? font : GetStockFont(StockFont::System);
     const FontData* d = f.Data();
-    const int dpi = std::max(1, dpi_y);
-    const int cell = (std::max(1, d->default_cell96 > 0 ? d->default_cell96 : 16) * dpi + 48) / 96;
+    const int dpi = std::max(1, dpiY);
+    const int cell = (std::max(1, d->defaultCell96 > 0 ? d->defaultCell96 : 16) * dpi + 48) / 96;
     return RealizeFont(d->description, d->description.height, std::max(0, d->description.width),
                        cell)
         .qfont;

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing objects as Qt sees them, for the window layer: control fonts,
-// class background brushes, colours of widgets.
+// class background brushes, colours of widgets, and text.
 
 #include "platform/gdi/objects.h"
 
@@ -8,8 +8,15 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
+#include <string>
+#include <string_view>
 
 namespace plat {
+
+// Text between Qt and the Windows-1252 the drawing and window calls take.
+QString ToQt(std::string_view ansi);
+std::string FromQt(const QString& text);
 
 QColor ToQColor(Rgb color);
 Rgb FromQColor(const QColor& color);
@@ -19,9 +26,9 @@ Rgb FromQColor(const QColor& color);
 // stay empty. The null brush gives Qt::NoBrush.
 QBrush ToQBrush(const Brush& brush, Rgb text = colors::kBlack, Rgb background = colors::kWhite);
 
-// The font as a DC in the text mapping mode of a device with dpi_y pixels per
+// The font as a DC in the text mapping mode of a device with dpiY pixels per
 // inch would draw it (a control's font): the face chosen as the DC chooses it,
 // the pixel size of its character height. No font gives the stock system font.
-QFont ToQFont(const Font& font, int dpi_y = 96);
+QFont ToQFont(const Font& font, int dpiY = 96);
 
 }  // namespace plat

@@ -161,37 +161,63 @@ File File::Reopen(const OpenFileRecord& record, OpenMode mode) {
     return Open(record.path, mode);
 }
 
+namespace {
+
+// How far a read or write came: the count done, and the result that stopped
+// it short (0 at the end of a file, or -1).
+struct Transfer {
+    std::size_t done = 0;
+    ssize_t stop = 0;
+};
+
+// Calls `step(done)` (one system read or write of the bytes from `done` on)
+// until `size` bytes are through, again after an interruption.
+template <typename Step> Transfer Repeat(std::size_t size, Step step) {
+    Transfer t;
+    while (t.done < size) {
+        const ssize_t n = step(t.done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            t.stop = n;
+            break;
+        }
+        t.done += static_cast<std::size_t>(n);
+    }
+    return t;
+}
+
+// A read cut short by an error keeps the error in the record (the end of the
+// file is no error).
+std::size_t ReadDone(const Transfer& t, OpenFileRecord& record) {
+    if (t.stop < 0) record.error = LastError();
+    return t.done;
+}
+
+// A write cut short is a failure: the error, or a full disk when there is none.
+std::size_t WriteDone(std::size_t size, const Transfer& t, OpenFileRecord& record, bool& failed) {
+    if (t.done < size) {
+        record.error = t.stop < 0 ? LastError() : FileError::WriteFault;
+        failed = true;
+    }
+    return t.done;
+}
+
+} // namespace
+
 std::size_t File::Read(void* data, std::size_t size) {
     if (fd_ < 0) return 0;
     auto* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(fd_, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) record_.error = LastError();
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const Transfer t =
+        Repeat(size, [&](std::size_t done) { return ::read(fd_, p + done, size - done); });
+    return ReadDone(t, record_);
 }
 
 std::size_t File::Write(const void* data, std::size_t size) {
     if (fd_ < 0) return 0;
     const auto* p = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd_, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            record_.error = n < 0 ? LastError() : FileError::WriteFault;
-            writeFailed_ = true;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const Transfer t =
+        Repeat(size, [&](std::size_t done) { return ::write(fd_, p + done, size - done); });
+    return WriteDone(size, t, record_, writeFailed_);
 }
 
 bool File::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()) == bytes.size(); }
@@ -199,34 +225,19 @@ bool File::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size
 std::size_t File::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
     if (fd_ < 0) return 0;
     auto* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) record_.error = LastError();
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const Transfer t = Repeat(size, [&](std::size_t done) {
+        return ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    });
+    return ReadDone(t, record_);
 }
 
 std::size_t File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (fd_ < 0) return 0;
     const auto* p = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            record_.error = n < 0 ? LastError() : FileError::WriteFault;
-            writeFailed_ = true;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const Transfer t = Repeat(size, [&](std::size_t done) {
+        return ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    });
+    return WriteDone(size, t, record_, writeFailed_);
 }
 
 std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {

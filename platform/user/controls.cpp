@@ -42,6 +42,13 @@ void Notify(HWnd w, unsigned code) {
                     ToLParam(w));
 }
 
+// A focus change goes on to Qt and the parent hears of it as `code`.
+LResult NotifyFocus(HWnd w, Msg msg, unsigned code) {
+    MarkPassed(w, msg);
+    Notify(w, code);
+    return 0;
+}
+
 const char* TextParam(LParam lp) {
     return lp ? reinterpret_cast<const char*>(lp) : "";
 }
@@ -159,18 +166,23 @@ void SetQtSelection(HWnd w, int start, int end) {
     }
 }
 
+// The length of the text that stays when the selection is replaced, counted
+// as the program counts it.
+int AnsiLengthOutsideSelection(HWnd w) {
+    auto [s, e] = QtSelection(w);
+    QString all = QtText(w);
+    int currentAnsi = static_cast<int>(AnsiText(w).size());
+    return currentAnsi - (ToAnsiOffset(all, e) - ToAnsiOffset(all, s));
+}
+
 // Replaces the selection by text (Qt form), within the limit; false when
 // nothing fitted.
 bool InsertText(HWnd w, QString text, bool user) {
     auto& st = Edits()[w];
-    auto [s, e] = QtSelection(w);
-    QString all = QtText(w);
-    int currentAnsi = static_cast<int>(AnsiText(w).size());
-    int selectedAnsi = ToAnsiOffset(all, e) - ToAnsiOffset(all, s);
     auto ansiLen = [&](const QString& t) {
         return static_cast<int>(LineOf(w) ? FromQt(t).size() : FromQtLines(t).size());
     };
-    int room = (user ? st.limit : kEditCapacity) - (currentAnsi - selectedAnsi);
+    int room = (user ? st.limit : kEditCapacity) - AnsiLengthOutsideSelection(w);
     if (ansiLen(text) > room) {
         if (!user) {
             Notify(w, EnErrSpace);
@@ -203,78 +215,58 @@ void SetModified(HWnd w, bool on) {
     if (auto* t = TextOf(w)) t->document()->setModified(on);
 }
 
-LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
-    auto& st = Edits()[w];
-    bool multi = TextOf(w) != nullptr;
+LResult EditSetText(HWnd w, EditState& st, const char* param) {
+    std::string text = param;
+    if (static_cast<int>(text.size()) > kEditCapacity) {
+        Notify(w, EnErrSpace);
+        return 0;
+    }
+    st.programmatic = true;
+    if (auto* l = LineOf(w)) l->setText(ToQt(text));
+    if (auto* t = TextOf(w)) t->setPlainText(ToQtLines(text));
+    st.programmatic = false;
+    SetModified(w, false);
+    if (!TextOf(w)) Notify(w, EnChange);
+    return 1;
+}
+
+// The selection in the program's offsets, into the unsigned values at wp and
+// lp when given and as the low and high word of the result.
+LResult EditGetSel(HWnd w, WParam wp, LParam lp) {
+    QString all = QtText(w);
+    auto [s, e] = QtSelection(w);
+    unsigned as = static_cast<unsigned>(ToAnsiOffset(all, s)),
+             ae = static_cast<unsigned>(ToAnsiOffset(all, e));
+    if (wp) *reinterpret_cast<unsigned*>(wp) = as;
+    if (lp) *reinterpret_cast<unsigned*>(lp) = ae;
+    return MakeLParam(static_cast<int>(as), static_cast<int>(ae));
+}
+
+// Selects from wp to lp (an end of -1 is the end of the text); a start of -1
+// only takes the selection away, leaving the caret at its end.
+LResult EditSetSel(HWnd w, WParam wp, LParam lp) {
+    QString all = QtText(w);
+    auto start = static_cast<std::intptr_t>(wp);
+    auto end = static_cast<std::intptr_t>(lp);
+    if (start < 0) {
+        const int e = QtSelection(w).second;
+        SetQtSelection(w, e, e);
+        return 1;
+    }
+    int qs = ToQtOffset(all, static_cast<int>(start));
+    int qe = end < 0 ? static_cast<int>(all.size()) : ToQtOffset(all, static_cast<int>(end));
+    SetQtSelection(w, qs, qe);
+    return 1;
+}
+
+// The line messages: counts, offsets and texts of the lines of a multi-line
+// edit (a single-line edit is one line).
+LResult EditLineMessage(HWnd w, Msg msg, WParam wp, LParam lp) {
+    auto* t = TextOf(w);
     switch (msg) {
-    case Msg::SetText: {
-        std::string text = TextParam(lp);
-        if (static_cast<int>(text.size()) > kEditCapacity) {
-            Notify(w, EnErrSpace);
-            return 0;
-        }
-        st.programmatic = true;
-        if (auto* l = LineOf(w)) l->setText(ToQt(text));
-        if (auto* t = TextOf(w)) t->setPlainText(ToQtLines(text));
-        st.programmatic = false;
-        SetModified(w, false);
-        if (!multi) Notify(w, EnChange);
-        return 1;
-    }
-    case Msg::GetText:
-        return ReplyText(AnsiText(w), wp, lp);
-    case Msg::GetTextLength:
-        return static_cast<LResult>(AnsiText(w).size());
-    case Msg::EditGetSel: {
-        QString all = QtText(w);
-        auto [s, e] = QtSelection(w);
-        unsigned as = static_cast<unsigned>(ToAnsiOffset(all, s)),
-                 ae = static_cast<unsigned>(ToAnsiOffset(all, e));
-        if (wp) *reinterpret_cast<unsigned*>(wp) = as;
-        if (lp) *reinterpret_cast<unsigned*>(lp) = ae;
-        return MakeLParam(static_cast<int>(as), static_cast<int>(ae));
-    }
-    case Msg::EditSetSel: {
-        QString all = QtText(w);
-        auto start = static_cast<std::intptr_t>(wp);
-        auto end = static_cast<std::intptr_t>(lp);
-        if (start < 0) {
-            auto [s, e] = QtSelection(w);
-            SetQtSelection(w, e, e);
-            (void)s;
-            return 1;
-        }
-        int qs = ToQtOffset(all, static_cast<int>(start));
-        int qe = end < 0 ? static_cast<int>(all.size()) : ToQtOffset(all, static_cast<int>(end));
-        SetQtSelection(w, qs, qe);
-        return 1;
-    }
-    case Msg::EditReplaceSel: {
-        std::string text = TextParam(lp);
-        if (!InsertText(w, multi ? ToQtLines(text) : ToQt(text), false)) return 0;
-        return 1;
-    }
-    case Msg::EditGetModify:
-        return IsModified(w) ? 1 : 0;
-    case Msg::EditSetModify:
-        SetModified(w, wp != 0);
-        return 0;
-    case Msg::EditLimitText:
-        st.limit = wp ? static_cast<int>(std::min<WParam>(wp, kEditCapacity)) : kEditCapacity;
-        if (auto* l = LineOf(w)) l->setMaxLength(st.limit);
-        return 0;
-    case Msg::EditGetLimitText:
-        return st.limit;
-    case Msg::EditSetReadOnly:
-        if (auto* l = LineOf(w)) l->setReadOnly(wp);
-        if (auto* t = TextOf(w)) t->setReadOnly(wp);
-        return 1;
-    case Msg::EditGetLineCount: {
-        if (auto* t = TextOf(w)) return t->document()->blockCount();
-        return 1;
-    }
+    case Msg::EditGetLineCount:
+        return t ? t->document()->blockCount() : 1;
     case Msg::EditLineIndex: {
-        auto* t = TextOf(w);
         if (!t) return 0;
         int line = static_cast<int>(static_cast<std::intptr_t>(wp));
         QTextBlock b = line < 0 ? t->textCursor().block() : t->document()->findBlockByNumber(line);
@@ -282,7 +274,6 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return ToAnsiOffset(t->toPlainText(), b.position());
     }
     case Msg::EditLineFromChar: {
-        auto* t = TextOf(w);
         if (!t) return 0;
         auto a = static_cast<std::intptr_t>(wp);
         int q = a < 0 ? t->textCursor().selectionStart()
@@ -291,7 +282,6 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     case Msg::EditLineLength: {
         if (auto* l = LineOf(w)) return static_cast<LResult>(FromQt(l->text()).size());
-        auto* t = TextOf(w);
         int q = ToQtOffset(t->toPlainText(), static_cast<int>(static_cast<std::intptr_t>(wp)));
         return static_cast<LResult>(FromQt(t->document()->findBlock(q).text()).size());
     }
@@ -299,22 +289,19 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         auto* out = reinterpret_cast<std::string*>(lp);
         if (!out) return 0;
         if (auto* l = LineOf(w)) *out = FromQt(l->text());
-        if (auto* t = TextOf(w))
-            *out = FromQt(t->document()->findBlockByNumber(static_cast<int>(wp)).text());
+        if (t) *out = FromQt(t->document()->findBlockByNumber(static_cast<int>(wp)).text());
         return static_cast<LResult>(out->size());
     }
-    case Msg::EditGetFirstVisibleLine: {
-        auto* t = TextOf(w);
+    case Msg::EditGetFirstVisibleLine:
         return t ? t->cursorForPosition(QPoint(1, 1)).blockNumber() : 0;
-    }
-    case Msg::EditCanUndo:
-        if (auto* l = LineOf(w)) return l->isUndoAvailable();
-        if (auto* t = TextOf(w)) return t->document()->isUndoAvailable();
+    default:
         return 0;
-    case Msg::Undo:
-        if (auto* l = LineOf(w)) l->undo();
-        if (auto* t = TextOf(w)) t->undo();
-        return 1;
+    }
+}
+
+// Cut, Copy, Clear and Paste, through the limit and the modify flag.
+LResult EditClipboard(HWnd w, Msg msg) {
+    switch (msg) {
     case Msg::Cut:
     case Msg::Copy: {
         QString all = QtText(w);
@@ -338,110 +325,167 @@ LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Paste: {
         QClipboard* c = QGuiApplication::clipboard();
         QString text = c ? c->text() : QString();
-        if (!multi)
+        if (!TextOf(w))
             text = text.section(QChar('\n'), 0, 0).remove(QChar('\r'));
         else
             text.remove(QChar('\r'));
         if (text.isEmpty()) return 0;
         std::string before = AnsiText(w);
-        auto& state = Edits()[w];
-        int room = state.limit - static_cast<int>(before.size());
-        (void)room;
         if (!InsertText(w, text, true)) return 0;
         SetModified(w, true);
         return AnsiText(w) != before ? 1 : 0;
     }
-    case Msg::Char: {
-        // the clipboard keys go through the same limit and modify flag as the messages
-        if (wp == 3 || wp == 22 || wp == 24) {
-            EditProc(w, wp == 3 ? Msg::Copy : wp == 22 ? Msg::Paste : Msg::Cut, 0, 0);
+    default:
+        return 0;
+    }
+}
+
+// A character typed (or sent): inserted within the limit, upper-cased for
+// EsUpperCase; Backspace deletes; Ctrl+C, V and X are the clipboard commands.
+// Qt inserts what it can itself, so that its undo and caret stay its own.
+LResult EditChar(HWnd w, EditState& st, WParam wp) {
+    // the clipboard keys go through the same limit and modify flag as the messages
+    if (wp == 3 || wp == 22 || wp == 24) {
+        EditClipboard(w, wp == 3 ? Msg::Copy : wp == 22 ? Msg::Paste : Msg::Cut);
+        return 0;
+    }
+    const bool multi = TextOf(w) != nullptr;
+    bool fromQt = w->inFlight && w->inFlight->msg == Msg::Char;
+    bool sameChar = fromQt && w->inFlight->wParam == wp;
+    unsigned ch = static_cast<unsigned>(wp);
+    bool inserts = ch >= 0x20 || (ch == 13 && multi) || (ch == 9 && multi);
+    if (auto* l = LineOf(w); l && l->isReadOnly()) inserts = false;
+    if (auto* t = TextOf(w); t && t->isReadOnly()) inserts = false;
+    if (inserts) {
+        int adds = ch == 13 ? 2 : 1;
+        if (AnsiLengthOutsideSelection(w) + adds > st.limit) {
+            Notify(w, EnMaxText);
             return 0;
         }
-        bool fromQt = w->inFlight && w->inFlight->msg == Msg::Char;
-        bool sameChar = fromQt && w->inFlight->wParam == wp;
-        unsigned ch = static_cast<unsigned>(wp);
-        bool inserts = ch >= 0x20 || (ch == 13 && multi) || (ch == 9 && multi);
-        if (auto* l = LineOf(w); l && l->isReadOnly()) inserts = false;
-        if (auto* t = TextOf(w); t && t->isReadOnly()) inserts = false;
-        if (inserts) {
+    }
+    bool upper = (w->style & EsUpperCase) && ch >= 'a' && ch <= 'z';
+    if (sameChar && !upper) {
+        MarkPassed(w, Msg::Char);
+        return 0;
+    }
+    if (!inserts) {
+        if (ch == 8) {
             auto [s, e] = QtSelection(w);
-            int current = static_cast<int>(AnsiText(w).size());
-            QString all = QtText(w);
-            int selected = ToAnsiOffset(all, e) - ToAnsiOffset(all, s);
-            int adds = ch == 13 ? 2 : 1;
-            if (current - selected + adds > st.limit) {
-                Notify(w, EnMaxText);
-                return 0;
-            }
-        }
-        bool upper = (w->style & EsUpperCase) && ch >= 'a' && ch <= 'z';
-        if (sameChar && !upper) {
-            MarkPassed(w, msg);
-            return 0;
-        }
-        if (!inserts) {
-            if (ch == 8) {
-                auto [s, e] = QtSelection(w);
-                if (s == e && s > 0) SetQtSelection(w, s - 1, s);
-                if (s != e || s > 0) InsertText(w, QString(), true);
-                SetModified(w, true);
-            }
-            return 0;
-        }
-        std::string one(1, static_cast<char>(upper ? ch - 'a' + 'A' : ch));
-        QString text = ch == 13 ? QString("\n") : ToQt(one);
-        if (InsertText(w, text, true)) SetModified(w, true);
-        return 0;
-    }
-    case Msg::KeyDown: {
-        bool shift = IsKeyHeld(KeyShift), ctrl = IsKeyHeld(KeyControl);
-        if ((wp == KeyInsert && (shift || ctrl)) || (wp == KeyDelete && shift && !ctrl)) {
-            EditProc(w, wp == KeyDelete ? Msg::Cut : shift ? Msg::Paste : Msg::Copy, 0, 0);
-            return 0;
-        }
-        if (w->inFlight && w->inFlight->msg == Msg::KeyDown) {
-            MarkPassed(w, msg);
-            return 0;
-        }
-        // keys sent by the program
-        auto [s, e] = QtSelection(w);
-        int n = static_cast<int>(QtText(w).size());
-        switch (wp) {
-        case KeyDelete:
-            if (s == e && s < n) SetQtSelection(w, s, s + 1);
-            if (s != e || s < n) {
-                InsertText(w, QString(), true);
-                SetModified(w, true);
-            }
-            break;
-        case KeyLeft:
-            SetQtSelection(w, std::max(0, s - 1), std::max(0, s - 1));
-            break;
-        case KeyRight:
-            SetQtSelection(w, std::min(n, e + 1), std::min(n, e + 1));
-            break;
-        case KeyHome:
-            SetQtSelection(w, 0, 0);
-            break;
-        case KeyEnd:
-            SetQtSelection(w, n, n);
-            break;
-        default:
-            break;
+            if (s == e && s > 0) SetQtSelection(w, s - 1, s);
+            if (s != e || s > 0) InsertText(w, QString(), true);
+            SetModified(w, true);
         }
         return 0;
     }
+    std::string one(1, static_cast<char>(upper ? ch - 'a' + 'A' : ch));
+    QString text = ch == 13 ? QString("\n") : ToQt(one);
+    if (InsertText(w, text, true)) SetModified(w, true);
+    return 0;
+}
+
+// Shift+Insert, Ctrl+Insert and Shift+Delete are the clipboard commands; keys
+// from Qt go on to it; keys the program sends move the caret or delete.
+LResult EditKeyDown(HWnd w, WParam wp) {
+    bool shift = IsKeyHeld(KeyShift), ctrl = IsKeyHeld(KeyControl);
+    if ((wp == KeyInsert && (shift || ctrl)) || (wp == KeyDelete && shift && !ctrl)) {
+        EditClipboard(w, wp == KeyDelete ? Msg::Cut : shift ? Msg::Paste : Msg::Copy);
+        return 0;
+    }
+    if (w->inFlight && w->inFlight->msg == Msg::KeyDown) {
+        MarkPassed(w, Msg::KeyDown);
+        return 0;
+    }
+    auto [s, e] = QtSelection(w);
+    int n = static_cast<int>(QtText(w).size());
+    switch (wp) {
+    case KeyDelete:
+        if (s == e && s < n) SetQtSelection(w, s, s + 1);
+        if (s != e || s < n) {
+            InsertText(w, QString(), true);
+            SetModified(w, true);
+        }
+        break;
+    case KeyLeft:
+        SetQtSelection(w, std::max(0, s - 1), std::max(0, s - 1));
+        break;
+    case KeyRight:
+        SetQtSelection(w, std::min(n, e + 1), std::min(n, e + 1));
+        break;
+    case KeyHome:
+        SetQtSelection(w, 0, 0);
+        break;
+    case KeyEnd:
+        SetQtSelection(w, n, n);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LResult EditProc(HWnd w, Msg msg, WParam wp, LParam lp) {
+    auto& st = Edits()[w];
+    switch (msg) {
+    case Msg::SetText:
+        return EditSetText(w, st, TextParam(lp));
+    case Msg::GetText:
+        return ReplyText(AnsiText(w), wp, lp);
+    case Msg::GetTextLength:
+        return static_cast<LResult>(AnsiText(w).size());
+    case Msg::EditGetSel:
+        return EditGetSel(w, wp, lp);
+    case Msg::EditSetSel:
+        return EditSetSel(w, wp, lp);
+    case Msg::EditReplaceSel: {
+        std::string text = TextParam(lp);
+        return InsertText(w, TextOf(w) ? ToQtLines(text) : ToQt(text), false) ? 1 : 0;
+    }
+    case Msg::EditGetModify:
+        return IsModified(w) ? 1 : 0;
+    case Msg::EditSetModify:
+        SetModified(w, wp != 0);
+        return 0;
+    case Msg::EditLimitText:
+        st.limit = wp ? static_cast<int>(std::min<WParam>(wp, kEditCapacity)) : kEditCapacity;
+        if (auto* l = LineOf(w)) l->setMaxLength(st.limit);
+        return 0;
+    case Msg::EditGetLimitText:
+        return st.limit;
+    case Msg::EditSetReadOnly:
+        if (auto* l = LineOf(w)) l->setReadOnly(wp);
+        if (auto* t = TextOf(w)) t->setReadOnly(wp);
+        return 1;
+    case Msg::EditGetLineCount:
+    case Msg::EditLineIndex:
+    case Msg::EditLineFromChar:
+    case Msg::EditLineLength:
+    case Msg::EditGetLine:
+    case Msg::EditGetFirstVisibleLine:
+        return EditLineMessage(w, msg, wp, lp);
+    case Msg::EditCanUndo:
+        if (auto* l = LineOf(w)) return l->isUndoAvailable();
+        if (auto* t = TextOf(w)) return t->document()->isUndoAvailable();
+        return 0;
+    case Msg::Undo:
+        if (auto* l = LineOf(w)) l->undo();
+        if (auto* t = TextOf(w)) t->undo();
+        return 1;
+    case Msg::Cut:
+    case Msg::Copy:
+    case Msg::Clear:
+    case Msg::Paste:
+        return EditClipboard(w, msg);
+    case Msg::Char:
+        return EditChar(w, st, wp);
+    case Msg::KeyDown:
+        return EditKeyDown(w, wp);
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, EnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, EnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, EnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, EnKillFocus);
     case Msg::GetDialogCode: {
         unsigned code = DlgcWantChars | DlgcHasSetSel | DlgcWantArrows;
-        if (multi && wp == KeyReturn && (w->style & EsWantReturn)) code |= DlgcWantAllKeys;
+        if (TextOf(w) && wp == KeyReturn && (w->style & EsWantReturn)) code |= DlgcWantAllKeys;
         return code;
     }
     case Msg::Destroy:
@@ -949,13 +993,9 @@ LResult ListBoxProc(HWnd w, Msg msg, WParam wp, LParam lp) {
     }
     switch (msg) {
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, LbnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, LbnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, LbnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, LbnKillFocus);
     case Msg::GetDialogCode:
         return DlgcWantArrows | DlgcWantChars;
     default:
@@ -1116,13 +1156,9 @@ LResult ComboProc(HWnd w, Msg msg, WParam wp, LParam lp) {
         return static_cast<LResult>(t.size());
     }
     case Msg::SetFocus:
-        MarkPassed(w, msg);
-        Notify(w, CbnSetFocus);
-        return 0;
+        return NotifyFocus(w, msg, CbnSetFocus);
     case Msg::KillFocus:
-        MarkPassed(w, msg);
-        Notify(w, CbnKillFocus);
-        return 0;
+        return NotifyFocus(w, msg, CbnKillFocus);
     case Msg::GetDialogCode:
         return DlgcWantArrows | DlgcWantChars;
     case Msg::Command:
@@ -1188,7 +1224,6 @@ LResult ControlDefault(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SetRedraw:
     case Msg::SetCursor:
     case Msg::Enable:
-        return DefWindowProc(w, msg, wp, lp);
     case Msg::SetFont:
     case Msg::GetFont:
         return DefWindowProc(w, msg, wp, lp);
@@ -1238,32 +1273,36 @@ void SetLabelOf(HWnd control, HWnd label) {
     NameLabelledControl(label);
 }
 
+namespace {
+
+// The built-in control classes: the procedure each is registered with and
+// the Qt widget each window of it is made of.
+struct ControlClass {
+    const char* name;
+    WndProc proc;
+    QWidget* (*make)(HWnd w, QWidget* parent);
+};
+constexpr ControlClass kControlClasses[] = {
+    {"edit", EditProc, MakeEdit},          {"button", ButtonProc, MakeButton},
+    {"static", StaticProc, MakeStatic},    {"listbox", ListBoxProc, MakeListBox},
+    {"combobox", ComboProc, MakeComboBox}, {"scrollbar", ScrollBarProc, MakeScrollBar},
+};
+
+} // namespace
+
 QWidget* CreateControlWidget(HWnd w, QWidget* parent) {
-    std::string cls = AnsiLower(w->className);
-    QWidget* widget = nullptr;
-    if (cls == "edit")
-        widget = MakeEdit(w, parent);
-    else if (cls == "button")
-        widget = MakeButton(w, parent);
-    else if (cls == "static")
-        widget = MakeStatic(w, parent);
-    else if (cls == "listbox")
-        widget = MakeListBox(w, parent);
-    else if (cls == "combobox")
-        widget = MakeComboBox(w, parent);
-    else if (cls == "scrollbar")
-        widget = MakeScrollBar(w, parent);
-    if (widget) AttachWidget(w, widget);
-    return widget;
+    const std::string cls = AnsiLower(w->className);
+    for (const ControlClass& c : kControlClasses) {
+        if (cls != c.name) continue;
+        QWidget* widget = c.make(w, parent);
+        AttachWidget(w, widget);
+        return widget;
+    }
+    return nullptr;
 }
 
 void RegisterControlClasses() {
-    struct {
-        const char* name;
-        WndProc proc;
-    } classes[] = {{"edit", EditProc},       {"button", ButtonProc},  {"static", StaticProc},
-                   {"listbox", ListBoxProc}, {"combobox", ComboProc}, {"scrollbar", ScrollBarProc}};
-    for (const auto& c : classes) {
+    for (const ControlClass& c : kControlClasses) {
         if (FindClass(c.name)) continue;
         WindowClass wc;
         wc.name = c.name;

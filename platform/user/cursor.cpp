@@ -113,15 +113,6 @@ HCursor SetCursor(HCursor cursor) {
     return previous;
 }
 
-HCursor GetCursor() {
-    return g_current;
-}
-
-Point GetCursorPos() {
-    QPoint p = QCursor::pos();
-    return Point{p.x(), p.y()};
-}
-
 HIcon LoadIcon(int id) {
     static std::map<std::pair<std::string, int>, Icon> icons;
     auto key = std::make_pair(ResourceSet(), id);

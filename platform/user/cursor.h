@@ -27,9 +27,6 @@ HCursor LoadCursorOr(int id, StandardCursor fallback);
 // Shows the cursor; returns the previous one. The hourglass holds over every
 // window until another cursor is set.
 HCursor SetCursor(HCursor cursor);
-HCursor GetCursor();
-// The mouse position in screen coordinates (where popup menus are tracked).
-Point GetCursorPos();
 QCursor CursorOf(HCursor cursor);
 
 // The program's icon `id`; nullptr when missing.

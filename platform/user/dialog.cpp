@@ -90,6 +90,14 @@ int Scale(int units, int base, int div) {
     return (units * base + div / 2) / div;
 }
 
+// Gives a control the focus as the dialog manager does: an edit's whole text
+// is selected.
+void FocusDialogControl(HWnd control) {
+    HWnd target = KeyWindow(control);
+    SetFocus(target);
+    if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
+}
+
 HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, LParam param,
            bool modal) {
     EnsureDialogClass();
@@ -182,11 +190,7 @@ HWnd Build(const DialogTemplate& tpl, int templateId, HWnd owner, DlgProc proc, 
         SendMessage(dlg, Msg::InitDialog, reinterpret_cast<WParam>(firstTab), param);
     if (!IsWindow(dlg)) return nullptr;
     ShowWindow(dlg, SwShow);
-    if (focusDefault && firstTab && IsWindow(firstTab)) {
-        HWnd target = KeyWindow(firstTab);
-        SetFocus(target);
-        if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
-    }
+    if (focusDefault && firstTab && IsWindow(firstTab)) FocusDialogControl(firstTab);
     return dlg;
 }
 
@@ -413,9 +417,7 @@ bool DialogKey(HWnd w, unsigned key, bool shift) {
         std::size_t i = it == stops.end() ? 0 : static_cast<std::size_t>(it - stops.begin());
         std::size_t n = stops.size();
         std::size_t next = it == stops.end() ? 0 : shift ? (i + n - 1) % n : (i + 1) % n;
-        HWnd target = KeyWindow(stops[next]);
-        SetFocus(target);
-        if (target->control == ControlType::Edit) SendMessage(target, Msg::EditSetSel, 0, -1);
+        FocusDialogControl(stops[next]);
         return true;
     }
     case KeyReturn: {

@@ -247,20 +247,6 @@ bool AppendMenu(HMenu m, unsigned flags, unsigned command, std::string_view text
     return true;
 }
 
-bool InsertMenu(HMenu m, unsigned item, unsigned flags, unsigned command, std::string_view text,
-                HMenu popup) {
-    if (!IsMenu(m)) return false;
-    Found f = FindItem(m, item, flags & MfByPosition);
-    Menu* target = f.menu ? f.menu : m;
-    QAction* a = NewAction(target, flags & ~MfByPosition, command, text, popup);
-    if (!a) return false;
-    if (f.action)
-        target->Qt()->insertAction(f.action, a);
-    else
-        target->Qt()->addAction(a);
-    return true;
-}
-
 bool ModifyMenu(HMenu m, unsigned item, unsigned flags, unsigned command, std::string_view text) {
     Found f = FindItem(m, item, flags);
     if (!f.action) return false;
@@ -293,14 +279,6 @@ unsigned EnableMenuItem(HMenu m, unsigned item, unsigned flags) {
     unsigned previous = StateOf(f.action);
     ApplyState(f.action, (previous & MfChecked) | (flags & (MfGrayed | MfDisabled)));
     return previous & (MfGrayed | MfDisabled);
-}
-
-unsigned CheckMenuItem(HMenu m, unsigned item, unsigned flags) {
-    Found f = FindItem(m, item, flags);
-    if (!f.action) return kMenuItemMissing;
-    unsigned previous = StateOf(f.action);
-    ApplyState(f.action, (previous & (MfGrayed | MfDisabled)) | (flags & MfChecked));
-    return previous & MfChecked;
 }
 
 unsigned GetMenuState(HMenu m, unsigned item, unsigned flags) {

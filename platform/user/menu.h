@@ -40,10 +40,6 @@ bool IsMenu(HMenu menu);
 // popup (MfPopup with `popup`, which the menu then owns).
 bool AppendMenu(HMenu menu, unsigned flags, unsigned command, std::string_view text,
                 HMenu popup = nullptr);
-// Inserts before `item` (by command or by position, per flags; a position past
-// the end appends).
-bool InsertMenu(HMenu menu, unsigned item, unsigned flags, unsigned command, std::string_view text,
-                HMenu popup = nullptr);
 // Changes an item's text, command and state in place.
 bool ModifyMenu(HMenu menu, unsigned item, unsigned flags, unsigned command, std::string_view text);
 bool DeleteMenu(HMenu menu, unsigned item, unsigned flags);
@@ -51,7 +47,6 @@ bool DeleteMenu(HMenu menu, unsigned item, unsigned flags);
 // Enables, grays or disables an item; returns its previous state (MfGrayed,
 // MfDisabled bits) or kMenuItemMissing.
 unsigned EnableMenuItem(HMenu menu, unsigned item, unsigned flags);
-unsigned CheckMenuItem(HMenu menu, unsigned item, unsigned flags);
 // MfGrayed, MfDisabled, MfChecked, MfSeparator, MfPopup bits, or kMenuItemMissing.
 unsigned GetMenuState(HMenu menu, unsigned item, unsigned flags);
 std::string GetMenuString(HMenu menu, unsigned item, unsigned flags);

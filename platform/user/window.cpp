@@ -2,7 +2,6 @@
 
 #include "platform/gdi/qt_bridge.h"
 #include "platform/kernel/char_case.h"
-#include "platform/kernel/codepage.h"
 #include "platform/kernel/message_box.h"
 #include "platform/user/cursor.h"
 #include "platform/user/keys.h"
@@ -337,6 +336,16 @@ void EnsureSurface(HWnd w) {
     w->surface = std::move(next);
 }
 
+// What the procedures of a control draw over it, sized to the control.
+QImage& EnsureOverlay(HWnd w) {
+    QSize s = w->widget->size().expandedTo(QSize(1, 1));
+    if (w->overlay.size() != s) {
+        w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
+        w->overlay.fill(Qt::transparent);
+    }
+    return w->overlay;
+}
+
 void PaintCustom(HWnd w, QWidget* widget, QPaintEvent* e) {
     EnsureSurface(w);
     QRegion region = e->region();
@@ -522,6 +531,131 @@ Bridge& TheBridge() {
     return *bridge;
 }
 
+// Qt offers a key press to the focus widget first: the procedures hear it
+// here, once. True when Qt must not see the override.
+bool HandleShortcutOverride(HWnd w, QWidget* source, QKeyEvent* e, bool custom) {
+    if (source != QApplication::focusWidget()) return false;
+    g_pendingKey.reset();
+    bool eat = DispatchKeyPress(w, e);
+    g_pendingKey = PendingKey{source, e->key(), e->modifiers(), eat, false};
+    if (eat) {
+        e->accept();
+        return true;
+    }
+    if (custom) {
+        e->ignore();
+        return true;
+    }
+    return false;
+}
+
+// The key press itself, on the widget that has the focus by now or on its
+// way up through the parents.
+bool HandleKeyPress(HWnd w, QWidget* source, QKeyEvent* e, bool custom) {
+    bool eat;
+    if (g_pendingKey && SamePress(*g_pendingKey, e) && g_pendingKey->delivered && source &&
+        g_pendingKey->target && source->isAncestorOf(g_pendingKey->target)) {
+        // climbing from the widget it was meant for: the procedures had it already
+        if (custom) e->accept();
+        return custom;
+    }
+    if (g_pendingKey && SamePress(*g_pendingKey, e) && !g_pendingKey->delivered) {
+        // When the procedures moved the focus (Tab to the next control, a note
+        // window opened or closed), the press still belonged to the window they
+        // ran for: the widget that has the focus now must not act on it again.
+        eat = g_pendingKey->eat || g_pendingKey->target != source;
+        g_pendingKey->delivered = true;
+        g_pendingKey->target = source;
+    } else {
+        g_pendingKey.reset();
+        eat = DispatchKeyPress(w, e);
+        g_pendingKey = PendingKey{source, e->key(), e->modifiers(), eat, true};
+    }
+    if (eat || custom || !IsLive(w)) {
+        e->accept();
+        return true;
+    }
+    // Outside dialogs a tab stays in the control it was typed into.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        w->control != ControlType::Edit) {
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
+bool HandleKeyRelease(HWnd w, QKeyEvent* e, bool custom) {
+    g_pendingKey.reset();
+    unsigned key = KeyFromQt(e);
+    bool sys = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    bool passed = SendForQt(w, sys ? Msg::SysKeyUp : Msg::KeyUp, key, KeyRepeatOne);
+    return custom || !passed;
+}
+
+// Presses, releases, double clicks and moves, in the window's client
+// coordinates; a move first asks the procedures for the cursor.
+bool HandleMouse(HWnd w, QWidget* source, QMouseEvent* e, bool custom) {
+    QPoint p = e->position().toPoint();
+    if (source && source != w->widget && w->widget && w->widget->isAncestorOf(source))
+        p = source->mapTo(w->widget.data(), p);
+    LParam lp = MakeLParam(p.x(), p.y());
+    std::optional<Msg> msg;
+    if (e->type() == QEvent::MouseMove) {
+        g_cursorWindow = w;
+        SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w),
+                    MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
+        if (!IsLive(w)) return true;
+        msg = Msg::MouseMove;
+    } else {
+        msg = MouseMessage(w, e);
+        if (!msg) return custom;
+    }
+    bool passed = SendForQt(w, *msg, MouseKeysOf(e), lp);
+    return custom || !passed || !IsLive(w);
+}
+
+void HandleFocusIn(HWnd w) {
+    ++g_focusIns;
+    HWnd previous = g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
+    g_lastFocus = w;
+    g_fallbackFocus = w;
+    SendMessage(w, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
+}
+
+void HandleFocusOut(HWnd w) {
+    QWidget* next = QApplication::focusWidget();
+    HWnd to = next ? WindowOf(next) : nullptr;
+    if (to) to = KeyWindow(to);
+    if (to == w) return;
+    SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
+}
+
+void HandleResize(HWnd w, bool custom) {
+    if (custom) {
+        LayoutBars(w);
+        EnsureSurface(w);
+        if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
+            // a new size repaints the whole window
+            w->blitOnly = QRegion();
+            w->pending += w->widget->rect();
+            w->eraseNeeded = true;
+        }
+    }
+    SendSize(w);
+}
+
+// The wheel scrolls a window with a vertical bar by three lines a notch.
+bool HandleWheel(HWnd w, QWheelEvent* e, bool custom) {
+    if (!custom || !w->bars[SbVert].shown) return false;
+    int delta = e->angleDelta().y();
+    if (delta == 0) return true;
+    unsigned code = delta > 0 ? SbLineUp : SbLineDown;
+    for (int i = 0; i < 3 && IsLive(w); ++i)
+        SendMessage(w, Msg::VScroll, MakeWParam(code, 0), 0);
+    if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
+    return true;
+}
+
 bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     switch (e->type()) {
     case QEvent::ShortcutOverride:
@@ -537,121 +671,25 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
     bool custom = w->control == ControlType::None;
     auto* source = qobject_cast<QWidget*>(obj);
     switch (e->type()) {
-    case QEvent::ShortcutOverride: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (source != QApplication::focusWidget()) return false;
-        g_pendingKey.reset();
-        bool eat = DispatchKeyPress(w, ke);
-        g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, false};
-        if (eat) {
-            e->accept();
-            return true;
-        }
-        if (custom) {
-            e->ignore();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        bool eat;
-        if (g_pendingKey && SamePress(*g_pendingKey, ke) && g_pendingKey->delivered && source &&
-            g_pendingKey->target && source->isAncestorOf(g_pendingKey->target)) {
-            // climbing from the widget it was meant for: the procedures had it already
-            if (custom) e->accept();
-            return custom;
-        }
-        if (g_pendingKey && SamePress(*g_pendingKey, ke) && !g_pendingKey->delivered) {
-            // When the procedures moved the focus (Tab to the next control, a note
-            // window opened or closed), the press still belonged to the window they
-            // ran for: the widget that has the focus now must not act on it again.
-            eat = g_pendingKey->eat || g_pendingKey->target != source;
-            g_pendingKey->delivered = true;
-            g_pendingKey->target = source;
-        } else {
-            g_pendingKey.reset();
-            eat = DispatchKeyPress(w, ke);
-            g_pendingKey = PendingKey{source, ke->key(), ke->modifiers(), eat, true};
-        }
-        if (eat || custom || !IsLive(w)) {
-            e->accept();
-            return true;
-        }
-        // Outside dialogs a tab stays in the control it was typed into.
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
-            w->control != ControlType::Edit) {
-            e->accept();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        g_pendingKey.reset();
-        unsigned key = KeyFromQt(ke);
-        bool sys = (ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier);
-        bool passed = SendForQt(w, sys ? Msg::SysKeyUp : Msg::KeyUp, key, KeyRepeatOne);
-        return custom || !passed;
-    }
+    case QEvent::ShortcutOverride:
+        return HandleShortcutOverride(w, source, static_cast<QKeyEvent*>(e), custom);
+    case QEvent::KeyPress:
+        return HandleKeyPress(w, source, static_cast<QKeyEvent*>(e), custom);
+    case QEvent::KeyRelease:
+        return HandleKeyRelease(w, static_cast<QKeyEvent*>(e), custom);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        QPoint p = me->position().toPoint();
-        if (source && source != w->widget && w->widget && w->widget->isAncestorOf(source))
-            p = source->mapTo(w->widget.data(), p);
-        LParam lp = MakeLParam(p.x(), p.y());
-        std::optional<Msg> msg;
-        if (e->type() == QEvent::MouseMove) {
-            g_cursorWindow = w;
-            SendMessage(w, Msg::SetCursor, reinterpret_cast<WParam>(w),
-                        MakeLParam(HtClient, static_cast<int>(Msg::MouseMove)));
-            if (!IsLive(w)) return true;
-            msg = Msg::MouseMove;
-        } else {
-            msg = MouseMessage(w, me);
-            if (!msg) return custom;
-            if (custom && e->type() != QEvent::MouseButtonRelease && w->widget &&
-                w->widget->focusPolicy() != Qt::NoFocus && !w->widget->hasFocus()) {
-                // a click focuses the window it lands in, as the procedures expect
-            }
-        }
-        bool passed = SendForQt(w, *msg, MouseKeysOf(me), lp);
-        return custom || !passed || !IsLive(w);
-    }
-    case QEvent::FocusIn: {
-        ++g_focusIns;
-        HWnd previous =
-            g_lastFocus && IsLive(g_lastFocus) && g_lastFocus != w ? g_lastFocus : nullptr;
-        g_lastFocus = w;
-        g_fallbackFocus = w;
-        SendMessage(w, Msg::SetFocus, reinterpret_cast<WParam>(previous), 0);
+    case QEvent::MouseMove:
+        return HandleMouse(w, source, static_cast<QMouseEvent*>(e), custom);
+    case QEvent::FocusIn:
+        HandleFocusIn(w);
         return false;
-    }
-    case QEvent::FocusOut: {
-        QWidget* next = QApplication::focusWidget();
-        HWnd to = next ? WindowOf(next) : nullptr;
-        if (to) to = KeyWindow(to);
-        if (to == w) return false;
-        SendMessage(w, Msg::KillFocus, reinterpret_cast<WParam>(to), 0);
+    case QEvent::FocusOut:
+        HandleFocusOut(w);
         return false;
-    }
     case QEvent::Resize:
-        if (source == w->widget) {
-            if (custom) {
-                LayoutBars(w);
-                EnsureSurface(w);
-                if (w->cls && (w->cls->style & (CsHRedraw | CsVRedraw))) {
-                    // a new size repaints the whole window
-                    w->blitOnly = QRegion();
-                    w->pending += w->widget->rect();
-                    w->eraseNeeded = true;
-                }
-            }
-            SendSize(w);
-        }
+        if (source == w->widget) HandleResize(w, custom);
         return false;
     case QEvent::Move:
         if (source == OuterWidget(w)) {
@@ -671,24 +709,11 @@ bool HandleEvent(HWnd w, QObject* obj, QEvent* e) {
         // a control: its procedures see the paint; the default one lets Qt paint
         if (!w->overlay.isNull()) w->overlay.fill(Qt::transparent);
         return !SendForQt(w, Msg::Paint, 0, 0);
-    case QEvent::Wheel: {
-        if (!custom || !w->bars[SbVert].shown) return false;
-        int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if (delta == 0) return true;
-        unsigned code = delta > 0 ? SbLineUp : SbLineDown;
-        for (int i = 0; i < 3 && IsLive(w); ++i)
-            SendMessage(w, Msg::VScroll, MakeWParam(code, 0), 0);
-        if (IsLive(w)) SendMessage(w, Msg::VScroll, MakeWParam(SbEndScroll, 0), 0);
-        return true;
-    }
+    case QEvent::Wheel:
+        return HandleWheel(w, static_cast<QWheelEvent*>(e), custom);
     default:
         return false;
     }
-}
-
-std::vector<Window::InFlight*>& FlightStack() {
-    static std::vector<Window::InFlight*> stack;
-    return stack;
 }
 
 } // namespace
@@ -700,13 +725,6 @@ HWnd KeyWindow(HWnd w) {
 }
 
 // --- conversions -----------------------------------------------------------
-
-QString ToQt(std::string_view ansi) {
-    return QString::fromStdString(AnsiToUtf8(ansi));
-}
-std::string FromQt(const QString& text) {
-    return Utf8ToAnsi(text.toStdString());
-}
 
 QString ToQtLines(std::string_view ansi) {
     std::string s;
@@ -786,21 +804,30 @@ HWnd WindowOf(const QWidget* widget) {
     return nullptr;
 }
 
+namespace {
+// A live window of the class, not yet among its parent's children.
+HWnd NewWindow(std::shared_ptr<const WindowClass> cls, HWnd parent, int id, std::uint32_t style) {
+    auto* w = new Window;
+    w->className = cls->name;
+    w->proc = cls->proc;
+    w->cursor = cls->cursor;
+    w->cls = std::move(cls);
+    w->parent = parent;
+    w->id = id;
+    w->style = style;
+    Live().insert(w);
+    return w;
+}
+} // namespace
+
 HWnd AdoptWidget(QWidget* widget, std::string_view className, HWnd parent, int id,
                  std::uint32_t style, ControlType type) {
     std::shared_ptr<const WindowClass> cls = ClassNamed(className);
     if (!cls || !IsLive(parent)) return nullptr;
-    auto* w = new Window;
-    w->className = cls->name;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->parent = parent;
-    w->id = id;
-    w->style = style | WsChild | WsVisible;
+    HWnd w = NewWindow(std::move(cls), parent, id, style | WsChild | WsVisible);
     w->control = type;
     w->widget = widget;
     w->ownsWidget = false;
-    Live().insert(w);
     parent->children.push_back(w);
     AttachWidget(w, widget);
     return w;
@@ -822,16 +849,8 @@ HWnd CreateWindow(std::string_view className, std::string_view windowName, std::
     bool child = style & WsChild;
     if (child && !parent) return nullptr;
 
-    auto* w = new Window;
-    w->className = cls->name;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->parent = parent;
-    w->id = child ? id : 0;
-    w->style = style;
+    HWnd w = NewWindow(cls, parent, child ? id : 0, style);
     w->text = std::string(windowName);
-    w->cursor = cls->cursor;
-    Live().insert(w);
 
     QWidget* parentWidget =
         parent ? (child ? parent->widget.data() : OuterWidget(GetTopLevel(parent))) : nullptr;
@@ -987,9 +1006,7 @@ bool SendForQt(HWnd w, Msg msg, WParam wp, LParam lp, LResult* result) {
     Window::InFlight flight{msg, wp, false};
     auto* saved = w->inFlight;
     w->inFlight = &flight;
-    FlightStack().push_back(&flight);
     LResult r = SendMessage(w, msg, wp, lp);
-    FlightStack().pop_back();
     if (IsLive(w)) w->inFlight = saved;
     if (result) *result = r;
     return flight.passed;
@@ -1172,15 +1189,6 @@ HWnd GetFirstChild(HWnd w) {
     if (!IsLive(w)) return nullptr;
     for (HWnd c : w->children)
         if (c->style & WsChild) return c;
-    return nullptr;
-}
-
-HWnd GetNextSibling(HWnd w) {
-    if (!IsLive(w) || !IsLive(w->parent)) return nullptr;
-    auto& sib = w->parent->children;
-    auto it = std::find(sib.begin(), sib.end(), w);
-    for (++it; it != sib.end(); ++it)
-        if ((*it)->style & WsChild) return *it;
     return nullptr;
 }
 
@@ -1388,16 +1396,6 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase) {
     w->widget->update(r);
 }
 
-void ValidateRect(HWnd w, const Rect* rect) {
-    if (!IsLive(w)) return;
-    if (!rect) {
-        w->pending = QRegion();
-        w->eraseNeeded = false;
-    } else {
-        w->pending -= QRect(rect->left, rect->top, rect->Width(), rect->Height());
-    }
-}
-
 void UpdateWindow(HWnd w) {
     if (!IsLive(w) || !w->widget) return;
     if (w->control != ControlType::None) {
@@ -1467,12 +1465,7 @@ HDC BeginPaint(HWnd w, PaintStruct& ps) {
     ps = PaintStruct{};
     if (!IsLive(w) || !w->widget) return nullptr;
     if (w->control != ControlType::None) {
-        QSize s = w->widget->size().expandedTo(QSize(1, 1));
-        if (w->overlay.size() != s) {
-            w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
-            w->overlay.fill(Qt::transparent);
-        }
-        ps.dc = std::make_unique<DC>(&w->overlay);
+        ps.dc = std::make_unique<DC>(&EnsureOverlay(w));
         ps.hdc = ps.dc.get();
         ps.paint = ClientRectOf(w);
         return ps.hdc;
@@ -1525,12 +1518,7 @@ HDC GetDC(HWnd w) {
     if (!IsLive(w) || !w->widget) return nullptr;
     std::unique_ptr<DC> dc;
     if (w->control != ControlType::None) {
-        QSize s = w->widget->size().expandedTo(QSize(1, 1));
-        if (w->overlay.size() != s) {
-            w->overlay = QImage(s, QImage::Format_ARGB32_Premultiplied);
-            w->overlay.fill(Qt::transparent);
-        }
-        dc = std::make_unique<DC>(&w->overlay);
+        dc = std::make_unique<DC>(&EnsureOverlay(w));
     } else if (w->inPaint) {
         // the surface is being painted already; this drawing is not kept
         ScratchImage() = QImage(w->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);

@@ -107,7 +107,6 @@ HWnd GetParent(HWnd w);
 HWnd GetDlgItem(HWnd parent, int id);
 int GetDlgCtrlID(HWnd w);
 HWnd GetFirstChild(HWnd w);
-HWnd GetNextSibling(HWnd w);
 HWnd GetTopLevel(HWnd w);
 bool IsChild(HWnd parent, HWnd w);     // any depth
 std::vector<HWnd> GetChildren(HWnd w); // direct children in creation order
@@ -151,7 +150,6 @@ Rect ScreenRect();
 // Marks the rectangle (nullptr: the whole client area) for painting; `erase`
 // asks for the background to be erased first.
 void InvalidateRect(HWnd w, const Rect* rect, bool erase);
-void ValidateRect(HWnd w, const Rect* rect);
 // Paints now what is marked.
 void UpdateWindow(HWnd w);
 // Moves the client area's pixels by (dx, dy) within `scroll` (nullptr: the

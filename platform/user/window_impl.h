@@ -1,6 +1,7 @@
 #pragma once
 // Inside the window layer: what a window holds, shared by the files of user/.
 
+#include "platform/gdi/qt_bridge.h"
 #include "platform/user/window.h"
 
 #include <QImage>
@@ -137,9 +138,8 @@ bool TranslateLoopAccelerator(HWnd target, unsigned key, unsigned modifiers);
 // `wp` - 1 bytes when `wp` is not 0; the length stored, 0 without a string.
 LResult ReplyText(std::string text, WParam wp, LParam lp);
 
-// Qt text <-> Windows-1252; multi-line texts turn CR LF into '\n' and back.
-QString ToQt(std::string_view ansi);
-std::string FromQt(const QString& text);
+// Multi-line texts between Qt and Windows-1252 (ToQt, FromQt): CR LF becomes
+// '\n' and back.
 QString ToQtLines(std::string_view ansi);
 std::string FromQtLines(const QString& text);
 

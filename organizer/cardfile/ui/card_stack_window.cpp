@@ -362,9 +362,9 @@ plat::Font CreateCardFont() {
     plat::LogFont f;
     f.height = info->GetDeviceCaps(plat::DeviceCap::LogPixelsY) * 13 / 96;
     f.width = info->GetDeviceCaps(plat::DeviceCap::LogPixelsX) * 5 / 96;
-    f.weight = plat::font_weight::kBold;
-    f.char_set = plat::charset::kAnsi;
-    f.pitch_and_family = plat::pitch_family::kVariablePitch | plat::pitch_family::kSwiss;
+    f.weight = plat::fontweight::kBold;
+    f.charSet = plat::charset::kAnsi;
+    f.pitchAndFamily = plat::pitchfamily::kVariablePitch | plat::pitchfamily::kSwiss;
     f.face = plat::LoadString(kIdsFontHelv, 5);
     if (f.face.empty()) f.face = "Helv";
     return plat::Font::Create(f);
@@ -375,8 +375,8 @@ DisplayMetrics MeasureDisplayMetrics() {
     info->SelectObject(plat::GetStockFont(plat::StockFont::System));
     const plat::TextMetrics tm = info->GetTextMetrics();
     DisplayMetrics m;
-    m.lineHeight = std::max(1, tm.height + tm.external_leading);
-    m.averageChar = std::max(1, tm.ave_char_width);
+    m.lineHeight = std::max(1, tm.height + tm.externalLeading);
+    m.averageChar = std::max(1, tm.aveCharWidth);
     return m;
 }
 
@@ -394,7 +394,7 @@ void AttachCardStack(HWnd main, HWnd cardEdit, CardStore& store, const DisplayMe
     {
         auto info = plat::DC::CreateInformation(nullptr);
         info->SelectObject(s.cardFont);
-        s.charWidth = std::max(1, info->GetTextMetrics().ave_char_width);
+        s.charWidth = std::max(1, info->GetTextMetrics().aveCharWidth);
     }
     if (cardEdit) {
         plat::SendMessage(cardEdit, Msg::EditLimitText, kCardEditLimit);

@@ -154,8 +154,8 @@ void Layout(HWnd w) {
     const plat::TextMetrics tm = dc->GetTextMetrics();
     BarMetrics m;
     m.width = (main ? plat::GetClientRect(main).Width() : plat::GetClientRect(w).Width()) - b.iconWidth - 1;
-    m.averageChar = std::max(1, tm.ave_char_width);
-    m.lineHeight = std::max(1, tm.height + tm.external_leading);
+    m.averageChar = std::max(1, tm.aveCharWidth);
+    m.lineHeight = std::max(1, tm.height + tm.externalLeading);
     m.searchLabelWidth = dc->GetTextExtent(LabelText(kIdsSearchCardLabel)).cx;
     m.dialLabelWidth = dc->GetTextExtent(LabelText(kIdsQuickDialLabel)).cx;
     for (int caption : {kIdsNoteButton, kIdsCardButton}) {

@@ -1,18 +1,19 @@
 #include "organizer/shell/ui/main_window.h"
 
+#include "organizer/base/data_directory.h"
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
 #include "organizer/schedule/schedule_state.h"
+#include "organizer/schedule/ui/year_dialogs.h"
+#include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
-#include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/base/data_directory.h"
 
 #include "organizer/base/messages.h"
 #include "organizer/base/profile_access.h"
@@ -103,6 +104,10 @@ public:
     // once the children are laid out.
     void EnterCardfile() override { ClearQuickIndexList(); }
     void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
+    void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
+    void EnterCalendar(bool dateCarried) override {
+        qln::EnterCalendar(dateCarried ? Cards().carriedDate : std::nullopt);
+    }
 };
 
 void Layout() {
@@ -160,6 +165,7 @@ MenuContext CurrentMenuContext() {
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
     c.musicOn = ReadSettingInt(keys::Music) != 0;
     FillFrontCardMenuContext(c);
+    if (c.view == ViewCalendar) FillCalendarMenuContext(c);
     return c;
 }
 
@@ -338,6 +344,12 @@ void DispatchCommand(unsigned command) {
         ShowHelp(context);
         return;
     }
+    if (view == ViewCalendar &&
+        (command == CmdItemCut || command == CmdItemCopy || command == CmdItemPaste ||
+         command == CmdItemDelete || command == CmdClearBuffer)) {
+        CalendarBufferCommand(command);
+        return;
+    }
     switch (command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
@@ -503,6 +515,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         ui.clientWidth = plat::LowSigned(static_cast<std::uintmax_t>(lp));
         ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
         ui.minimized = wp == plat::SizeMinimized;
+        CalendarMinimized(ui.minimized);
         Layout();
         return 0;
     case Msg::Activate:
@@ -588,6 +601,9 @@ public:
     }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
+    void SaveCurrentDays() override {
+        if (Shell().CurrentView == ViewCalendar) SaveCalendarAndCallDay();
+    }
     bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
     void WriteBackLists() override {
         const SpecialDayLists& lists = ProgramSpecialDayLists();

@@ -10,14 +10,15 @@
 #include "organizer/shell/ui/main_window.h"
 
 #include "organizer/cardfile/cardfile_state.h"
-#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
-#include "organizer/shell/ui/button_bar.h"
+#include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/schedule/ui/year_dialogs.h"
-#include "organizer/views/special_days.h"
-#include "organizer/views/ui/day_select_window.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
+#include "organizer/views/special_days.h"
+#include "organizer/views/ui/calendar_window.h"
+#include "organizer/views/ui/day_select_window.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/process.h"
@@ -84,8 +85,8 @@ bool CreateDisplay(MainWindowState& ui) {
     ui.display.colour = !info->IsMonochrome();
     CreateBrushes(ui.display);
     plat::TextMetrics tm = info->GetTextMetrics();
-    ui.metrics.lineHeight = std::max(tm.height + tm.external_leading, 1);
-    ui.metrics.averageChar = std::max(tm.ave_char_width, 1);
+    ui.metrics.lineHeight = std::max(tm.height + tm.externalLeading, 1);
+    ui.metrics.averageChar = std::max(tm.aveCharWidth, 1);
     ui.metrics.frameWidth = 4;
     ui.metrics.iconStripWidth = 32;
 

@@ -8,7 +8,6 @@ namespace qln {
 #define QLN_PLACEHOLDER_PROC(name) \
     LResult name(HWnd w, Msg msg, WParam wp, LParam lp) { return plat::DefWindowProc(w, msg, wp, lp); }
 
-QLN_PLACEHOLDER_PROC(CALENDARWNDPROC)
 QLN_PLACEHOLDER_PROC(TODOWNDPROC)
 QLN_PLACEHOLDER_PROC(REPORTWNDPROC)
 QLN_PLACEHOLDER_PROC(FONTSAMPLEWNDPROC)

@@ -41,9 +41,9 @@ void Paint(plat::HWnd w) {
     face.face = plat::LoadString(kIdsFontTmsRmn, 32);
     if (face.face.empty()) face.face = "Tms Rmn";
     face.weight = 700;
-    face.quality = plat::font_quality::kProof;
+    face.quality = plat::fontquality::kProof;
     face.height = base.height * 9 / 10;
-    face.width = base.ave_char_width * 85 / 100;
+    face.width = base.aveCharWidth * 85 / 100;
     plat::Font previous = dc->SelectObject(plat::Font::Create(face));
     dc->SetBkMode(plat::BkMode::Transparent);
 

@@ -52,10 +52,10 @@ TEST(Drawing, RectangleFramesWithPenAndFillsWithBrush) {
     QImage img = White();
     {
         plat::DC dc(&img);
-        auto old_brush = dc.SelectObject(plat::Brush::Solid(kBlue));
-        EXPECT_EQ(old_brush, plat::GetStockBrush(plat::StockBrush::White));
-        auto old_pen = dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 2, kRed));
-        EXPECT_EQ(old_pen, plat::GetStockPen(plat::StockPen::Black));
+        auto oldBrush = dc.SelectObject(plat::Brush::Solid(kBlue));
+        EXPECT_EQ(oldBrush, plat::GetStockBrush(plat::StockBrush::White));
+        auto oldPen = dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 2, kRed));
+        EXPECT_EQ(oldPen, plat::GetStockPen(plat::StockPen::Black));
         dc.Rectangle({2, 2, 12, 12});
         // Null pen: the fill is one pixel short on the right and bottom.
         dc.SelectObject(plat::GetStockPen(plat::StockPen::Null));

@@ -10,11 +10,11 @@ namespace {
 using plat::MapMode;
 using plat::Point;
 
-QImage Device(int w, int h, int dpi_x, int dpi_y) {
+QImage Device(int w, int h, int dpiX, int dpiY) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
-    img.setDotsPerMeterX(qRound(dpi_x / 0.0254));
-    img.setDotsPerMeterY(qRound(dpi_y / 0.0254));
+    img.setDotsPerMeterX(qRound(dpiX / 0.0254));
+    img.setDotsPerMeterY(qRound(dpiY / 0.0254));
     return img;
 }
 
@@ -128,9 +128,10 @@ TEST(Mapping, DrawingAndTextInLogicalUnits) {
     EXPECT_EQ(img.pixel(600, 599), qRgb(255, 255, 255));
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(img.pixel(x, 500), x < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << x;
-    int dark_rows = 0;
-    for (int y = 620; y < 640; ++y) dark_rows += img.pixel(100, y) == qRgb(0, 0, 0);
-    EXPECT_EQ(dark_rows, 3);
+    int darkRows = 0;
+    for (int y = 620; y < 640; ++y)
+        darkRows += img.pixel(100, y) == qRgb(0, 0, 0);
+    EXPECT_EQ(darkRows, 3);
 }
 
 TEST(Mapping, MemoryDcTakesTheReferenceResolution) {

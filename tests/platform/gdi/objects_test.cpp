@@ -24,9 +24,9 @@ void Put32(std::string& s, std::int64_t v) {
 
 // A BMP file: rows bottom-up, each padded to 4 bytes.
 std::string Bmp(int w, int h, int bits, const std::vector<std::uint8_t>& palette,
-                const std::vector<std::vector<std::uint8_t>>& rows_top_down) {
+                const std::vector<std::vector<std::uint8_t>>& rowsTopDown) {
     std::string pixels;
-    for (auto it = rows_top_down.rbegin(); it != rows_top_down.rend(); ++it) {
+    for (auto it = rowsTopDown.rbegin(); it != rowsTopDown.rend(); ++it) {
         std::string row(it->begin(), it->end());
         while (row.size() % 4) row += '\0';
         pixels += row;
@@ -65,11 +65,11 @@ TEST(Objects, LogFontRecordBytes) {
     lf.width = 5;
     lf.weight = 700;
     lf.italic = true;
-    lf.strike_out = true;
-    lf.out_precision = 3;
-    lf.clip_precision = 2;
-    lf.quality = plat::font_quality::kProof;
-    lf.pitch_and_family = plat::pitch_family::kVariablePitch | plat::pitch_family::kSwiss;
+    lf.strikeOut = true;
+    lf.outPrecision = 3;
+    lf.clipPrecision = 2;
+    lf.quality = plat::fontquality::kProof;
+    lf.pitchAndFamily = plat::pitchfamily::kVariablePitch | plat::pitchfamily::kSwiss;
     lf.face = "Helv";
     const auto bytes = plat::EncodeLogFont(lf);
     const std::array<std::uint8_t, 22> head = {0xF3, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -210,10 +210,11 @@ TEST(Objects, HatchesShapesAndClipping) {
         dc.FillRect({25, 25, 55, 55}, plat::GetStockBrush(plat::StockBrush::Black));
         dc.RemoveClip();
     }
-    int red_rows = 0;
-    for (int y = 0; y < 20; ++y) red_rows += At(img, 10, y) == Rgb{255, 0, 0};
-    EXPECT_GT(red_rows, 1);
-    EXPECT_LT(red_rows, 20);
+    int redRows = 0;
+    for (int y = 0; y < 20; ++y)
+        redRows += At(img, 10, y) == Rgb{255, 0, 0};
+    EXPECT_GT(redRows, 1);
+    EXPECT_LT(redRows, 20);
     int red = 0, blue = 0;
     for (int x = 0; x < 20; ++x) {
         red += At(img, x, 25) == Rgb{255, 0, 0};

@@ -19,8 +19,8 @@ constexpr Rgb kDarkGray{128, 128, 128};
 class BarWidget : public QWidget {
 public:
     BarWidget() { resize(160, 100); }
-    plat::Rect caption_box{20, 10, 100, 34};
-    plat::Size caption_extent;
+    plat::Rect captionBox{20, 10, 100, 34};
+    plat::Size captionExtent;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -28,7 +28,7 @@ protected:
         dc.FillRect({0, 0, width(), height()}, plat::GetStockBrush(plat::StockBrush::LtGray));
 
         // Raised button: white top and left edges, dark gray bottom and right.
-        const plat::Rect& b = caption_box;
+        const plat::Rect& b = captionBox;
         dc.SelectObject(plat::GetStockPen(plat::StockPen::White));
         dc.MoveTo({b.left, b.bottom - 1});
         dc.LineTo({b.left, b.top});
@@ -46,11 +46,11 @@ protected:
         const plat::Font font = plat::Font::Create(lf);
         dc.SelectObject(font);
         dc.SetBkMode(plat::BkMode::Transparent);
-        plat::Rect text_box = b;
-        dc.DrawText("&Note", text_box,
+        plat::Rect textBox = b;
+        dc.DrawText("&Note", textBox,
                     plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
                         plat::DrawTextFormat::SingleLine);
-        caption_extent = dc.GetTextExtent("Note");
+        captionExtent = dc.GetTextExtent("Note");
 
         // The card: black frame, white inside, its index text in black.
         dc.SelectObject(plat::GetStockPen(plat::StockPen::Black));
@@ -79,7 +79,7 @@ TEST(Paint, CustomClassPaintsTextAndShapes) {
     BarWidget w;
     const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(img.size(), QSize(160, 100));
-    const plat::Rect& b = w.caption_box;
+    const plat::Rect& b = w.captionBox;
 
     EXPECT_EQ(At(img, 2, 2), plat::colors::kLightGray);
     EXPECT_EQ(At(img, 155, 45), plat::colors::kLightGray);
@@ -92,14 +92,14 @@ TEST(Paint, CustomClassPaintsTextAndShapes) {
 
     // The caption: black ink only in the centred cell of "Note", with the
     // underline of the N one pixel below the baseline.
-    const int cell_left = b.left + (b.Width() - w.caption_extent.cx) / 2;
-    const int cell_top = b.top + (b.Height() - w.caption_extent.cy) / 2;
-    const plat::Rect cell{cell_left, cell_top, cell_left + w.caption_extent.cx,
-                          cell_top + w.caption_extent.cy};
+    const int cellLeft = b.left + (b.Width() - w.captionExtent.cx) / 2;
+    const int cellTop = b.top + (b.Height() - w.captionExtent.cy) / 2;
+    const plat::Rect cell{cellLeft, cellTop, cellLeft + w.captionExtent.cx,
+                          cellTop + w.captionExtent.cy};
     const int ink = Count(img, cell.Inflate(0, 2), plat::colors::kBlack);
     EXPECT_GT(ink, 20);
     EXPECT_EQ(Count(img, b, plat::colors::kBlack), ink);
-    EXPECT_EQ(At(img, cell_left + 2, cell_top + 11 + 1), plat::colors::kBlack);  // ascent 11
+    EXPECT_EQ(At(img, cellLeft + 2, cellTop + 11 + 1), plat::colors::kBlack); // ascent 11
 
     // The card: frame, white inside, text ink near its top-left corner.
     EXPECT_EQ(At(img, 10, 70), plat::colors::kBlack);

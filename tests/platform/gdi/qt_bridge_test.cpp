@@ -11,7 +11,7 @@ TEST(QtBridge, ControlFontsAreTheFacesTheDcDrawsWith) {
     plat::LogFont lf;
     lf.face = "Helv";
     lf.height = -13;
-    lf.weight = plat::font_weight::kBold;
+    lf.weight = plat::fontweight::kBold;
     const QFont bold = plat::ToQFont(plat::Font::Create(lf));
     EXPECT_EQ(QFontInfo(bold).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(bold.pixelSize(), 13);
@@ -19,7 +19,7 @@ TEST(QtBridge, ControlFontsAreTheFacesTheDcDrawsWith) {
 
     lf.face = "Tms Rmn";
     lf.height = 16;  // cell height 16: character height 14
-    lf.weight = plat::font_weight::kNormal;
+    lf.weight = plat::fontweight::kNormal;
     const QFont serif = plat::ToQFont(plat::Font::Create(lf));
     EXPECT_EQ(QFontInfo(serif).family(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(serif.pixelSize(), 14);

@@ -17,13 +17,13 @@ using plat::Rgb;
 constexpr Rgb kBlue{0, 0, 255};
 
 plat::Font MakeFont(const char* face, int height, int width = 0, int weight = 400,
-                    std::uint8_t pitch_family = 0) {
+                    std::uint8_t pitchfamily = 0) {
     plat::LogFont lf;
     lf.face = face;
     lf.height = height;
     lf.width = width;
     lf.weight = weight;
-    lf.pitch_and_family = pitch_family;
+    lf.pitchAndFamily = pitchfamily;
     return plat::Font::Create(lf);
 }
 
@@ -82,9 +82,9 @@ TEST(Text, HelvIsLiberationSansWithItsMetrics) {
             EXPECT_EQ(m.height, c.cell) << c.height;
             EXPECT_EQ(m.ascent, c.ascent) << c.height;
             EXPECT_EQ(m.descent, c.descent) << c.height;
-            EXPECT_EQ(m.internal_leading, c.internal) << c.height;
-            EXPECT_EQ(m.external_leading, c.external) << c.height;
-            EXPECT_EQ(m.ave_char_width, c.average) << c.height;
+            EXPECT_EQ(m.internalLeading, c.internal) << c.height;
+            EXPECT_EQ(m.externalLeading, c.external) << c.height;
+            EXPECT_EQ(m.aveCharWidth, c.average) << c.height;
             EXPECT_EQ(dc.GetTextExtent("Hello, World"), (plat::Size{c.extent, c.cell})) << c.height;
             dc.SelectObject(MakeFont("helv", c.height));  // a fresh font, any letter case
         }
@@ -104,10 +104,10 @@ TEST(Text, FacesThroughSubstitutesAndFallbacks) {
     plat::DC dc(&img);
     struct Case {
         const char* face;
-        std::uint8_t pitch_family;
+        std::uint8_t pitchfamily;
         const char* used;
     };
-    using namespace plat::pitch_family;
+    using namespace plat::pitchfamily;
     const Case cases[] = {
         {"Tms Rmn", kVariablePitch | kRoman, "Liberation Serif"},
         {"Courier", kFixedPitch | kModern, "Liberation Mono"},
@@ -117,14 +117,14 @@ TEST(Text, FacesThroughSubstitutesAndFallbacks) {
         {"", 0, "Liberation Sans"},
     };
     for (const Case& c : cases) {
-        dc.SelectObject(MakeFont(c.face, -13, 0, 400, c.pitch_family));
+        dc.SelectObject(MakeFont(c.face, -13, 0, 400, c.pitchfamily));
         EXPECT_EQ(dc.GetTextFace(), c.used) << c.face;
     }
     dc.SelectObject(MakeFont("Courier", -13));
     EXPECT_EQ(dc.GetTextExtent("iiii").cx, dc.GetTextExtent("WWWW").cx);
     const plat::TextMetrics m = dc.GetTextMetrics();
-    EXPECT_EQ(m.ave_char_width, m.max_char_width);
-    EXPECT_EQ(m.pitch_and_family & 1, 0);  // fixed pitch reads as a clear low bit
+    EXPECT_EQ(m.aveCharWidth, m.maxCharWidth);
+    EXPECT_EQ(m.pitchAndFamily & 1, 0); // fixed pitch reads as a clear low bit
 
     dc.SelectObject(plat::GetStockFont(plat::StockFont::System));
     EXPECT_EQ(dc.GetTextMetrics().height, 16);
@@ -146,9 +146,9 @@ TEST(Text, SubstitutesComeFromWinIni) {
 
     // Without the section, an unknown face falls back by its family.
     ASSERT_TRUE(plat::DeleteProfileSection("FontSubstitutes"));
-    dc.SelectObject(MakeFont("Tms Rmn", -13, 0, 400, plat::pitch_family::kRoman));
+    dc.SelectObject(MakeFont("Tms Rmn", -13, 0, 400, plat::pitchfamily::kRoman));
     EXPECT_EQ(dc.GetTextFace(), "Liberation Serif");
-    dc.SelectObject(MakeFont("Helv", -13, 0, 400, plat::pitch_family::kSwiss));
+    dc.SelectObject(MakeFont("Helv", -13, 0, 400, plat::pitchfamily::kSwiss));
     EXPECT_EQ(dc.GetTextFace(), "Liberation Sans");
 }
 
@@ -158,7 +158,7 @@ TEST(Text, WidthNarrowsOrWidensTheFace) {
     dc.SelectObject(MakeFont("Helv", -13));
     const int natural = dc.GetTextExtent("Hello, World").cx;
     dc.SelectObject(MakeFont("Helv", -13, 9));
-    EXPECT_EQ(dc.GetTextMetrics().ave_char_width, 9);
+    EXPECT_EQ(dc.GetTextMetrics().aveCharWidth, 9);
     EXPECT_EQ(dc.GetTextMetrics().height, 15);
     EXPECT_NEAR(dc.GetTextExtent("Hello, World").cx, natural * 9 / 5.74, 3);
 }
@@ -180,19 +180,19 @@ TEST(Text, OpaqueModeFillsTheCellTransparentKeepsTheBackground) {
         const plat::Rect ink = Ink(img);
         ASSERT_FALSE(ink.IsEmpty());
         EXPECT_EQ(ink.Intersect(cell), ink);  // all ink inside the cell
-        int blue_in_cell = 0;
-        int white_in_cell = 0;
+        int blueInCell = 0;
+        int whiteInCell = 0;
         for (int y = cell.top; y < cell.bottom; ++y)
             for (int x = cell.left; x < cell.right; ++x) {
-                blue_in_cell += At(img, x, y) == kBlue;
-                white_in_cell += At(img, x, y) == plat::colors::kWhite;
+                blueInCell += At(img, x, y) == kBlue;
+                whiteInCell += At(img, x, y) == plat::colors::kWhite;
             }
         if (mode == plat::BkMode::Opaque) {
-            EXPECT_EQ(blue_in_cell, 0);
-            EXPECT_GT(white_in_cell, 0);
+            EXPECT_EQ(blueInCell, 0);
+            EXPECT_GT(whiteInCell, 0);
         } else {
-            EXPECT_EQ(white_in_cell, 0);
-            EXPECT_GT(blue_in_cell, 0);
+            EXPECT_EQ(whiteInCell, 0);
+            EXPECT_GT(blueInCell, 0);
         }
         EXPECT_EQ(At(img, cell.right, cell.top), kBlue);
         EXPECT_EQ(At(img, cell.left - 1, cell.top), kBlue);
@@ -230,15 +230,15 @@ TEST(Text, DrawTextAlignsInsideTheRectangle) {
         ASSERT_FALSE(ink.IsEmpty());
         const int slack = 3;  // side bearings
         const int cx = (ink.left + ink.right) / 2;
-        const int expected_x = c.horizontal < 0    ? ink.left - box.left
-                               : c.horizontal == 0 ? cx - (box.left + box.right) / 2
-                                                   : ink.right - box.right;
-        EXPECT_NEAR(expected_x, 0, slack);
-        const int cell_top = c.vertical < 0   ? box.top
-                             : c.vertical == 0 ? box.top + (box.Height() - extent.cy) / 2
-                                               : box.bottom - extent.cy;
-        EXPECT_GE(ink.top, cell_top);
-        EXPECT_LE(ink.bottom, cell_top + extent.cy);
+        const int expectedX = c.horizontal < 0    ? ink.left - box.left
+                              : c.horizontal == 0 ? cx - (box.left + box.right) / 2
+                                                  : ink.right - box.right;
+        EXPECT_NEAR(expectedX, 0, slack);
+        const int cellTop = c.vertical < 0    ? box.top
+                            : c.vertical == 0 ? box.top + (box.Height() - extent.cy) / 2
+                                              : box.bottom - extent.cy;
+        EXPECT_GE(ink.top, cellTop);
+        EXPECT_LE(ink.bottom, cellTop + extent.cy);
     }
 }
 
@@ -280,7 +280,7 @@ TEST(Text, CalcRectWrapsWordsAndMeasures) {
     EXPECT_EQ(r.right, dc.GetTextExtent("A&B").cx);
 
     // Tabs stop every eight average characters.
-    const int stop = 8 * dc.GetTextMetrics().ave_char_width;
+    const int stop = 8 * dc.GetTextMetrics().aveCharWidth;
     r = {};
     dc.DrawText("ab\tc", r, DrawTextFormat::CalcRect | DrawTextFormat::ExpandTabs);
     EXPECT_EQ(r.right, stop + dc.GetTextExtent("c").cx);
@@ -291,7 +291,7 @@ TEST(Text, TabbedTextIsDrawnAtItsStops) {
     QImage img = Filled(300, 30);
     plat::DC dc(&img);
     dc.SelectObject(MakeFont("Helv", -13));
-    const int stop = 8 * dc.GetTextMetrics().ave_char_width;
+    const int stop = 8 * dc.GetTextMetrics().aveCharWidth;
     plat::Rect r{0, 0, 300, 30};
     dc.DrawText("\tI", r, DrawTextFormat::ExpandTabs | DrawTextFormat::SingleLine);
     const plat::Rect ink = Ink(img);
@@ -315,19 +315,19 @@ TEST(Text, ClippingAndPrefixUnderline) {
 
     QImage img = Filled(100, 40);
     int baseline = 0;
-    int width_f = 0;
+    int widthF = 0;
     {
         plat::DC dc(&img);
         dc.SelectObject(MakeFont("Helv", -13));
         plat::Rect r{10, 10, 100, 40};
         dc.DrawText("&File", r, DrawTextFormat::SingleLine);
         baseline = 10 + dc.GetTextMetrics().ascent;
-        width_f = dc.GetTextExtent("F").cx;
+        widthF = dc.GetTextExtent("F").cx;
     }
     // A one-pixel line under the F only, just below the baseline.
-    for (int x = 10; x < 10 + width_f; ++x)
+    for (int x = 10; x < 10 + widthF; ++x)
         EXPECT_EQ(At(img, x, baseline + 1), plat::colors::kBlack) << x;
-    EXPECT_EQ(At(img, 10 + width_f + 2, baseline + 1), plat::colors::kWhite);
+    EXPECT_EQ(At(img, 10 + widthF + 2, baseline + 1), plat::colors::kWhite);
 }
 
 TEST(Text, ExtTextOutFillsAndClipsToItsRectangle) {
@@ -385,7 +385,7 @@ TEST(Text, FacesToChooseFrom) {
         EXPECT_TRUE(f.scalable);
         // 12 points = 240 twips of character height (50 pixels at 300 dpi).
         EXPECT_EQ(f.description.height, -240);
-        EXPECT_NEAR(f.metrics.height - f.metrics.internal_leading, 240, 5);
+        EXPECT_NEAR(f.metrics.height - f.metrics.internalLeading, 240, 5);
         dc.SelectObject(plat::Font::Create(f.description));
         EXPECT_EQ(dc.GetTextFace(), f.description.face);
         EXPECT_EQ(dc.GetTextMetrics().height, f.metrics.height);

@@ -1,0 +1,24 @@
+#pragma once
+// The day page of the calendar and task windows: the page frame, the big day
+// number, the weekday, month and year (with the month and year scroll bars
+// beside them), the special day and the month grid.
+
+#include "organizer/views/calendar_page.h"
+#include "platform/gdi/dc.h"
+#include "platform/user/window.h"
+
+namespace qln {
+
+struct DayPageFonts {
+    plat::Font normal, strike, big, page, grid;
+};
+
+// "Helv" of 13/96 inch (and its struck-out form), 37/96 and 24/96 inch for
+// the day number and the weekday, and the grid's "Tms Rmn" (string 1030) of
+// 13/96 by 5/96 inch, for a display of `dpiY` pixels per inch.
+DayPageFonts CreateDayPageFonts(int dpiY);
+
+void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts,
+                  plat::TimeValue day, plat::HWnd monthBar, plat::HWnd yearBar);
+
+} // namespace qln

@@ -1,0 +1,429 @@
+// The calendar view driven as a user drives it: F4, clicks, drags and typing
+// in its window, F2 to leave it, the year files read back.
+#include "organizer_fixture.h"
+
+#include "common/year_files.h"
+#include "organizer/base/commands.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/entry_list.h"
+#include "organizer/schedule/intl.h"
+#include "organizer/schedule/predefined.h"
+#include "organizer/schedule/schedule_state.h"
+#include "organizer/views/ui/calendar_window.h"
+#include "platform/testing/fake_clock.h"
+#include "tests/support/dos_files.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+using qln::testing::Bytes;
+using qln::testing::ReadBytes;
+
+constexpr int kJune15 = 165; // record of 15 June 2026
+
+class CalendarView : public qln::testing::OrganizerTest {
+protected:
+    void SetUp() override {
+        OrganizerTest::SetUp();
+        clock.Set(qln::MakeTime(126, 5, 15, 6, 10));
+    }
+    void CreateYearFiles(int code = 126) {
+        ASSERT_TRUE(qln::WriteCalendarYearFile(Calendar(code)));
+        ASSERT_TRUE(qln::WriteCallYearFile("C:\\" + qln::YearFileName("", "CALL", code)));
+    }
+    static std::string Calendar(int code) { return "C:\\" + qln::YearFileName("", "QLNCAL", code); }
+    void Enter(int height = 760) {
+        Start();
+        plat::MoveWindow(Main(), 0, 0, 1000, height, true);
+        Press(4);
+        plat::UpdateWindow(Window());
+        ASSERT_EQ(qln::Shell().CurrentView, 400);
+    }
+    plat::HWnd Window() { return qln::MainUi().calendar; }
+    qln::CalendarWindowView View() { return qln::CurrentCalendarView(); }
+    // The middle of a slot's row, in the time or the text column.
+    plat::LParam SlotPoint(int slot, bool timeColumn) {
+        const auto v = View();
+        const auto& g = v.geometry;
+        EXPECT_GE(slot, v.firstSlot);
+        EXPECT_LT(slot, v.firstSlot + g.VisibleSlots());
+        const int x = timeColumn ? g.TimeLeft() + 2 : g.EventTextLeft() + 10;
+        return plat::MakeLParam(x, g.EventTop() + (slot - v.firstSlot) * g.RowPitch() +
+                                       g.RowPitch() / 2);
+    }
+    void Drag(int from, int to) {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, SlotPoint(from, true));
+        for (int s = from; s != to; s += to > from ? 1 : -1)
+            plat::SendMessage(Window(), plat::Msg::MouseMove, plat::MkLButton, SlotPoint(s, true));
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(to, true));
+    }
+    void ClickText(int slot) {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                          SlotPoint(slot, false));
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, SlotPoint(slot, false));
+    }
+    void Type(const char* text) { QTest::keyClicks(plat::WidgetOf(View().editor), text); }
+    void Key(unsigned key) { plat::SendMessage(View().editor, plat::Msg::KeyDown, key); }
+    Bytes Record(int code, int index) {
+        Bytes all = ReadBytes(Calendar(code));
+        if (all.size() < static_cast<std::size_t>(index + 1) * 1500) return {};
+        return Bytes(all.begin() + index * 1500, all.begin() + (index + 1) * 1500);
+    }
+    std::vector<int> Shown() {
+        std::vector<int> ids;
+        for (const auto& b : boxes.Shown())
+            ids.push_back(b.stringId);
+        return ids;
+    }
+
+    void PutRecord(int index, const qln::CalendarDay& day) {
+        auto file = qln::YearFile::Open(Calendar(126), qln::kCalendarDaySize);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(qln::WriteCalendarRecord(*file, index, day));
+    }
+    QImage Grab() { return plat::WidgetOf(Window())->grab().toImage(); }
+    QColor PixelOfSlot(const QImage& image, int slot, int x) {
+        const auto v = View();
+        const int y = v.geometry.EventTop() + (slot - v.firstSlot) * v.geometry.RowPitch() + 2;
+        return image.pixelColor(x, y);
+    }
+
+    plat::testing::FakeClock clock{0};
+};
+
+TEST_F(CalendarView, DraggingOverTheTimeColumnMakesAndShrinksAnEventThatIsSaved) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 12); // 9:00 to 11:00
+    Press(2);
+    Bytes record = Record(126, kJune15);
+    ASSERT_EQ(record.size(), 1500u);
+    EXPECT_EQ(record[1 + 8], 0x03);
+    for (int s = 9; s <= 11; ++s)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0x01) << s;
+    EXPECT_EQ(record[1 + 12], 0x04);
+
+    Press(4);
+    plat::UpdateWindow(Window());
+    Drag(8, 9); // back to 9:30
+    Press(2);
+    record = Record(126, kJune15);
+    EXPECT_EQ(record[1 + 8], 0x01);
+    for (int s = 9; s <= 12; ++s)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(s)], 0) << s;
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, ATitleTypedAtNoonIsInItsRecordAfterF2) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    EXPECT_EQ(View().side, qln::SlotKind::Event);
+    EXPECT_EQ(View().row, 14);
+    Type("Lunch");
+    Press(2);
+    Bytes expected(1500, 0);
+    expected[1 + 14] = 0x01;
+    std::string text = std::string(14, '\x7f') + "Lunch" + std::string(56, '\x7f');
+    std::copy(text.begin(), text.end(), expected.begin() + 150);
+    EXPECT_EQ(Record(126, kJune15), expected);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, MonthAndYearStepsSaveTheOldDayAndStayInTheServedYears) {
+    CreateYearFiles();
+    clock.Set(qln::MakeTime(126, 2, 31, 9, 0));
+    Enter();
+    ClickText(20);
+    Type("Dentist");
+    plat::HWnd month = plat::GetDlgItem(Window(), 460);
+    plat::HWnd year = plat::GetDlgItem(Window(), 459);
+    ASSERT_TRUE(month && year);
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineUp, plat::ToLParam(month));
+    const std::tm shown = qln::LocalTimeOf(qln::Schedule().days.currentDay);
+    EXPECT_EQ(shown.tm_mon, 1);
+    EXPECT_EQ(shown.tm_mday, 28);
+    Bytes march31 = Record(126, 89);
+    ASSERT_FALSE(march31.empty());
+    EXPECT_EQ(march31[1 + 20], 0x01);
+    EXPECT_NE(std::string(march31.begin(), march31.end()).find("Dentist"), std::string::npos);
+    EXPECT_EQ(View().side, qln::SlotKind::Call); // back on call row 0
+    EXPECT_EQ(View().row, 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, StepsPastTheServedYearsChangeNothing) {
+    struct Case {
+        plat::TimeValue now;
+        unsigned code;
+    } cases[] = {{qln::MakeTime(205, 11, 10, 9, 0), plat::SbLineDown},
+                 {qln::MakeTime(71, 0, 10, 9, 0), plat::SbLineUp}};
+    for (const auto& c : cases) {
+        clock.Set(c.now);
+        Enter();
+        for (int bar : {459, 460}) {
+            plat::SendMessage(Window(), plat::Msg::HScroll, c.code,
+                              plat::ToLParam(plat::GetDlgItem(Window(), bar)));
+            EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.currentDay, c.now)) << bar;
+        }
+        EXPECT_TRUE(boxes.Shown().empty());
+        qln::TearDownOrganizer();
+    }
+}
+
+// Without the year files the start is quiet; what is typed is not dropped
+// without a word when the day changes.
+TEST_F(CalendarView, WithoutACalendarFileTypingThenADayChangeSays3109Then838) {
+    Enter();
+    EXPECT_TRUE(boxes.Shown().empty());
+    ClickText(14);
+    Type("Lunch");
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown,
+                      plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+    const auto ids = Shown();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(ids[0], 3109);
+    EXPECT_EQ(ids[1], 838);
+    // Now the list is not editable: a click says so.
+    boxes.Clear();
+    ClickText(14);
+    ASSERT_EQ(Shown(), (std::vector<int>{838}));
+}
+
+TEST_F(CalendarView, TheEditMenuFollowsTheRowEditorsSideAndTheBuffer) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    Type("Lunch");
+    Dispatch(qln::CmdItemCopy);
+    Key(plat::KeyTab);
+    EXPECT_EQ(View().side, qln::SlotKind::Call);
+    qln::PrepareMenuBar();
+    plat::HMenu bar = plat::GetMenu(Main());
+    const std::pair<unsigned, const char*> items[] = {{393, "C&ut call"},
+                                                      {394, "Cop&y call"},
+                                                      {395, "Pa&ste call"},
+                                                      {396, "&Delete call"},
+                                                      {385, "Cl&ear call"}};
+    for (const auto& [command, label] : items) {
+        EXPECT_EQ(plat::GetMenuString(bar, command, plat::MfByCommand), label);
+        const bool grayed =
+            (plat::GetMenuState(bar, command, plat::MfByCommand) & plat::MfGrayed) != 0;
+        EXPECT_EQ(grayed, command != 396) << command;
+    }
+}
+
+TEST_F(CalendarView, RightClickOnAnotherEventsContinuationSlotBeeps) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 12);
+    ClickText(14);
+    Type("Gym");
+    Dispatch(qln::CmdItemCut);
+    EXPECT_EQ(qln::Schedule().days.calendar.day.dayheader[14], 0);
+    const int before = boxes.Beeps();
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(10, false));
+    EXPECT_EQ(boxes.Beeps(), before + 1);
+}
+
+// Event rows: the start slot light cyan, the slots inside light yellow, the
+// alarm bitmap in the first icon column.
+TEST_F(CalendarView, EventRowsShowTheirBackgroundsAndIcons) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    day.dayheader[4] = qln::SlotFlag::EventStart | qln::SlotFlag::Use | qln::SlotFlag::HasAlarm;
+    day.dayheader[5] = qln::SlotFlag::Use;
+    day.dayheader[6] = qln::SlotFlag::EventEnd;
+    PutRecord(kJune15, day);
+    Enter();
+    const auto& g = View().geometry;
+    const QImage image = Grab();
+    EXPECT_EQ(PixelOfSlot(image, 4, g.EventTextRight() - 4), QColor(127, 255, 255));
+    EXPECT_EQ(PixelOfSlot(image, 5, g.EventTextRight() - 4), QColor(255, 255, 192));
+    EXPECT_EQ(PixelOfSlot(image, 6, g.EventTextRight() - 4), QColor(255, 255, 255));
+    int bell = 0;
+    for (int x = g.IconLeft(); x < g.IconLeft() + qln::kIconColumnWidth; ++x)
+        for (int dy = 0; dy < g.RowPitch(); ++dy) {
+            const int y = g.EventTop() + (4 - View().firstSlot) * g.RowPitch() + dy;
+            if (image.pixelColor(x, y) == QColor(255, 200, 0)) ++bell;
+        }
+    EXPECT_GT(bell, 10);
+}
+
+// An event from 10:30 PM whose end mark lies at byte 47, as a recurrence may
+// leave it: shown up to slot 37, deleted whole by Ctrl + double click.
+TEST_F(CalendarView, AnEventWithItsEndMarkPastTheSlotsIsShownAndDeleted) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    day.dayheader[35] = qln::SlotFlag::EventStart | qln::SlotFlag::Use;
+    day.dayheader[36] = qln::SlotFlag::Use;
+    day.dayheader[37] = qln::SlotFlag::Use;
+    day.dayheader[47] = qln::SlotFlag::EventEnd;
+    ASSERT_EQ(qln::ReplaceTitle(day.text, 35, "Late show"), 1);
+    PutRecord(kJune15, day);
+    Enter();
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::MakeWParam(plat::SbThumbPosition, 37),
+                      plat::ToLParam(plat::GetDlgItem(Window(), 1200)));
+    ASSERT_LE(View().firstSlot, 35);
+    ASSERT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
+    const QImage image = Grab();
+    EXPECT_EQ(PixelOfSlot(image, 37, View().geometry.EventTextRight() - 4), QColor(255, 255, 192));
+
+    boxes.Answer({plat::IdYes});
+    plat::SendMessage(Window(), plat::Msg::LButtonDblClk, plat::MkLButton | plat::MkControl,
+                      SlotPoint(35, false));
+    ASSERT_EQ(Shown(), (std::vector<int>{0}));
+    EXPECT_EQ(boxes.Shown()[0].text, "Delete \"Late show\"?");
+    Press(2);
+    Bytes record = Record(126, kJune15);
+    ASSERT_EQ(record.size(), 1500u);
+    for (int b = 0; b < 99; ++b)
+        EXPECT_EQ(record[1 + static_cast<std::size_t>(b)], 0) << b;
+    EXPECT_EQ(std::string(record.begin() + 150, record.begin() + 220), std::string(70, '\x7f'));
+}
+
+// A title that does not fit the day's text area: 1046 with the date, the row
+// kept as it was, the editor keeping the text and staying on its row.
+TEST_F(CalendarView, ATitleThatDoesNotFitShows1046AndTheEditorStays) {
+    CreateYearFiles();
+    qln::CalendarDay day = qln::EmptyCalendarRecord();
+    for (int s = 0; s < 21; ++s)
+        ASSERT_EQ(
+            qln::ReplaceTitle(day.text, static_cast<std::size_t>(s), std::string(60, 'a' + s % 26)),
+            1);
+    PutRecord(kJune15, day);
+    Enter();
+    ClickText(25);
+    Type("A title that will not fit into what is left of the day");
+    Key(plat::KeyDown);
+    ASSERT_EQ(Shown(), (std::vector<int>{1046}));
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Not enough space for " + qln::FormatDateStamp(clock.Get(), qln::LoadIntlSettings()) +
+                  ".");
+    EXPECT_EQ(View().row, 25);
+    EXPECT_EQ(plat::GetWindowText(View().editor),
+              "A title that will not fit into what is left of the day");
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "");
+    // A shorter one goes in, and the move happens.
+    plat::SetWindowText(View().editor, "Short");
+    plat::SendMessage(View().editor, plat::Msg::EditSetModify, 1);
+    Key(plat::KeyDown);
+    EXPECT_EQ(View().row, 26);
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calendar.day.text, 25), "Short");
+}
+
+// The popup on an event row: the event texts, Cut and Copy while the buffer
+// holds no event; then on an empty slot Paste.
+TEST_F(CalendarView, ThePopupCopiesAnEventAndPastesItOnAnotherSlot) {
+    CreateYearFiles();
+    Enter();
+    Drag(8, 10);
+    ClickText(8);
+    Type("Review");
+    std::vector<std::pair<std::string, bool>> seen;
+    auto pick = [&seen](int index) {
+        QTimer::singleShot(0, [&seen, index] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            seen.clear();
+            for (QAction* a : popup->actions())
+                seen.emplace_back(a->text().toStdString(), a->isEnabled());
+            popup->actions()[index]->trigger();
+            popup->close();
+        });
+    };
+    pick(1); // Copy
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(8, false));
+    plat::ProcessPendingMessages();
+    ASSERT_EQ(seen.size(), 5u);
+    const std::vector<std::pair<std::string, bool>> copying = {{"C&ut event", true},
+                                                               {"Co&py event", true},
+                                                               {"&Paste event", false},
+                                                               {"&Delete event", true},
+                                                               {"Clear &buffer", false}};
+    EXPECT_EQ(seen, copying);
+    pick(2); // Paste
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton, SlotPoint(16, false));
+    plat::ProcessPendingMessages();
+    EXPECT_TRUE(seen[2].second);
+    EXPECT_FALSE(seen[0].second);
+    const auto& day = qln::Schedule().days.calendar.day;
+    EXPECT_EQ(day.dayheader[16], qln::SlotFlag::EventStart | qln::SlotFlag::Use);
+    EXPECT_EQ(day.dayheader[17], qln::SlotFlag::Use);
+    EXPECT_EQ(day.dayheader[18], qln::SlotFlag::EventEnd);
+    EXPECT_EQ(qln::EntryTitle(day.text, 16), "Review");
+    EXPECT_EQ(qln::EntryTitle(day.text, 8), "Review");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, AClickInTheMonthGridSavesTheDayAndShowsTheOther) {
+    CreateYearFiles();
+    Enter();
+    ClickText(14);
+    Type("Lunch");
+    // 20 June 2026 is the Saturday of the grid's third week.
+    const auto& g = View().geometry;
+    const int column = g.width / 42 + 1;
+    const int left = g.CallScrollLeft() + qln::kListScrollWidth - 7 * column;
+    const int top = g.fontHeight * 3 / 2 + (g.fontHeight + 2) * 3 + 2;
+    plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(left + 6 * column + column / 2, top));
+    const std::tm shown = qln::LocalTimeOf(qln::Schedule().days.currentDay);
+    EXPECT_EQ(shown.tm_mday, 20);
+    EXPECT_EQ(shown.tm_mon, 5);
+    EXPECT_EQ(Record(126, kJune15)[1 + 14], 0x01);
+}
+
+TEST_F(CalendarView, APredefinedEventGoesIntoTheCurrentRow) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Staff meeting", "Dentist"}));
+    Enter();
+    plat::HWnd list = plat::GetDlgItem(Window(), 463);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 2);
+    ClickText(12);
+    plat::SendMessage(list, plat::Msg::ComboSetCurSel, 1);
+    plat::SendMessage(Window(), plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange),
+                      plat::ToLParam(list));
+    const auto& day = qln::Schedule().days.calendar.day;
+    EXPECT_EQ(qln::EntryTitle(day.text, 12), "Dentist");
+    EXPECT_EQ(day.dayheader[12], qln::SlotFlag::Use);
+}
+
+TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
+    CreateYearFiles();
+    Enter(480); // fewer rows than slots
+    ASSERT_LT(View().geometry.VisibleSlots(), 30);
+    // After F4: call row 0; Up beeps there.
+    EXPECT_EQ(View().side, qln::SlotKind::Call);
+    const int beeps = boxes.Beeps();
+    Key(plat::KeyUp);
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+    // Tab: the first event row shown (6:00 at 6:10), typed text stored on the way.
+    Type("Ann");
+    Key(plat::KeyTab);
+    EXPECT_EQ(View().side, qln::SlotKind::Event);
+    EXPECT_EQ(View().row, View().firstSlot);
+    EXPECT_EQ(View().row, 2);
+    EXPECT_EQ(qln::EntryTitle(qln::Schedule().days.calls.day.text, 0), "Ann");
+    // Page Down: six slots further, the editor keeping its place on the screen.
+    Key(plat::KeyPageDown);
+    EXPECT_EQ(View().firstSlot, 8);
+    EXPECT_EQ(View().row, 8);
+    // Down to the last slot: the list scrolls along; past it, a beep.
+    for (int i = 0; i < 40; ++i)
+        Key(plat::KeyDown);
+    EXPECT_EQ(View().row, 37);
+    EXPECT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
+    EXPECT_GT(boxes.Beeps(), beeps + 1);
+    // Ctrl + E on an event row opens nothing yet and changes nothing.
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace
