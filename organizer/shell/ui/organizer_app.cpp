@@ -27,6 +27,8 @@
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 
+#include <algorithm>
+
 #include <QBitmap>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -123,62 +125,66 @@ bool LoadProgramResources(MainWindowState& ui) {
     return true;
 }
 
-bool RegisterOne(int nameId, MainWindowState& ui) {
-    using namespace plat;
-    const DisplayResources& d = ui.display;
-    const unsigned redraw = CsVRedraw | CsHRedraw;
-    WindowClass cls;
-    cls.name = LoadString(nameId);
-    cls.cursor = LoadCursor(StandardCursor::Arrow);
-    cls.background = QBrush(QColor(192, 192, 192));
-    switch (nameId) {
-    case kIdsProductCaption:
-        cls.proc = CARDFILEWNDPROC;
-        cls.style = redraw | CsDblClks | CsClassDC;
-        cls.background = d.mainBackground;
-        cls.menu = 2;
-        cls.icon = d.icon;
-        break;
-    case kIdsClassPin:
-        cls.proc = PINWNDPROC;
-        cls.style = CsDblClks | CsClassDC;
-        cls.cursor = LoadCursor(StandardCursor::Cross);
-        cls.background = QBrush(Qt::white);
-        break;
-    case kIdsClassCalendar:
-        cls.proc = CALENDARWNDPROC;
-        cls.style = redraw | CsDblClks | CsClassDC;
-        cls.background = d.calendarBackground;
-        break;
-    case kIdsClassIcon:
-        cls.proc = ICONWNDPROC;
-        cls.style = redraw | CsParentDC;
-        cls.cursor = LoadCursor(StandardCursor::Cross);
-        cls.background = QBrush(Qt::white);
-        break;
-    case kIdsClassTodo:
-        cls.proc = TODOWNDPROC;
-        cls.style = redraw | CsDblClks | CsClassDC;
-        cls.background = d.taskBackground;
-        break;
-    case kIdsClassReport:
-        cls.proc = REPORTWNDPROC;
-        cls.style = redraw | CsDblClks | CsClassDC;
-        cls.background = QBrush(Qt::white);
-        break;
-    case kIdsClassDaySelect: return RegisterDaySelectClass();
-    case kIdsClassBar1: cls.proc = BAR1WNDPROC; cls.style = redraw | CsClassDC; break;
-    case kIdsClassFontSample: cls.proc = FONTSAMPLEWNDPROC; cls.style = redraw | CsClassDC; break;
-    case kIdsClassFontSelect: cls.proc = FONTSELECTWNDPROC; cls.style = redraw | CsClassDC; break;
-    case kIdsClassCompletion: return RegisterCompletionClass();
-    case kIdsClassAlarmPaint:
-        cls.proc = ALARMPAINTWNDPROC;
-        cls.style = redraw;
-        cls.background = QBrush(Qt::white);
-        break;
-    default: return false;
+// The window classes the start-up registers, by the string that names each.
+enum class ClassBackground { Gray, White, Main, Calendar, Task };
+
+struct ClassSpec {
+    int nameId;
+    plat::WndProc proc;  // nullptr: the class registers itself (`registerOwn`)
+    unsigned style;
+    ClassBackground background = ClassBackground::Gray;
+    plat::StandardCursor cursor = plat::StandardCursor::Arrow;
+    int menu = 0;
+    bool icon = false;
+    bool (*registerOwn)() = nullptr;
+};
+
+constexpr unsigned kRedraw = plat::CsVRedraw | plat::CsHRedraw;
+const ClassSpec kClassSpecs[] = {
+    {kIdsProductCaption, CARDFILEWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC,
+     ClassBackground::Main, plat::StandardCursor::Arrow, 2, true},
+    {kIdsClassPin, PINWNDPROC, plat::CsDblClks | plat::CsClassDC, ClassBackground::White,
+     plat::StandardCursor::Cross},
+    {kIdsClassCalendar, CALENDARWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC,
+     ClassBackground::Calendar},
+    {kIdsClassIcon, ICONWNDPROC, kRedraw | plat::CsParentDC, ClassBackground::White,
+     plat::StandardCursor::Cross},
+    {kIdsClassTodo, TODOWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC, ClassBackground::Task},
+    {kIdsClassReport, REPORTWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC,
+     ClassBackground::White},
+    {kIdsClassDaySelect, nullptr, 0, {}, {}, 0, false, RegisterDaySelectClass},
+    {kIdsClassBar1, BAR1WNDPROC, kRedraw | plat::CsClassDC},
+    {kIdsClassFontSample, FONTSAMPLEWNDPROC, kRedraw | plat::CsClassDC},
+    {kIdsClassFontSelect, FONTSELECTWNDPROC, kRedraw | plat::CsClassDC},
+    {kIdsClassCompletion, nullptr, 0, {}, {}, 0, false, RegisterCompletionClass},
+    {kIdsClassAlarmPaint, ALARMPAINTWNDPROC, kRedraw, ClassBackground::White},
+};
+
+QBrush BackgroundOf(ClassBackground background, const DisplayResources& d) {
+    switch (background) {
+    case ClassBackground::White: return QBrush(Qt::white);
+    case ClassBackground::Main: return d.mainBackground;
+    case ClassBackground::Calendar: return d.calendarBackground;
+    case ClassBackground::Task: return d.taskBackground;
+    case ClassBackground::Gray: break;
     }
-    return RegisterClass(cls);
+    return QBrush(QColor(192, 192, 192));
+}
+
+bool RegisterOne(int nameId, MainWindowState& ui) {
+    const auto spec = std::find_if(std::begin(kClassSpecs), std::end(kClassSpecs),
+                                   [nameId](const ClassSpec& c) { return c.nameId == nameId; });
+    if (spec == std::end(kClassSpecs)) return false;
+    if (spec->registerOwn) return spec->registerOwn();
+    plat::WindowClass cls;
+    cls.name = plat::LoadString(nameId);
+    cls.proc = spec->proc;
+    cls.style = spec->style;
+    cls.cursor = plat::LoadCursor(spec->cursor);
+    cls.background = BackgroundOf(spec->background, ui.display);
+    cls.menu = spec->menu;
+    if (spec->icon) cls.icon = ui.display.icon;
+    return plat::RegisterClass(cls);
 }
 
 class RealStartup : public StartupHost {
