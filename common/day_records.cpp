@@ -7,8 +7,7 @@
 namespace qln {
 namespace {
 
-template <std::size_t N>
-void FillEmptyEntries(std::array<char, N>& text, int entries) {
+template <std::size_t N> void FillEmptyEntries(std::array<char, N>& text, int entries) {
     text.fill(0);
     std::fill_n(text.begin(), entries, kEntryEnd);
 }
@@ -21,8 +20,7 @@ void PutText(const std::array<char, N>& text, std::span<std::uint8_t> out) {
     if (!std::memchr(text.data(), '\0', N)) out[N - 1] = 0;
 }
 
-template <std::size_t N>
-void GetText(std::span<const std::uint8_t> in, std::array<char, N>& text) {
+template <std::size_t N> void GetText(std::span<const std::uint8_t> in, std::array<char, N>& text) {
     std::memcpy(text.data(), in.data(), N);
 }
 
@@ -36,7 +34,7 @@ void GetBytes(std::span<const std::uint8_t> in, std::array<std::uint8_t, N>& fie
     std::copy_n(in.begin(), N, field.begin());
 }
 
-}  // namespace
+} // namespace
 
 CalendarDay EmptyCalendarRecord() {
     CalendarDay day;
@@ -52,7 +50,7 @@ CallDay EmptyCallRecord() {
 
 unsigned RepairEntryArea(std::span<char> area, int rows) {
     if (area.empty()) return 0;
-    const std::size_t limit = area.size() - 1;  // bytes allowed before the NUL
+    const std::size_t limit = area.size() - 1; // bytes allowed before the NUL
     const auto nul = std::find(area.begin(), area.end(), '\0');
     const std::size_t length = static_cast<std::size_t>(nul - area.begin());
     unsigned repair = nul == area.end() ? TextRepair::Terminated : 0;
@@ -132,4 +130,4 @@ unsigned DecodeCallDay(std::span<const std::uint8_t, kCallDaySize> in, CallDay& 
     return RepairEntryArea(day.text, kCallRows);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -12,8 +12,8 @@ namespace qln {
 
 // Bytes of the day status (first byte of every day record).
 struct DayStatus {
-    static constexpr std::uint8_t InUse = 0x01;     // loaded for editing, not yet written back
-    static constexpr std::uint8_t HasAlarm = 0x08;  // calendar only: some slot has an alarm
+    static constexpr std::uint8_t InUse = 0x01;    // loaded for editing, not yet written back
+    static constexpr std::uint8_t HasAlarm = 0x08; // calendar only: some slot has an alarm
 };
 
 // Slot-flag bits of a calendar day (one byte per half-hour slot).
@@ -52,7 +52,7 @@ inline constexpr std::size_t kLeadTimeOffset = 100;
 inline constexpr std::size_t kLeadTimeSize = 50;
 inline constexpr std::size_t kCalendarTextOffset = 150;
 inline constexpr std::size_t kCalendarTextSize = 1350;
-inline constexpr int kSlotCount = 38;           // slot 0 = 5:00 AM ... slot 37 = 11:30 PM
+inline constexpr int kSlotCount = 38; // slot 0 = 5:00 AM ... slot 37 = 11:30 PM
 inline constexpr int kCalendarEmptyEntries = 70;
 
 // CallDay: status, callheader (49), text (950).
@@ -68,13 +68,13 @@ struct CalendarDay {
     std::uint8_t status = 0;
     std::array<std::uint8_t, kDayHeaderSize> dayheader{};
     std::array<std::uint8_t, kLeadTimeSize> leadtime{};
-    std::array<char, kCalendarTextSize> text{};  // EntryList, NUL-terminated
+    std::array<char, kCalendarTextSize> text{}; // EntryList, NUL-terminated
 };
 
 struct CallDay {
     std::uint8_t status = 0;
     std::array<std::uint8_t, kCallHeaderSize> callheader{};
-    std::array<char, kCallTextSize> text{};  // EntryList, NUL-terminated
+    std::array<char, kCallTextSize> text{}; // EntryList, NUL-terminated
 };
 
 // The records of a newly created day: no flags, 70 (calendar) or 30 (calls)
@@ -84,10 +84,10 @@ CallDay EmptyCallRecord();
 
 // What loading had to mend in a record's text area (bits; 0 = sound).
 struct TextRepair {
-    static constexpr unsigned Terminated = 0x01;  // no NUL inside the area: one was put in
-    static constexpr unsigned Closed = 0x02;      // text after the last entry end: ended as an entry
-    static constexpr unsigned Padded = 0x04;      // fewer entries than rows: empty ones appended
-    static constexpr unsigned Cut = 0x08;         // bytes dropped to make room for the above
+    static constexpr unsigned Terminated = 0x01; // no NUL inside the area: one was put in
+    static constexpr unsigned Closed = 0x02;     // text after the last entry end: ended as an entry
+    static constexpr unsigned Padded = 0x04;     // fewer entries than rows: empty ones appended
+    static constexpr unsigned Cut = 0x08;        // bytes dropped to make room for the above
 };
 
 // Makes `area` a sound entry list of at least `rows` entries that ends with a
@@ -106,4 +106,4 @@ void EncodeCallDay(const CallDay& day, std::span<std::uint8_t, kCallDaySize> out
 unsigned DecodeCalendarDay(std::span<const std::uint8_t, kCalendarDaySize> in, CalendarDay& day);
 unsigned DecodeCallDay(std::span<const std::uint8_t, kCallDaySize> in, CallDay& day);
 
-}  // namespace qln
+} // namespace qln

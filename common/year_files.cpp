@@ -152,4 +152,4 @@ bool WriteCallRecord(YearFile& file, int index, const CallDay& day) {
     return file.WriteRecord(index, record);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -20,8 +20,8 @@ namespace qln {
 
 inline constexpr std::string_view kCalendarPrefix = "QLNCAL";
 inline constexpr std::string_view kCallPrefix = "CALL";
-inline constexpr std::uint64_t kCalendarYearFileSize = kCalendarDaySize * 366;  // 549000
-inline constexpr std::uint64_t kCallYearFileSize = kCallDaySize * 366;          // 366000
+inline constexpr std::uint64_t kCalendarYearFileSize = kCalendarDaySize * 366; // 549000
+inline constexpr std::uint64_t kCallYearFileSize = kCallDaySize * 366;         // 366000
 
 // Told (done, total) before records 0, 72, 144, 216, 288 and 360; total is 366.
 // The organizer's "Creating" dialog and the installer's gauge both listen here.
@@ -112,9 +112,10 @@ private:
 
 // Typed record access: false when the record cannot be read or written; a
 // read record is validated (`repair` receives the TextRepair bits).
-bool ReadCalendarRecord(const YearFile& file, int index, CalendarDay& day, unsigned* repair = nullptr);
+bool ReadCalendarRecord(const YearFile& file, int index, CalendarDay& day,
+                        unsigned* repair = nullptr);
 bool WriteCalendarRecord(YearFile& file, int index, const CalendarDay& day);
 bool ReadCallRecord(const YearFile& file, int index, CallDay& day, unsigned* repair = nullptr);
 bool WriteCallRecord(YearFile& file, int index, const CallDay& day);
 
-}  // namespace qln
+} // namespace qln

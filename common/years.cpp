@@ -28,4 +28,4 @@ std::string YearFileName(std::string_view directory, std::string_view prefix, in
     return name;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -12,9 +12,15 @@ inline constexpr int kFirstYear = 1971;
 inline constexpr int kLastYear = 2105;
 inline constexpr int kDaysPerYearFile = 366;
 
-inline constexpr int YearCodeOf(int year) { return year - 1900; }
-inline constexpr int YearOfCode(int yearCode) { return yearCode + 1900; }
-inline constexpr bool IsServedYear(int year) { return year >= kFirstYear && year <= kLastYear; }
+inline constexpr int YearCodeOf(int year) {
+    return year - 1900;
+}
+inline constexpr int YearOfCode(int yearCode) {
+    return yearCode + 1900;
+}
+inline constexpr bool IsServedYear(int year) {
+    return year >= kFirstYear && year <= kLastYear;
+}
 
 // The full Gregorian rule.
 inline constexpr bool IsLeapYear(int year) {
@@ -30,4 +36,4 @@ int DayIndexOf(int yearCode, int mon, int day);
 // directory (ending in a backslash, or empty) + prefix + year code + ".QLN".
 std::string YearFileName(std::string_view directory, std::string_view prefix, int yearCode);
 
-}  // namespace qln
+} // namespace qln

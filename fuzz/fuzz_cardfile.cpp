@@ -39,7 +39,7 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
     std::fclose(f);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qln::MemorySource source(std::span(data, size));

@@ -11,8 +11,7 @@
 
 namespace {
 
-template <std::size_t N>
-void CheckArea(const std::array<char, N>& text, int rows) {
+template <std::size_t N> void CheckArea(const std::array<char, N>& text, int rows) {
     const char* nul = static_cast<const char*>(std::memchr(text.data(), 0, N));
     if (!nul) std::abort();
     if (std::count(text.data(), nul, qln::kEntryEnd) < rows) std::abort();
@@ -32,12 +31,11 @@ void Check(const std::uint8_t* data, std::size_t size, int rows, Decode decode, 
     if (std::memcmp(back.text.data(), day.text.data(), day.text.size()) != 0) std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Check<qln::kCalendarDaySize, qln::CalendarDay>(
-        data, size, qln::kSlotCount,
-        [](auto& r, auto& d) { return qln::DecodeCalendarDay(r, d); },
+        data, size, qln::kSlotCount, [](auto& r, auto& d) { return qln::DecodeCalendarDay(r, d); },
         [](const auto& d, auto& r) { qln::EncodeCalendarDay(d, r); });
     Check<qln::kCallDaySize, qln::CallDay>(
         data, size, qln::kCallRows, [](auto& r, auto& d) { return qln::DecodeCallDay(r, d); },

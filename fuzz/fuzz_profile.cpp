@@ -13,7 +13,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(plat::ProfileText(out).Bytes() == out);
 
     for (const auto& section : text.Sections()) {
-        for (const auto& key : text.Keys(section)) Check(text.Find(section, key).has_value());
+        for (const auto& key : text.Keys(section))
+            Check(text.Find(section, key).has_value());
     }
     std::string section = text.Sections().empty() ? "Quillon" : text.Sections().front();
     if (text.Set(section, "DATA", "C:\\QUILLON\\DATA\\")) {

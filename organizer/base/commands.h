@@ -4,12 +4,11 @@
 
 #include "organizer/base/shell_state.h"
 
-
 namespace qln {
 
 // A view's command has the view's number (shell_state.h).
 enum Command : unsigned {
-    CmdRecentFirst = 0,  // 0-3: the recent cardfiles of the File menu
+    CmdRecentFirst = 0, // 0-3: the recent cardfiles of the File menu
     CmdRecentLast = 3,
     CmdRun = 97,
     CmdUntagAll = 98,
@@ -33,7 +32,7 @@ enum Command : unsigned {
     CmdExtractOnNote = 160,
     CmdStringSearch = 161,
     CmdExtractOnCard = 162,
-    CmdSearchNext = 163,  // sent by the find-next box
+    CmdSearchNext = 163, // sent by the find-next box
     CmdExtractOnIndex = 164,
     CmdDial = 181,
     CmdViewReport = ViewReport,
@@ -44,7 +43,7 @@ enum Command : unsigned {
     CmdDefineCardfile = 206,
     CmdSearchOnCard = 315,
     CmdSearchOnNote = 317,
-    CmdSearchContinue = 318,  // sent by the searches themselves
+    CmdSearchContinue = 318, // sent by the searches themselves
     CmdCreateCalendar = 320,
     CmdViewWeekEvents = ViewWeekEvents,
     CmdViewMonth = ViewMonth,
@@ -104,12 +103,12 @@ enum Command : unsigned {
     CmdAdjustColumnWidth = 398,
     CmdFixedColumnWidth = 399,
     CmdViewCalendar = ViewCalendar,
-    CmdRemoveNoteHighlight = 413,  // sent by the searches themselves
+    CmdRemoveNoteHighlight = 413, // sent by the searches themselves
     CmdImportFromClipboard = 415,
     CmdExportToClipboard = 416,
     CmdTagOne = 417,
     CmdExit = 999,
-    CmdControlPanel = 1111,  // system menu
+    CmdControlPanel = 1111, // system menu
     CmdHelpIndex = 1200,
     CmdHelpCardfile = 1204,
     CmdHelpCalendar = 1206,
@@ -123,7 +122,7 @@ enum Command : unsigned {
     CmdGlobalReport = 1504,
     CmdHistoryReport = 1505,
     CmdHolidayMusic = 1506,
-    CmdAbout = 8887,  // Help menu and system menu
+    CmdAbout = 8887, // Help menu and system menu
 };
 
-}  // namespace qln
+} // namespace qln

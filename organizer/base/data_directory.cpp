@@ -9,9 +9,11 @@ std::string& Directory() {
     static std::string directory;
     return directory;
 }
-}  // namespace
+} // namespace
 
-const std::string& DataDirectory() { return Directory(); }
+const std::string& DataDirectory() {
+    return Directory();
+}
 
 void SetDataDirectory(std::string_view directory) {
     Directory().assign(directory);
@@ -21,9 +23,13 @@ void SetDataDirectory(std::string_view directory) {
         Directory() += '\\';
 }
 
-std::string DataPath(std::string_view name) { return DataDirectory() + std::string(name); }
+std::string DataPath(std::string_view name) {
+    return DataDirectory() + std::string(name);
+}
 
-std::string DataPath(int nameId) { return DataPath(plat::LoadString(nameId, 13)); }
+std::string DataPath(int nameId) {
+    return DataPath(plat::LoadString(nameId, 13));
+}
 
 void ReadDataDirectory(const AskDataDirectory& ask) {
     std::string directory = ReadSetting(keys::Data);
@@ -36,4 +42,4 @@ void ReadDataDirectory(const AskDataDirectory& ask) {
     SetDataDirectory(directory);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -28,4 +28,4 @@ using AskDataDirectory = std::function<std::optional<std::string>()>;
 // and writes back a non-empty answer.
 void ReadDataDirectory(const AskDataDirectory& ask);
 
-}  // namespace qln
+} // namespace qln

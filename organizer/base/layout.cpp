@@ -52,4 +52,4 @@ int IndexListFirstVisible(int frontCard, int cardCount, int rows) {
     return std::max(first, 0);
 }
 
-}  // namespace qln
+} // namespace qln

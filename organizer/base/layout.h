@@ -19,9 +19,9 @@ struct Rect {
 };
 
 struct DisplayMetrics {
-    int lineHeight = 16;    // height plus external leading of the system font
-    int averageChar = 8;    // average character width of the system font
-    int frameWidth = 4;     // width of a thick window frame
+    int lineHeight = 16; // height plus external leading of the system font
+    int averageChar = 8; // average character width of the system font
+    int frameWidth = 4;  // width of a thick window frame
     int iconStripWidth = 32;
 };
 
@@ -45,7 +45,7 @@ CardSize BoundCardSize(CardSize card, int clientWidth, int clientHeight, const D
 struct MainLayout {
     int barHeight = 0;
     Rect iconStrip;
-    Rect viewWindow;    // calendar and task
+    Rect viewWindow; // calendar and task
     Rect reportWindow;
     Rect buttonBar;
     int cardLeft = 0, cardTop = 0;
@@ -54,8 +54,7 @@ struct MainLayout {
     int cardTextWidth = 0, cardTextHeight = 0;
 };
 
-MainLayout ComputeLayout(int clientWidth, int clientHeight, CardSize card,
-                         const DisplayMetrics& m);
+MainLayout ComputeLayout(int clientWidth, int clientHeight, CardSize card, const DisplayMetrics& m);
 
 // The rows of the index list a client height holds (at least 1).
 int IndexListRows(int clientHeight, const DisplayMetrics& m);
@@ -64,4 +63,4 @@ int IndexListRows(int clientHeight, const DisplayMetrics& m);
 // `frontCard` at the front.
 int IndexListFirstVisible(int frontCard, int cardCount, int rows);
 
-}  // namespace qln
+} // namespace qln

@@ -12,16 +12,16 @@ struct MenuContext {
     int view = 141;
     bool printingAvailable = false;
     // cardfile
-    bool fileNamed = false;         // CardfilePath is not empty
-    bool cardfileOpen = false;      // a cardfile was opened or saved in this run
-    bool storeChanged = false;      // dirty store, changed front card or modified CardEdit
+    bool fileNamed = false;    // CardfilePath is not empty
+    bool cardfileOpen = false; // a cardfile was opened or saved in this run
+    bool storeChanged = false; // dirty store, changed front card or modified CardEdit
     bool cardfileDirty = false;
     int cardCount = 1;
     bool frontCardTagged = false;
     bool cardBufferHasCard = false;
     // editing
     bool clipboardHasText = false;
-    bool focusEditHasSelection = false;  // the focused edit (or the open note) has a selection
+    bool focusEditHasSelection = false; // the focused edit (or the open note) has a selection
     // task and calendar views
     bool taskBufferHasTask = false;
     SlotKind selectedKind = SlotKind::Event;
@@ -34,4 +34,4 @@ struct MenuContext {
     bool musicOn = true;
 };
 
-}  // namespace qln
+} // namespace qln

@@ -21,7 +21,7 @@ int Show(plat::HWnd owner, int id, std::string text, std::string caption, unsign
     request.stringId = id;
     return plat::MessageBox(request);
 }
-}  // namespace
+} // namespace
 
 std::string SubstituteFirst(std::string_view text, std::string_view substitution) {
     auto at = text.find("%%");
@@ -38,12 +38,14 @@ int ShowMessage(int id, std::string_view text, unsigned style) {
                 style);
 }
 
-int ShowWarning(int id) { return ShowMessage(id, {}, plat::MbOk | plat::MbIconWarning); }
+int ShowWarning(int id) {
+    return ShowMessage(id, {}, plat::MbOk | plat::MbIconWarning);
+}
 
 std::string SubstituteList(std::string_view text, std::string_view list) {
     std::string out;
     std::size_t i = 0;
-    std::size_t item = 0;  // where the next item of the list starts
+    std::size_t item = 0; // where the next item of the list starts
     while (i < text.size()) {
         if (item < list.size() && text.compare(i, 2, "%%") == 0) {
             std::size_t end = list.find('\t', item);
@@ -73,6 +75,8 @@ int ShowReportMessage(plat::HWnd owner, int id, unsigned style) {
                 style);
 }
 
-int ShowReportWarning(int id) { return ShowReportMessage(nullptr, id, plat::MbOk | plat::MbIconWarning); }
+int ShowReportWarning(int id) {
+    return ShowReportMessage(nullptr, id, plat::MbOk | plat::MbIconWarning);
+}
 
-}  // namespace qln
+} // namespace qln

@@ -35,4 +35,4 @@ int ShowReportMessage(plat::HWnd owner, int id, unsigned style);
 // The report warning form: the focus window as owner, a warning icon.
 int ShowReportWarning(int id);
 
-}  // namespace qln
+} // namespace qln

@@ -28,4 +28,4 @@ bool WriteWinIni(std::string_view section, std::string_view key, std::string_vie
     return plat::WriteProfileString(section, key, value);
 }
 
-}  // namespace qln::profile
+} // namespace qln::profile

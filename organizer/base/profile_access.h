@@ -22,4 +22,4 @@ std::string ReadWinIni(std::string_view section, std::string_view key, std::stri
                        std::size_t size);
 bool WriteWinIni(std::string_view section, std::string_view key, std::string_view value);
 
-}  // namespace qln::profile
+} // namespace qln::profile

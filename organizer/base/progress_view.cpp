@@ -6,7 +6,8 @@
 namespace qln {
 
 std::string CompletionText(int done, int total) {
-    return std::to_string(total > 0 ? done * 100 / total : 0) + plat::LoadString(kIdsPercentCompleted);
+    return std::to_string(total > 0 ? done * 100 / total : 0) +
+           plat::LoadString(kIdsPercentCompleted);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -22,4 +22,4 @@ public:
 // "NN% Completed" for `done` records of `total`.
 std::string CompletionText(int done, int total);
 
-}  // namespace qln
+} // namespace qln

@@ -21,13 +21,13 @@ bool WriteSetting(int keyId, std::string_view value);
 
 // A key of the settings file with its default.
 struct SettingKey {
-    int keyId;              // string-table number of the key name, 0 when named below
-    std::string_view name;  // the key's name when it has no string
+    int keyId;             // string-table number of the key name, 0 when named below
+    std::string_view name; // the key's name when it has no string
     bool isInteger;
     int integerDefault;
-    std::string_view textDefault;  // used when textDefaultId is 0
-    int textDefaultId;             // string-table number of the default text
-    std::size_t size;              // buffer size of a text read
+    std::string_view textDefault; // used when textDefaultId is 0
+    int textDefaultId;            // string-table number of the default text
+    std::size_t size;             // buffer size of a text read
 };
 
 namespace keys {
@@ -50,7 +50,7 @@ inline constexpr SettingKey International{1368, {}, true, 0, {}, 0, 0};
 inline constexpr SettingKey HangupPrefix{1369, {}, false, 0, "+++", 0, 256};
 inline constexpr SettingKey HangupSuffix{1370, {}, false, 0, "ATH", 0, 256};
 inline constexpr SettingKey Music{2000, {}, true, 1, {}, 0, 0};
-}  // namespace keys
+} // namespace keys
 
 // The key's name as the settings file holds it.
 std::string KeyName(const SettingKey& key);
@@ -61,4 +61,4 @@ int ReadSettingInt(const SettingKey& key);
 bool WriteSetting(const SettingKey& key, std::string_view value);
 bool WriteSettingInt(const SettingKey& key, int value);
 
-}  // namespace qln
+} // namespace qln

@@ -10,7 +10,6 @@ ShellState& Shell() {
     return state;
 }
 
-
 std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view reportPath) {
     std::string caption = plat::LoadString(kIdsProductCaption, 13) + " - ";
     auto orUntitled = [](std::string_view path) {
@@ -18,13 +17,17 @@ std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view 
     };
     switch (view) {
     case ViewCardfile:
-    case ViewIndexList: return caption + orUntitled(cardfilePath);
-    case ViewCalendar: return caption + plat::LoadString(kIdsCaptionCalendar);
-    case ViewTask: return caption + plat::LoadString(kIdsCaptionTask);
-    case ViewReport: return caption + orUntitled(reportPath);
+    case ViewIndexList:
+        return caption + orUntitled(cardfilePath);
+    case ViewCalendar:
+        return caption + plat::LoadString(kIdsCaptionCalendar);
+    case ViewTask:
+        return caption + plat::LoadString(kIdsCaptionTask);
+    case ViewReport:
+        return caption + orUntitled(reportPath);
     default:
         return caption + plat::LoadString(kIdsCaptionGlance);
     }
 }
 
-}  // namespace qln
+} // namespace qln

@@ -26,7 +26,7 @@ enum View : int {
 struct ShellState {
     plat::HWnd MainWindow = nullptr;
     int CurrentView = ViewCardfile;
-    int PreviousView = ViewNone;  // 400, 145 or 200 while the index list or a glance view shows
+    int PreviousView = ViewNone; // 400, 145 or 200 while the index list or a glance view shows
 };
 
 ShellState& Shell();
@@ -34,4 +34,4 @@ ShellState& Shell();
 // The main window's caption for a view: "Quillon - " + what the view shows.
 std::string CaptionOf(int view, std::string_view cardfilePath, std::string_view reportPath);
 
-}  // namespace qln
+} // namespace qln

@@ -17,7 +17,9 @@ std::string_view Z(std::string_view s) {
     return nul == std::string_view::npos ? s : s.substr(0, nul);
 }
 
-unsigned char U(char c) { return static_cast<unsigned char>(UpperChar(c)); }
+unsigned char U(char c) {
+    return static_cast<unsigned char>(UpperChar(c));
+}
 
 bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
     if (text.size() - at < pattern.size()) return false;
@@ -45,25 +47,33 @@ const CaseVariants& VariantsOf(unsigned char upper) {
     return table[upper];
 }
 
-bool IsListSeparator(char c) { return c == ',' || c == ' '; }
+bool IsListSeparator(char c) {
+    return c == ',' || c == ' ';
+}
 
 // Calls f for every word of a comma- or blank-separated list until f says stop.
 template <class F> void ForEachWord(std::string_view list, F f) {
     list = Z(list);
     std::size_t i = 0;
     while (i < list.size()) {
-        while (i < list.size() && IsListSeparator(list[i])) ++i;
+        while (i < list.size() && IsListSeparator(list[i]))
+            ++i;
         std::size_t start = i;
-        while (i < list.size() && !IsListSeparator(list[i])) ++i;
+        while (i < list.size() && !IsListSeparator(list[i]))
+            ++i;
         if (i > start && !f(list.substr(start, i - start))) return;
     }
 }
 
-}  // namespace
+} // namespace
 
-char UpperChar(char c) { return plat::AnsiUpper(c); }
+char UpperChar(char c) {
+    return plat::AnsiUpper(c);
+}
 
-std::string UpperText(std::string_view text) { return plat::AnsiUpper(Z(text)); }
+std::string UpperText(std::string_view text) {
+    return plat::AnsiUpper(Z(text));
+}
 
 std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_view pattern,
                                           long limit) {
@@ -81,7 +91,8 @@ std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_vie
     const unsigned char* variants = firstVariants.bytes;
     const std::size_t variantCount = firstVariants.count;
     std::size_t next[4];
-    for (std::size_t v = 0; v < variantCount; ++v) next[v] = std::string_view::npos;
+    for (std::size_t v = 0; v < variantCount; ++v)
+        next[v] = std::string_view::npos;
 
     const char* base = text.data();
     std::size_t from = 0;
@@ -89,7 +100,8 @@ std::optional<std::size_t> FindTextNoCase(std::string_view text, std::string_vie
         std::size_t candidate = std::string_view::npos;
         for (std::size_t v = 0; v < variantCount; ++v) {
             if (next[v] == std::string_view::npos || next[v] < from) {
-                auto* hit = static_cast<const char*>(std::memchr(base + from, variants[v], starts - from));
+                auto* hit =
+                    static_cast<const char*>(std::memchr(base + from, variants[v], starts - from));
                 next[v] = hit ? static_cast<std::size_t>(hit - base) : starts;
             }
             candidate = std::min(candidate, next[v]);
@@ -126,7 +138,7 @@ template <class Map> int CompareWith(std::string_view a, std::string_view b, std
     }
     return 0;
 }
-}  // namespace
+} // namespace
 
 int CompareNoCaseN(std::string_view a, std::string_view b, std::size_t n) {
     return CompareWith(a, b, n, [](char c) { return U(c); });
@@ -140,7 +152,8 @@ Cut CopyUntil(std::string_view source, char delimiter, std::size_t max) {
     source = Z(source);
     Cut cut;
     std::size_t i = 0;
-    while (i < source.size() && source[i] != delimiter && i < max) ++i;
+    while (i < source.size() && source[i] != delimiter && i < max)
+        ++i;
     cut.text.assign(source.substr(0, i));
     if (i < source.size() && source[i] == delimiter) ++i;
     cut.next = i;
@@ -163,9 +176,11 @@ Cut NextToken(std::string_view source, std::string_view delimiters, std::size_t 
     auto isDelimiter = [&](char c) { return delimiters.find(c) != std::string_view::npos; };
     Cut cut;
     std::size_t i = 0;
-    while (i < source.size() && !isDelimiter(source[i]) && i < max) ++i;
+    while (i < source.size() && !isDelimiter(source[i]) && i < max)
+        ++i;
     cut.text.assign(source.substr(0, i));
-    while (i < source.size() && isDelimiter(source[i])) ++i;
+    while (i < source.size() && isDelimiter(source[i]))
+        ++i;
     cut.next = i;
     return cut;
 }
@@ -245,7 +260,8 @@ std::string WordAround(std::string_view text, std::size_t position, char startDe
                        char endDelimiter) {
     text = Z(text);
     std::size_t p = position < text.size() ? position : text.size();
-    while (p > 0 && text[p - 1] != startDelimiter) --p;
+    while (p > 0 && text[p - 1] != startDelimiter)
+        --p;
     std::string_view rest = text.substr(p);
     return std::string(rest.substr(0, rest.find(endDelimiter)));
 }
@@ -269,4 +285,4 @@ std::string WeekdayName(int i) {
     return plat::LoadString(kIdsWeekdayFirst + i % 7, 10);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -92,4 +92,4 @@ bool IsValidFileName(std::string_view text);
 std::string MonthName(int i);
 std::string WeekdayName(int i);
 
-}  // namespace qln
+} // namespace qln

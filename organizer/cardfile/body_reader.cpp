@@ -8,7 +8,7 @@ namespace {
 // 16-bit lengths can describe, so that one record lies within one window.
 constexpr std::size_t kWindowSize = 1 << 20;
 static_assert(kWindowSize >= 4 + 2 * std::size_t{0xFFFF});
-}  // namespace
+} // namespace
 
 CardBodyReader::CardBodyReader(const CardStore& store) {
     cardfile_.record = &store.cardfileRecord;
@@ -36,7 +36,8 @@ const std::uint8_t* CardBodyReader::Source::Bytes(std::uint64_t offset, std::siz
 }
 
 // Only the parts of a record within the limits need be there, as for ReadBody.
-bool CardBodyReader::View(const CardHeader& header, std::string_view* text, std::string_view* note) {
+bool CardBodyReader::View(const CardHeader& header, std::string_view* text,
+                          std::string_view* note) {
     if (text) *text = {};
     if (note) *note = {};
     if (header.flags & kCardNoBody) return true;
@@ -70,4 +71,4 @@ bool CardBodyReader::Read(const CardHeader& header, std::string* text, std::stri
     return ok;
 }
 
-}  // namespace qln
+} // namespace qln

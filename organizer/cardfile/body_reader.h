@@ -44,4 +44,4 @@ private:
     Source scratch_;
 };
 
-}  // namespace qln
+} // namespace qln

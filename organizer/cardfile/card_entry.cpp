@@ -1,6 +1,5 @@
 #include "organizer/cardfile/card_entry.h"
 
-
 #include <algorithm>
 
 namespace qln {
@@ -9,7 +8,8 @@ std::optional<std::vector<EntryField>> EntryFieldsOf(std::string_view format) {
     // Only text before a ':' is a label; what follows the last one is not.
     std::vector<EntryField> fields;
     std::size_t at = 0;
-    for (std::size_t colon; (colon = format.find(':', at)) != std::string_view::npos; at = colon + 1) {
+    for (std::size_t colon; (colon = format.find(':', at)) != std::string_view::npos;
+         at = colon + 1) {
         std::string_view label = format.substr(at, colon - at);
         label.remove_prefix(std::min(label.find_first_not_of("\r\n "), label.size()));
         if (label.empty()) continue;
@@ -24,20 +24,24 @@ std::string CleanEntryValue(std::string_view typed) {
     for (char& c : value)
         if (c == ':' || c == '\t') c = ' ';
     std::size_t from = 0;
-    while (value.compare(from, 2, "**") == 0) from += 2;
+    while (value.compare(from, 2, "**") == 0)
+        from += 2;
     value.erase(0, from);
     return value;
 }
 
 namespace {
 // The field lines alone, each label with one blank and its value.
-std::string FieldLine(const EntryField& field) { return field.label + ' ' + field.value + "\r\n"; }
-}  // namespace
+std::string FieldLine(const EntryField& field) {
+    return field.label + ' ' + field.value + "\r\n";
+}
+} // namespace
 
 std::string EntryIndexText(const std::vector<EntryField>& fields, std::string_view definition) {
     if (definition.empty()) return {};
     std::string lines;
-    for (const auto& f : fields) lines += FieldLine(f);
+    for (const auto& f : fields)
+        lines += FieldLine(f);
     return ComputeIndexText(lines, definition, false);
 }
 
@@ -60,7 +64,7 @@ bool OnlyAnEmptyCard(const CardStore& store) {
     return store.headers.size() == 1 && (store.headers[0].flags & kCardNoBody) &&
            store.headers[0].IndexText().empty() && !store.cardfileOpen;
 }
-}  // namespace
+} // namespace
 
 bool AddEntryCard(CardStore& store, const CardIndexList& index,
                   const std::vector<EntryField>& fields, std::string* cardText) {
@@ -70,7 +74,8 @@ bool AddEntryCard(CardStore& store, const CardIndexList& index,
     const bool wasDirty = store.cardfileDirty;
     const int frontBefore = store.frontCard;
 
-    const std::string indexText = EntryIndexText(fields, IndexDefinitionOf(index, store.indexEntry));
+    const std::string indexText =
+        EntryIndexText(fields, IndexDefinitionOf(index, store.indexEntry));
     store.current = CardHeader{};
     store.current.SetIndexText(indexText);
     int slot = 0;
@@ -106,4 +111,4 @@ bool AddEntryCard(CardStore& store, const CardIndexList& index,
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -14,15 +14,15 @@
 
 namespace qln {
 
-inline constexpr std::size_t kEntryLabelMax = 49;     // label characters, its colon not counted
-inline constexpr std::size_t kEntryValueMax = 99;     // characters of a stored value
-inline constexpr std::size_t kEntryValueTyped = 98;   // characters an entry box takes
-inline constexpr std::size_t kEntryCardTextMax = 5059;  // the form adds fields only up to this
-inline constexpr int kEntryRows = 9;                  // rows of the form
-inline constexpr int kEntryCardsPerRun = 100;         // cards one run of the form may add
+inline constexpr std::size_t kEntryLabelMax = 49;      // label characters, its colon not counted
+inline constexpr std::size_t kEntryValueMax = 99;      // characters of a stored value
+inline constexpr std::size_t kEntryValueTyped = 98;    // characters an entry box takes
+inline constexpr std::size_t kEntryCardTextMax = 5059; // the form adds fields only up to this
+inline constexpr int kEntryRows = 9;                   // rows of the form
+inline constexpr int kEntryCardsPerRun = 100;          // cards one run of the form may add
 
 struct EntryField {
-    std::string label;  // with its colon
+    std::string label; // with its colon
     std::string value;
 };
 
@@ -50,4 +50,4 @@ std::string BuildEntryCardText(std::string_view indexText, const std::vector<Ent
 bool AddEntryCard(CardStore& store, const CardIndexList& index,
                   const std::vector<EntryField>& fields, std::string* cardText = nullptr);
 
-}  // namespace qln
+} // namespace qln

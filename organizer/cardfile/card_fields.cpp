@@ -14,11 +14,12 @@ std::string_view FieldValue(std::string_view cardText, std::string_view key) {
     if (!at) return {};
     std::string_view value = cardText.substr(*at + key.size());
     value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
-    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+    while (!value.empty() && value.back() == ' ')
+        value.remove_suffix(1);
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::string ExpandCardFields(std::string_view text, std::string_view cardText) {
     std::string out;
@@ -39,4 +40,4 @@ std::string ExpandCardFields(std::string_view text, std::string_view cardText) {
     return out;
 }
 
-}  // namespace qln
+} // namespace qln

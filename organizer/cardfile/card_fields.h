@@ -16,4 +16,4 @@ inline constexpr std::size_t kExpandedTextMax = 110;
 // inserted; nothing for a missing field. At most 110 characters.
 std::string ExpandCardFields(std::string_view text, std::string_view cardText);
 
-}  // namespace qln
+} // namespace qln

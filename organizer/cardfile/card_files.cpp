@@ -8,9 +8,11 @@
 namespace qln::cardio {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> ParseFileName(std::string_view name) {
     auto full = plat::CanonicalDosName(name);
@@ -21,14 +23,16 @@ std::optional<std::string> ParseFileName(std::string_view name) {
 std::string CompleteName(std::string_view name, std::string_view extension) {
     std::string out(name);
     std::size_t i = out.size();
-    while (i > 0 && out[i - 1] != '.' && out[i - 1] != ':' && !IsSeparator(out[i - 1])) --i;
+    while (i > 0 && out[i - 1] != '.' && out[i - 1] != ':' && !IsSeparator(out[i - 1]))
+        --i;
     if (i == 0 || out[i - 1] != '.') out += extension;
     return UpperText(out);
 }
 
 std::string_view FileNamePart(std::string_view path) {
     std::size_t i = path.size();
-    while (i > 0 && path[i - 1] != ':' && !IsSeparator(path[i - 1])) --i;
+    while (i > 0 && path[i - 1] != ':' && !IsSeparator(path[i - 1]))
+        --i;
     return path.substr(i);
 }
 
@@ -71,4 +75,4 @@ std::uint64_t SizeOf(plat::File& file) {
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 
-}  // namespace qln::cardio
+} // namespace qln::cardio

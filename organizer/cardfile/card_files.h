@@ -15,7 +15,7 @@
 
 namespace qln::cardio {
 
-inline constexpr std::size_t kMaxPath = 127;  // CardfilePath holds 128 bytes
+inline constexpr std::size_t kMaxPath = 127; // CardfilePath holds 128 bytes
 
 // The fully qualified upper-case name of a typed name in the one DOS spelling
 // of its file (plat::CanonicalDosName), or nothing when it does not parse or
@@ -74,4 +74,4 @@ private:
     mutable std::size_t windowLength_ = 0;
 };
 
-}  // namespace qln::cardio
+} // namespace qln::cardio

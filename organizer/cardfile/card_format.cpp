@@ -1,8 +1,8 @@
 #include "organizer/cardfile/card_format.h"
 
-#include "organizer/cardfile/card_text.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/cardfile/card_text.h"
 #include "platform/kernel/char_case.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -54,7 +54,8 @@ bool CutIndexToLimit(std::string& index) {
 // The text of a message with its "%%" markers replaced left to right.
 int ShowWithLabels(int id, std::initializer_list<std::string_view> labels, unsigned style) {
     std::string text = plat::LoadString(id);
-    for (auto label : labels) text = SubstituteFirst(text, label);
+    for (auto label : labels)
+        text = SubstituteFirst(text, label);
     return plat::MessageBox({nullptr, text, plat::LoadString(kIdsProductCaption), style, id});
 }
 
@@ -65,8 +66,7 @@ void InsertByPosition(Records& records, typename Records::value_type record) {
     records.insert(at, std::move(record));
 }
 
-template <typename Records, typename Match>
-auto FindRecord(Records& records, Match match) {
+template <typename Records, typename Match> auto FindRecord(Records& records, Match match) {
     return std::find_if(records.begin(), records.end(), match);
 }
 
@@ -88,7 +88,8 @@ bool AcceptNewLabel(const std::vector<std::string>& labels, const std::string& l
 
 // Length of the line break at `at` (CR LF, a lone CR or LF), 0 when none.
 std::size_t LineBreakAt(std::string_view text, std::size_t at) {
-    if (at < text.size() && text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    if (at < text.size() && text[at] == '\r')
+        return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
     if (at < text.size() && text[at] == '\n') return 1;
     return 0;
 }
@@ -101,7 +102,7 @@ std::string TakeLine(std::string& text, std::size_t start) {
     return line;
 }
 
-}  // namespace
+} // namespace
 
 std::string CleanFieldLabel(std::string_view typed) {
     typed = typed.substr(0, kFieldLabelTypedMax);
@@ -111,18 +112,23 @@ std::string CleanFieldLabel(std::string_view typed) {
     return out;
 }
 
-bool IsReservedLabel(std::string_view label) { return EqualNoCase(label, "Index"); }
+bool IsReservedLabel(std::string_view label) {
+    return EqualNoCase(label, "Index");
+}
 
 std::vector<std::string> FormatLabels(std::string_view format) {
     std::vector<std::string> labels;
     std::size_t at = 0;
     while (at < format.size()) {
         auto colon = format.find(':', at);
-        std::string_view label = format.substr(at, colon == std::string_view::npos ? format.size() - at : colon - at);
+        std::string_view label =
+            format.substr(at, colon == std::string_view::npos ? format.size() - at : colon - at);
         if (!label.empty()) labels.emplace_back(label.substr(0, kFormatLabelMax));
         if (colon == std::string_view::npos) break;
         at = colon + 1;
-        while (at < format.size() && (format[at] == '\r' || format[at] == '\n' || format[at] == ' ')) ++at;
+        while (at < format.size() &&
+               (format[at] == '\r' || format[at] == '\n' || format[at] == ' '))
+            ++at;
     }
     return labels;
 }
@@ -150,7 +156,8 @@ bool DeleteFieldLine(std::string& card, std::string_view label) {
     if (!line) return false;
     std::size_t end = LineEnd(card, *line);
     end += LineBreakAt(card, end);
-    while (end < card.size() && card[end] == ' ') ++end;
+    while (end < card.size() && card[end] == ' ')
+        ++end;
     card.erase(*line, end - *line);
     return true;
 }
@@ -165,12 +172,14 @@ bool AddFieldLine(std::string& card, std::string_view label, int position) {
 
     int line = position + (FindFieldLine(card, "Index") ? 1 : 0);
     std::size_t at = 0;
-    while (at < card.size() && (card[at] == '\r' || card[at] == '\n' || card[at] == ' ')) ++at;
+    while (at < card.size() && (card[at] == '\r' || card[at] == '\n' || card[at] == ' '))
+        ++at;
     for (; line > 0 && at < card.size(); --line) {
         auto cr = card.find('\r', at);
         at = cr == std::string::npos ? card.size() : cr + 1;
     }
-    while (at < card.size() && (card[at] == ' ' || card[at] == '\r' || card[at] == '\n')) ++at;
+    while (at < card.size() && (card[at] == ' ' || card[at] == '\r' || card[at] == '\n'))
+        ++at;
     if (at == card.size() && needsBreak) {
         card += "\r\n";
         at = card.size();
@@ -180,10 +189,13 @@ bool AddFieldLine(std::string& card, std::string_view label, int position) {
 }
 
 void ApplyFieldChanges(std::string& card, const PendingFieldChanges& changes, bool deleteFields) {
-    for (const auto& r : changes.changed) RenameFieldLine(card, r.oldLabel, r.newLabel);
+    for (const auto& r : changes.changed)
+        RenameFieldLine(card, r.oldLabel, r.newLabel);
     if (deleteFields)
-        for (const auto& d : changes.deleted) DeleteFieldLine(card, d.label);
-    for (const auto& a : changes.added) AddFieldLine(card, a.label, a.position);
+        for (const auto& d : changes.deleted)
+            DeleteFieldLine(card, d.label);
+    for (const auto& a : changes.added)
+        AddFieldLine(card, a.label, a.position);
 }
 
 std::string ReorderCardText(std::string_view card, std::span<const std::string> labels) {
@@ -199,7 +211,8 @@ std::string ReorderCardText(std::string_view card, std::span<const std::string> 
         out += "\r\n";
     }
     std::size_t lead = 0;
-    while (lead < rest.size() && (rest[lead] == '\r' || rest[lead] == '\n')) ++lead;
+    while (lead < rest.size() && (rest[lead] == '\r' || rest[lead] == '\n'))
+        ++lead;
     out += rest.substr(lead);
     return out.substr(0, kCardTextMax);
 }
@@ -222,7 +235,8 @@ std::string RestoreDeletedFields(std::string_view format, PendingFieldChanges& c
         auto readded = [&](const FieldAt& a) { return EqualNoCase(a.label, d.label); };
         if (std::any_of(changes.added.begin(), changes.added.end(), readded))
             std::erase_if(labels, [&](const std::string& l) { return EqualNoCase(l, d.label); });
-        auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(d.position, 0)), labels.size());
+        auto at =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(d.position, 0)), labels.size());
         labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), d.label);
         std::erase_if(changes.added, readded);
     }
@@ -231,15 +245,19 @@ std::string RestoreDeletedFields(std::string_view format, PendingFieldChanges& c
 
 std::string NormaliseIndexDefinition(std::string_view index) {
     std::size_t from = 0;
-    while (from < index.size() && index[from] == ',') ++from;
-    while (from < index.size() && index[from] == ' ') ++from;
+    while (from < index.size() && index[from] == ',')
+        ++from;
+    while (from < index.size() && index[from] == ' ')
+        ++from;
     std::string out;
     for (char c : index.substr(from)) {
         if ((c == ',' || c == ' ') && !out.empty() && out.back() == c) continue;
         out += c;
     }
-    while (!out.empty() && out.back() == ',') out.pop_back();
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ',')
+        out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
@@ -260,7 +278,8 @@ void CardFormatEditor::ShiftPositions(int from, int by, bool added, bool others)
     }
 }
 
-bool CardFormatEditor::Add(std::string_view typed, std::optional<int> selected, std::string* cleaned) {
+bool CardFormatEditor::Add(std::string_view typed, std::optional<int> selected,
+                           std::string* cleaned) {
     if (typed.empty()) {
         ShowMessage(kIdsTextBoxEmpty, {}, kErrorStyle);
         return false;
@@ -268,13 +287,17 @@ bool CardFormatEditor::Add(std::string_view typed, std::optional<int> selected, 
     std::string label = CleanFieldLabel(typed);
     if (cleaned) *cleaned = label;
     if (!AcceptNewLabel(labels_, label)) return false;
-    auto renamed = FindRecord(changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.oldLabel, label); });
+    auto renamed = FindRecord(changes_.changed,
+                              [&](const FieldRename& r) { return EqualNoCase(r.oldLabel, label); });
     if (renamed != changes_.changed.end() &&
-        ShowWithLabels(kIdsAddChangedField, {label, renamed->newLabel}, plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
+        ShowWithLabels(kIdsAddChangedField, {label, renamed->newLabel},
+                       plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
         return false;
-    auto deleted = FindRecord(changes_.deleted, [&](const FieldAt& d) { return EqualNoCase(d.label, label); });
+    auto deleted =
+        FindRecord(changes_.deleted, [&](const FieldAt& d) { return EqualNoCase(d.label, label); });
     if (deleted != changes_.deleted.end() &&
-        ShowWithLabels(kIdsAddDeletedField, {label}, plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
+        ShowWithLabels(kIdsAddDeletedField, {label}, plat::MbYesNo | plat::MbIconQuestion) !=
+            plat::IdYes)
         return false;
 
     int at = selected && *selected >= 0 && *selected < static_cast<int>(labels_.size())
@@ -300,12 +323,14 @@ bool CardFormatEditor::Change(std::string_view typed, std::optional<int> selecte
 
     const int position = *selected;
     const std::string oldLabel = labels_[position];
-    auto added = FindRecord(changes_.added, [&](const FieldAt& a) { return EqualNoCase(a.label, oldLabel); });
+    auto added = FindRecord(changes_.added,
+                            [&](const FieldAt& a) { return EqualNoCase(a.label, oldLabel); });
     const bool wasAdded = added != changes_.added.end();
     if (wasAdded) {
         added->label = label;
-    } else if (FindRecord(changes_.added, [&](const FieldAt& a) { return EqualNoCase(a.label, label); }) !=
-               changes_.added.end()) {
+    } else if (FindRecord(changes_.added, [&](const FieldAt& a) {
+                   return EqualNoCase(a.label, label);
+               }) != changes_.added.end()) {
         ShowMessage(kIdsChangeToExisting, {}, kErrorStyle);
         return false;
     }
@@ -321,10 +346,11 @@ bool CardFormatEditor::Change(std::string_view typed, std::optional<int> selecte
         index_ = renamedIndex;
     }
 
-    auto earlier = FindRecord(changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.newLabel, oldLabel); });
+    auto earlier = FindRecord(
+        changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.newLabel, oldLabel); });
     if (earlier != changes_.changed.end()) {
         if (EqualNoCase(earlier->oldLabel, label))
-            changes_.changed.erase(earlier);  // renamed back: nothing to do to the cards
+            changes_.changed.erase(earlier); // renamed back: nothing to do to the cards
         else
             earlier->newLabel = label;
     } else if (!wasAdded) {
@@ -340,12 +366,14 @@ bool CardFormatEditor::Delete(std::optional<int> selected) {
     }
     const int position = *selected;
     const std::string label = labels_[position];
-    auto added = FindRecord(changes_.added, [&](const FieldAt& a) { return EqualNoCase(a.label, label); });
+    auto added =
+        FindRecord(changes_.added, [&](const FieldAt& a) { return EqualNoCase(a.label, label); });
     if (added != changes_.added.end()) {
         changes_.added.erase(added);
     } else {
         std::string cardLabel = label;
-        auto renamed = FindRecord(changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.newLabel, label); });
+        auto renamed = FindRecord(
+            changes_.changed, [&](const FieldRename& r) { return EqualNoCase(r.newLabel, label); });
         if (renamed != changes_.changed.end()) {
             cardLabel = renamed->oldLabel;
             changes_.changed.erase(renamed);
@@ -411,4 +439,4 @@ std::optional<std::string> CardFormatEditor::Accept() {
     return format;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -11,10 +11,10 @@
 
 namespace qln {
 
-inline constexpr std::size_t kFieldLabelTypedMax = 39;  // characters typed for a label
-inline constexpr std::size_t kFormatLabelMax = 80;       // characters of a label read from a format
-inline constexpr std::size_t kIndexDefinitionMax = 60;   // characters of an index definition
-inline constexpr std::size_t kCardFormatMax = 5119;      // characters of a format text
+inline constexpr std::size_t kFieldLabelTypedMax = 39; // characters typed for a label
+inline constexpr std::size_t kFormatLabelMax = 80;     // characters of a label read from a format
+inline constexpr std::size_t kIndexDefinitionMax = 60; // characters of an index definition
+inline constexpr std::size_t kCardFormatMax = 5119;    // characters of a format text
 
 // A typed label without blanks, ':', ',', '.', '*' and '&'.
 std::string CleanFieldLabel(std::string_view typed);
@@ -40,9 +40,9 @@ struct FieldRename {
 
 // What the Define Cardfile dialog changed, applied to the cards after OK.
 struct PendingFieldChanges {
-    std::vector<FieldAt> added;      // ordered by position
-    std::vector<FieldAt> deleted;    // ordered by position
-    std::vector<FieldRename> changed;  // ordered by position
+    std::vector<FieldAt> added;       // ordered by position
+    std::vector<FieldAt> deleted;     // ordered by position
+    std::vector<FieldRename> changed; // ordered by position
     bool Empty() const { return added.empty() && deleted.empty() && changed.empty(); }
 };
 
@@ -105,4 +105,4 @@ private:
 // runs of commas and of blanks collapsed, trailing commas and blanks removed.
 std::string NormaliseIndexDefinition(std::string_view index);
 
-}  // namespace qln
+} // namespace qln

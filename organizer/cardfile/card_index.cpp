@@ -1,9 +1,9 @@
 #include "organizer/cardfile/card_index.h"
 
-#include "platform/kernel/file.h"
+#include "organizer/base/text.h"
 #include "organizer/cardfile/card_text.h"
 #include "organizer/cardfile/cardfile_layout.h"
-#include "organizer/base/text.h"
+#include "platform/kernel/file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,14 +11,12 @@
 namespace qln {
 namespace {
 
-template <std::size_t N>
-std::string_view FieldText(const std::array<char, N>& field) {
+template <std::size_t N> std::string_view FieldText(const std::array<char, N>& field) {
     auto end = std::find(field.begin(), field.end(), '\0');
     return std::string_view(field.data(), static_cast<std::size_t>(end - field.begin()));
 }
 
-template <std::size_t N>
-void SetField(std::array<char, N>& field, std::string_view text) {
+template <std::size_t N> void SetField(std::array<char, N>& field, std::string_view text) {
     field.fill('\0');
     text = text.substr(0, std::min(text.find('\0'), N - 1));
     std::copy(text.begin(), text.end(), field.begin());
@@ -32,14 +30,26 @@ bool CardfileExists(const CardIndexEntry& entry) {
     return !entry.Path().empty() && plat::FileExists(entry.Path());
 }
 
-}  // namespace
+} // namespace
 
-std::string_view CardIndexEntry::Path() const { return FieldText(path); }
-std::string_view CardIndexEntry::Definition() const { return FieldText(definition); }
-std::string_view CardIndexEntry::Previous() const { return FieldText(previous); }
-void CardIndexEntry::SetPath(std::string_view text) { SetField(path, text); }
-void CardIndexEntry::SetDefinition(std::string_view text) { SetField(definition, text); }
-void CardIndexEntry::SetPrevious(std::string_view text) { SetField(previous, text); }
+std::string_view CardIndexEntry::Path() const {
+    return FieldText(path);
+}
+std::string_view CardIndexEntry::Definition() const {
+    return FieldText(definition);
+}
+std::string_view CardIndexEntry::Previous() const {
+    return FieldText(previous);
+}
+void CardIndexEntry::SetPath(std::string_view text) {
+    SetField(path, text);
+}
+void CardIndexEntry::SetDefinition(std::string_view text) {
+    SetField(definition, text);
+}
+void CardIndexEntry::SetPrevious(std::string_view text) {
+    SetField(previous, text);
+}
 
 void EncodeCardIndexEntry(const CardIndexEntry& entry,
                           std::span<std::uint8_t, kCardIndexEntrySize> out) {
@@ -180,12 +190,11 @@ void CopyIndexForNewName(CardIndexList& list, int& entry, std::string_view newPa
     int copied = static_cast<int>(list.entries.size() - 1);
     int old = entry;
     DiscardIndexChange(list, old);
-    if (old < 0 && entry < copied) --copied;  // the old entry before it was removed
+    if (old < 0 && entry < copied) --copied; // the old entry before it was removed
     entry = copied;
 }
 
-std::string ComputeIndexText(std::string_view cardText, std::string_view definition,
-                             bool tagged) {
+std::string ComputeIndexText(std::string_view cardText, std::string_view definition, bool tagged) {
     std::string out = tagged ? "**" : "";
     const std::size_t prefix = out.size();
     while (true) {
@@ -202,7 +211,8 @@ std::string ComputeIndexText(std::string_view cardText, std::string_view definit
         if (out.size() < kMaxIndexText) out += ',';
     }
     std::size_t first = prefix;
-    while (first < out.size() && (out[first] == ' ' || out[first] == ',')) ++first;
+    while (first < out.size() && (out[first] == ' ' || out[first] == ','))
+        ++first;
     out.erase(prefix, first - prefix);
     return out;
 }
@@ -224,4 +234,4 @@ std::string RewriteIndexLine(std::string_view cardText, std::string_view indexTe
     return out;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -22,8 +22,8 @@ inline constexpr std::size_t kIndexDefinitionField = 61;
 inline constexpr std::size_t kMaxIndexFieldName = 50;
 
 enum CardIndexFlag : std::uint8_t {
-    kIndexEntryUnsaved = 0x01,       // made for a store not saved yet
-    kIndexDefinitionPending = 0x02,  // changed, previous definition kept until saved
+    kIndexEntryUnsaved = 0x01,      // made for a store not saved yet
+    kIndexDefinitionPending = 0x02, // changed, previous definition kept until saved
 };
 
 struct CardIndexEntry {
@@ -89,11 +89,10 @@ std::string_view IndexDefinitionOf(const CardIndexList& list, int entry);
 
 // The index text of a card from the values of the definition's fields; a
 // tagged card keeps its "**" in front.
-std::string ComputeIndexText(std::string_view cardText, std::string_view definition,
-                             bool tagged);
+std::string ComputeIndexText(std::string_view cardText, std::string_view definition, bool tagged);
 
 // The card text with the rest of its "Index:" line replaced by a blank and the
 // index text; unchanged when it has no such line or would grow past 5119.
 std::string RewriteIndexLine(std::string_view cardText, std::string_view indexText);
 
-}  // namespace qln
+} // namespace qln

@@ -1,10 +1,10 @@
 #include "organizer/cardfile/card_note.h"
 
 #include "common/years.h"
-#include "organizer/cardfile/card_text.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/card_text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"
@@ -45,13 +45,15 @@ std::string MakeNoteEntry(std::string_view heading, TimeValue when, const IntlSe
     return entry;
 }
 
-std::string DateStampText(const IntlSettings& intl) { return FormatDateStamp(intl) + ": \r\n"; }
+std::string DateStampText(const IntlSettings& intl) {
+    return FormatDateStamp(intl) + ": \r\n";
+}
 
 namespace {
 
 struct Heading {
-    std::size_t open = 0;  // position of its '['
-    std::size_t end = 0;   // just after its ']'
+    std::size_t open = 0; // position of its '['
+    std::size_t end = 0;  // just after its ']'
     std::string_view word;
 };
 
@@ -62,7 +64,8 @@ std::optional<Heading> NextHeading(std::string_view note, std::size_t from) {
         if (open == std::string_view::npos) return std::nullopt;
         std::size_t close = note.find(']', open + 1);
         if (close == std::string_view::npos) return std::nullopt;
-        if (close - open - 1 <= kNoteHeadingMax) return Heading{open, close + 1, note.substr(open + 1, close - open - 1)};
+        if (close - open - 1 <= kNoteHeadingMax)
+            return Heading{open, close + 1, note.substr(open + 1, close - open - 1)};
         from = open + 1;
     }
 }
@@ -75,7 +78,7 @@ bool SameHeading(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCaseN(a, b, a.size()) == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> InsertNoteEntry(std::string_view note, std::string_view entry,
                                            std::string_view heading) {
@@ -149,7 +152,8 @@ std::optional<TimeValue> NoteSelectionDate(std::string_view selection) {
         std::size_t end = i < 2 ? selection.find_first_of("/-", at) : selection.size();
         if (end == std::string_view::npos) return std::nullopt;
         text[static_cast<std::size_t>(i)] = selection.substr(at, end - at);
-        if (text[static_cast<std::size_t>(i)].empty() || text[static_cast<std::size_t>(i)].size() > 4)
+        if (text[static_cast<std::size_t>(i)].empty() ||
+            text[static_cast<std::size_t>(i)].size() > 4)
             return std::nullopt;
         long v = 0;
         for (char c : text[static_cast<std::size_t>(i)]) {
@@ -180,15 +184,17 @@ constexpr std::array<std::pair<int, int>, 6> kDocumentPrograms{{
 }};
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return text;
 }
 
 std::string DocumentName(std::string_view selection) {
     return std::string(TrimBlanks(selection.substr(0, kNoteDocumentMax)));
 }
-}  // namespace
+} // namespace
 
 std::optional<std::string> DocumentProgramFor(std::string_view selection) {
     const std::string name = DocumentName(selection);
@@ -200,15 +206,31 @@ std::optional<std::string> DocumentProgramFor(std::string_view selection) {
 bool ReportProgramStart(int loaderCode, std::string_view module) {
     if (loaderCode >= 32) return true;
     switch (loaderCode) {
-    case 0: ShowMessage(kIdsNotEnoughMemory, {}, plat::MbOk | plat::MbIconStop); break;
-    case 2: ShowMessage(kIdsProgramNotFound, {}, plat::MbOk | plat::MbIconWarning); break;
-    case 3: ShowMessage(kIdsCannotFind, module, plat::MbOk | plat::MbIconStop); break;
-    case 10: ShowMessage(kIdsWrongWindowsVersion, {}, plat::MbOk | plat::MbIconStop); break;
-    case 11: ShowMessage(kIdsInvalidExe, {}, plat::MbOk | plat::MbIconStop); break;
+    case 0:
+        ShowMessage(kIdsNotEnoughMemory, {}, plat::MbOk | plat::MbIconStop);
+        break;
+    case 2:
+        ShowMessage(kIdsProgramNotFound, {}, plat::MbOk | plat::MbIconWarning);
+        break;
+    case 3:
+        ShowMessage(kIdsCannotFind, module, plat::MbOk | plat::MbIconStop);
+        break;
+    case 10:
+        ShowMessage(kIdsWrongWindowsVersion, {}, plat::MbOk | plat::MbIconStop);
+        break;
+    case 11:
+        ShowMessage(kIdsInvalidExe, {}, plat::MbOk | plat::MbIconStop);
+        break;
     case 12:
-    case 13: ShowMessage(kIdsDosApplication, {}, plat::MbOk | plat::MbIconStop); break;
-    case 14: ShowMessage(kIdsUnknownExeType, {}, plat::MbOk | plat::MbIconStop); break;
-    default: ShowMessage(kIdsMemoryProblem, {}, plat::MbOk | plat::MbIconStop); break;
+    case 13:
+        ShowMessage(kIdsDosApplication, {}, plat::MbOk | plat::MbIconStop);
+        break;
+    case 14:
+        ShowMessage(kIdsUnknownExeType, {}, plat::MbOk | plat::MbIconStop);
+        break;
+    default:
+        ShowMessage(kIdsMemoryProblem, {}, plat::MbOk | plat::MbIconStop);
+        break;
     }
     return false;
 }
@@ -223,4 +245,4 @@ DocumentLaunch LaunchNoteDocument(std::string_view selection, int* pid) {
                                                             : DocumentLaunch::NotStarted;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -14,9 +14,9 @@
 
 namespace qln {
 
-inline constexpr std::size_t kNoteHeadingMax = 80;         // characters between '[' and ']'
-inline constexpr std::size_t kNoteDocumentMax = 110;       // characters of a selected document name
-inline constexpr std::size_t kCurrentNoteEditLimit = 10200;  // the "Current Card Note" edit's limit
+inline constexpr std::size_t kNoteHeadingMax = 80;   // characters between '[' and ']'
+inline constexpr std::size_t kNoteDocumentMax = 110; // characters of a selected document name
+inline constexpr std::size_t kCurrentNoteEditLimit = 10200; // the "Current Card Note" edit's limit
 
 // The note as it is stored: at most 10199 characters, and empty when it holds
 // only blanks, CR and LF.
@@ -46,9 +46,9 @@ std::optional<std::string> InsertNoteEntry(std::string_view note, std::string_vi
 class OpenNoteHolder {
 public:
     virtual ~OpenNoteHolder() = default;
-    virtual int Card() const = 0;                     // the card whose note it shows
+    virtual int Card() const = 0; // the card whose note it shows
     virtual std::string Text() const = 0;
-    virtual void Replace(const std::string& note) = 0;  // and mark it modified
+    virtual void Replace(const std::string& note) = 0; // and mark it modified
 };
 
 // Stamps an entry into the note of card `card`: into the open note when it
@@ -67,9 +67,9 @@ std::optional<TimeValue> NoteSelectionDate(std::string_view selection);
 std::optional<std::string> DocumentProgramFor(std::string_view selection);
 
 enum class DocumentLaunch {
-    NoDocument,  // no known extension: nothing was started
+    NoDocument, // no known extension: nothing was started
     Started,
-    NotStarted,  // the program could not start; its message was shown
+    NotStarted, // the program could not start; its message was shown
 };
 
 // Opens the selected document: its program is started with the name, blanks
@@ -82,4 +82,4 @@ DocumentLaunch LaunchNoteDocument(std::string_view selection, int* pid = nullptr
 // start failed (after the message).
 bool ReportProgramStart(int loaderCode, std::string_view module);
 
-}  // namespace qln
+} // namespace qln

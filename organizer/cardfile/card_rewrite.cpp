@@ -1,8 +1,8 @@
 #include "organizer/cardfile/card_rewrite.h"
 
-#include "organizer/cardfile/body_reader.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/cardfile/body_reader.h"
 #include "platform/kernel/collate.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
@@ -14,7 +14,7 @@
 namespace qln {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 29998;  // bytes gathered before a write
+constexpr std::size_t kWriteBuffer = 29998; // bytes gathered before a write
 constexpr int kProgressEvery = 20;
 
 // Appends records to the scratch file through a buffer and remembers where
@@ -120,14 +120,15 @@ bool StoreFormat(CardStore& store, const std::string& format) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void SortHeadersByIndex(CardStore& store) {
     auto& h = store.headers;
     for (std::size_t p = 0; p + 1 < h.size(); ++p) {
         std::size_t smallest = p;
         for (std::size_t q = p + 1; q < h.size(); ++q)
-            if (plat::CompareTextNoCase(h[q].IndexText(), h[smallest].IndexText()) < 0) smallest = q;
+            if (plat::CompareTextNoCase(h[q].IndexText(), h[smallest].IndexText()) < 0)
+                smallest = q;
         if (smallest != p) std::swap(h[p], h[smallest]);
     }
 }
@@ -136,9 +137,11 @@ bool ApplyCardFormat(CardStore& store, const CardIndexList& index, std::string f
                      PendingFieldChanges& changes, const RewriteProgress& progress) {
     bool deleteFields = false;
     if (!changes.deleted.empty()) {
-        std::string question = DeleteFieldsQuestion(plat::LoadString(kIdsDeleteFieldsQuestion), changes.deleted);
+        std::string question =
+            DeleteFieldsQuestion(plat::LoadString(kIdsDeleteFieldsQuestion), changes.deleted);
         plat::MessageBoxRequest request{nullptr, question, plat::LoadString(kIdsProductCaption),
-                                        plat::MbYesNo | plat::MbIconQuestion, kIdsDeleteFieldsQuestion};
+                                        plat::MbYesNo | plat::MbIconQuestion,
+                                        kIdsDeleteFieldsQuestion};
         deleteFields = plat::MessageBox(request) == plat::IdYes;
         if (!deleteFields) format = RestoreDeletedFields(format, changes);
     }
@@ -175,4 +178,4 @@ bool ReorderCards(CardStore& store, const std::string& format, const RewriteProg
     return StoreFormat(store, format);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -16,8 +16,8 @@ namespace qln {
 
 // What the progress box ("Creating", template 1023) is told.
 struct RewriteProgress {
-    std::function<void(int titleId)> title;            // "Updating Cardfile...", "Sorting..."
-    std::function<void(int done, int total)> step;     // every 20 cards and at the end
+    std::function<void(int titleId)> title;        // "Updating Cardfile...", "Sorting..."
+    std::function<void(int done, int total)> step; // every 20 cards and at the end
 };
 
 // After OK in Define Cardfile: asks before deleting fields, rewrites every card
@@ -29,11 +29,12 @@ bool ApplyCardFormat(CardStore& store, const CardIndexList& index, std::string f
 
 // After "&Rearrange": every card rebuilt in the order of the new format, and
 // the format stored.
-bool ReorderCards(CardStore& store, const std::string& format, const RewriteProgress& progress = {});
+bool ReorderCards(CardStore& store, const std::string& format,
+                  const RewriteProgress& progress = {});
 
 // Sorts the headers by index text in the platform's case-insensitive
 // collating order, by selection sort: among equal texts the order is the one
 // that sort leaves.
 void SortHeadersByIndex(CardStore& store);
 
-}  // namespace qln
+} // namespace qln

@@ -5,8 +5,8 @@
 // tagging, untagging and duplicating, and committing the card text that the
 // card edit control holds.
 
-#include "organizer/cardfile/card_store.h"
 #include "organizer/base/layout.h"
+#include "organizer/cardfile/card_store.h"
 
 #include <optional>
 #include <string>

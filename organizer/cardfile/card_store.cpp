@@ -25,7 +25,9 @@ constexpr std::size_t kRecordProbe = 4096;
 // Save As writes in blocks of this size.
 constexpr std::size_t kOutputBuffer = 1 << 20;
 
-void ShowError(int id) { ShowMessage(id, {}, kError); }
+void ShowError(int id) {
+    ShowMessage(id, {}, kError);
+}
 
 CardHeader EmptyHeader() {
     CardHeader header;
@@ -290,7 +292,9 @@ CardStore::CardStore() {
     ResetToEmptyCard(*this);
 }
 
-CardStore::~CardStore() { DeleteScratchFile(*this); }
+CardStore::~CardStore() {
+    DeleteScratchFile(*this);
+}
 
 bool IsUntouchedEmpty(const CardStore& store) {
     return store.headers.size() == 1 && (store.headers[0].flags & kCardNoBody) &&
@@ -317,7 +321,7 @@ void DeleteScratchFile(CardStore& store) {
 
 bool CreateScratchFile(CardStore& store) {
     DeleteScratchFile(store);
-    auto made = plat::MakeTempFile(kCardfileExtension.substr(1));  // prefix "CRD"
+    auto made = plat::MakeTempFile(kCardfileExtension.substr(1)); // prefix "CRD"
     if (!made) {
         store.noScratch = true;
         ShowWarning(kIdsCannotCreateTemp);
@@ -614,4 +618,4 @@ std::string AboutCardCountText(const CardStore& store) {
     return std::to_string(count) + plat::LoadString(count == 1 ? kIdsCardSuffix : kIdsCardsSuffix);
 }
 
-}  // namespace qln
+} // namespace qln

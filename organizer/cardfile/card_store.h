@@ -23,9 +23,9 @@ namespace qln {
 // CardEdit counts only where the view shows it: elsewhere it reports no
 // modification and there is nothing to commit.
 struct CardStoreHooks {
-    std::function<void()> closeNote;            // close the note window, storing it
-    std::function<bool()> commitFrontCard;      // commit CardEdit into the front card
-    std::function<bool()> cardEditModified;     // CardEdit reports a modification
+    std::function<void()> closeNote;        // close the note window, storing it
+    std::function<bool()> commitFrontCard;  // commit CardEdit into the front card
+    std::function<bool()> cardEditModified; // CardEdit reports a modification
     // The "Save Cardfile As" dialog: the name typed, or nothing for Cancel.
     std::function<std::optional<std::string>()> saveAsDialog;
     // The headers were replaced by another set (open, new, extract): show the
@@ -35,23 +35,24 @@ struct CardStoreHooks {
 
 struct CardStore {
     CardStore();
-    ~CardStore();  // deletes the scratch file
+    ~CardStore(); // deletes the scratch file
     CardStore(const CardStore&) = delete;
     CardStore& operator=(const CardStore&) = delete;
 
     int CardCount() const { return static_cast<int>(headers.size()); }
 
-    std::vector<CardHeader> headers;  // in index order; CardCount = size
-    int frontCard = 0;                // FrontCard
-    CardHeader current;               // copy of the front card's header and its state
+    std::vector<CardHeader> headers; // in index order; CardCount = size
+    int frontCard = 0;               // FrontCard
+    CardHeader current;              // copy of the front card's header and its state
     CardLocation format{kNoFormatOffset, kFormatNone};
-    std::string cardfilePath;              // CardfilePath: full upper-case name, empty when untitled
-    plat::OpenFileRecord cardfileRecord;   // reopens the open cardfile for every read
-    bool cardfileOpen = false;             // opened or saved in this run, cleared by New
-    bool cardfileDirty = false;            // CardfileDirty
-    plat::OpenFileRecord scratchRecord;    // the scratch file
-    bool noScratch = true;  // no usable scratch file (start-up creates one): changes and saving refused
-    int indexEntry = -1;    // this cardfile's entry in the card index list
+    std::string cardfilePath;            // CardfilePath: full upper-case name, empty when untitled
+    plat::OpenFileRecord cardfileRecord; // reopens the open cardfile for every read
+    bool cardfileOpen = false;           // opened or saved in this run, cleared by New
+    bool cardfileDirty = false;          // CardfileDirty
+    plat::OpenFileRecord scratchRecord;  // the scratch file
+    bool noScratch =
+        true; // no usable scratch file (start-up creates one): changes and saving refused
+    int indexEntry = -1; // this cardfile's entry in the card index list
     // Counts the times the headers were replaced by another set, so that text
     // shown from the old set is never committed into the new one.
     unsigned generation = 0;
@@ -131,4 +132,4 @@ std::string SaveChangesName(const CardStore& store);
 // The card count line of the About box.
 std::string AboutCardCountText(const CardStore& store);
 
-}  // namespace qln
+} // namespace qln

@@ -18,7 +18,8 @@ std::optional<std::string_view> FieldValue(std::string_view card, std::string_vi
     auto line = FindFieldLine(card, label);
     if (!line) return std::nullopt;
     std::size_t from = *line + label.size() + 1;
-    while (from < card.size() && card[from] == ' ') ++from;
+    while (from < card.size() && card[from] == ' ')
+        ++from;
     return card.substr(from, LineEnd(card, from) - from);
 }
 
@@ -29,4 +30,4 @@ std::string WithoutSpaces(std::string_view text) {
     return out;
 }
 
-}  // namespace qln
+} // namespace qln

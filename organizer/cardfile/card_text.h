@@ -10,8 +10,8 @@
 
 namespace qln {
 
-inline constexpr std::size_t kCardTextMax = 5119;   // characters of a card text
-inline constexpr std::size_t kCardNoteMax = 10199;  // characters of a note
+inline constexpr std::size_t kCardTextMax = 5119;  // characters of a card text
+inline constexpr std::size_t kCardNoteMax = 10199; // characters of a note
 
 // Start of the line that holds `label` followed by ':' (case-insensitive, at
 // the start of the text or right after CR or LF), or nothing.
@@ -28,4 +28,4 @@ std::optional<std::string_view> FieldValue(std::string_view card, std::string_vi
 // are compared.
 std::string WithoutSpaces(std::string_view text);
 
-}  // namespace qln
+} // namespace qln

@@ -33,7 +33,8 @@ void PutU16(std::uint8_t* p, std::uint16_t v) {
 }
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void EncodeCardHeader(const CardHeader& header, std::span<std::uint8_t, kCardHeaderSize> out) {
@@ -111,7 +112,7 @@ CardfileFault CheckRecord(const ByteSource& source, std::uint32_t offset) {
     return CardfileFault::None;
 }
 
-}  // namespace
+} // namespace
 
 CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) {
     const std::uint64_t size = source.Size();
@@ -129,7 +130,8 @@ CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) 
         return CardfileFault::HeadersPastEnd;
 
     CardfileImage read;
-    read.format = DecodeCardLocation(std::span<const std::uint8_t, kCardLocationSize>(prefix + 5, 5));
+    read.format =
+        DecodeCardLocation(std::span<const std::uint8_t, kCardLocationSize>(prefix + 5, 5));
     read.format.flags &= kFormatNone;
     if (!(read.format.flags & kFormatNone)) {
         std::uint16_t length = 0;
@@ -189,4 +191,4 @@ CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image) 
     return CardfileFault::None;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -19,7 +19,7 @@ namespace qln {
 
 inline constexpr std::string_view kCardfileMagic = "QLN";
 inline constexpr std::string_view kCardfileExtension = ".CRD";
-inline constexpr std::size_t kCardfilePrefixSize = 10;  // magic, count, format locator
+inline constexpr std::size_t kCardfilePrefixSize = 10; // magic, count, format locator
 inline constexpr std::size_t kCardHeaderSize = 64;
 inline constexpr std::size_t kCardLocationSize = 5;
 inline constexpr std::size_t kIndexFieldSize = 51;
@@ -32,16 +32,16 @@ inline constexpr std::size_t kHeaderChunk = 400;
 
 // Flags byte of a CardHeader.
 enum CardFlag : std::uint8_t {
-    kCardNoBody = 0x01,     // no stored body yet
-    kCardChanged = 0x02,    // text in memory differs from the stored body
-    kCardInScratch = 0x04,  // body lies in the scratch file
+    kCardNoBody = 0x01,    // no stored body yet
+    kCardChanged = 0x02,   // text in memory differs from the stored body
+    kCardInScratch = 0x04, // body lies in the scratch file
 };
 
 // Flags byte of the format block's CardLocation.
 enum FormatFlag : std::uint8_t {
-    kFormatNone = 0x01,       // no format block
-    kFormatChanged = 0x02,    // changed, still to be appended to the scratch file
-    kFormatInScratch = 0x04,  // block lies in the scratch file
+    kFormatNone = 0x01,      // no format block
+    kFormatChanged = 0x02,   // changed, still to be appended to the scratch file
+    kFormatInScratch = 0x04, // block lies in the scratch file
 };
 // The locator's offset while a store has no format block.
 inline constexpr std::uint32_t kNoFormatOffset = 0xFFFFFFFF;
@@ -50,7 +50,7 @@ struct CardHeader {
     std::array<std::uint8_t, 8> reserved{};
     std::uint32_t offset = 0;
     std::uint8_t flags = 0;
-    std::array<char, kIndexFieldSize> index{};  // zero-terminated
+    std::array<char, kIndexFieldSize> index{}; // zero-terminated
 
     std::string_view IndexText() const;
     // Cuts the text at kMaxIndexText and zero-fills the rest of the field.
@@ -129,4 +129,4 @@ struct CardfileImage {
 // (changed, in the scratch file) are cleared; "no body" and "no format" are kept.
 CardfileFault ReadCardfileImage(const ByteSource& source, CardfileImage& image);
 
-}  // namespace qln
+} // namespace qln

@@ -8,10 +8,14 @@ std::unique_ptr<CardfileState>& Holder() {
     static std::unique_ptr<CardfileState> state = std::make_unique<CardfileState>();
     return state;
 }
-}  // namespace
+} // namespace
 
-CardfileState& Cardfile() { return *Holder(); }
+CardfileState& Cardfile() {
+    return *Holder();
+}
 
-void ResetCardfileState() { Holder() = std::make_unique<CardfileState>(); }
+void ResetCardfileState() {
+    Holder() = std::make_unique<CardfileState>();
+}
 
-}  // namespace qln
+} // namespace qln

@@ -1,7 +1,8 @@
 #pragma once
 // The cardfile subsystem's state for the running program: the card store of
 // the open cardfile, the card index list of all cardfiles, the search state
-// kept between searches and the recent cardfiles of the File menu. One instance, made at start-up, kept to the end.
+// kept between searches and the recent cardfiles of the File menu. One instance, made at start-up,
+// kept to the end.
 
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_store.h"
@@ -22,4 +23,4 @@ CardfileState& Cardfile();
 // A fresh state (the old store's scratch file deleted), for a new start and for tests.
 void ResetCardfileState();
 
-}  // namespace qln
+} // namespace qln

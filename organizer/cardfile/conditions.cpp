@@ -16,10 +16,10 @@ namespace qln {
 namespace {
 
 constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
-constexpr std::size_t kNameMax = 39;        // characters of a name before its colon
-constexpr std::size_t kNameScan = 60;       // characters read for a name
-constexpr std::size_t kValueMax = 40;       // characters of a value
-constexpr std::size_t kCardValueMax = 99;   // characters of a card value
+constexpr std::size_t kNameMax = 39;      // characters of a name before its colon
+constexpr std::size_t kNameScan = 60;     // characters read for a name
+constexpr std::size_t kValueMax = 40;     // characters of a value
+constexpr std::size_t kCardValueMax = 99; // characters of a card value
 constexpr std::size_t kConditionTextMax = 79;
 
 constexpr std::string_view kOperators[] = {">", ">=", "<", "<=", "=", "!=", "<>", "><"};
@@ -41,7 +41,9 @@ std::int32_t NumberOf(std::string_view text) {
     return static_cast<std::int32_t>(n);
 }
 
-bool Contains(std::string_view x, std::string_view v) { return FindTextNoCase(x, v).has_value(); }
+bool Contains(std::string_view x, std::string_view v) {
+    return FindTextNoCase(x, v).has_value();
+}
 
 // Splits a range value into its two bounds at the first run of separators.
 std::pair<std::string, std::string> RangeBounds(std::string_view v) {
@@ -51,7 +53,8 @@ std::pair<std::string, std::string> RangeBounds(std::string_view v) {
     auto from = v.find_first_not_of(",; ", sep);
     if (from == std::string_view::npos) return {low, {}};
     auto end = v.find(' ', from);
-    return {low, std::string(v.substr(from, end == std::string_view::npos ? v.size() - from : end - from))};
+    return {low, std::string(
+                     v.substr(from, end == std::string_view::npos ? v.size() - from : end - from))};
 }
 
 bool InRange(std::string_view x, std::string_view v, bool outside) {
@@ -68,7 +71,7 @@ bool InRange(std::string_view x, std::string_view v, bool outside) {
     return outside ? (before || after) : (!before && !after);
 }
 
-}  // namespace
+} // namespace
 
 ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_view> format) {
     ParsedCondition result;
@@ -85,11 +88,15 @@ ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_
     auto nameEnd = std::min(text.find_first_of("<>=! "), text.size());
     std::string_view name = text.substr(0, std::min(nameEnd, kNameScan));
     std::size_t at = nameEnd;
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     std::size_t opStart = at;
-    while (at < text.size() && at - opStart < 2 && std::string_view("<>!=").find(text[at]) != std::string_view::npos) ++at;
+    while (at < text.size() && at - opStart < 2 &&
+           std::string_view("<>!=").find(text[at]) != std::string_view::npos)
+        ++at;
     std::string op(text.substr(opStart, at - opStart));
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     std::string value = WithoutSpaces(text.substr(at)).substr(0, kValueMax);
 
     std::string upperName = UpperText(name) + ":";
@@ -100,8 +107,9 @@ ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_
     }
     if (!isCategory) {
         // A name too long for its field, or not a label of the format.
-        bool known = name.size() <= kNameMax &&
-                     (!format || FindFieldLine(UpperText(format->substr(0, 5120)), UpperText(name)));
+        bool known =
+            name.size() <= kNameMax &&
+            (!format || FindFieldLine(UpperText(format->substr(0, 5120)), UpperText(name)));
         if (!known) {
             ShowMessage(kIdsFieldNotInFormat, {}, kWarning);
             return result;
@@ -116,7 +124,8 @@ ParsedCondition ParseCondition(std::string_view text, std::optional<std::string_
     }
     if (op == "<>" || op == "><") {
         auto sep = value.find_first_of(",; ");
-        if (sep == std::string::npos || value.find_first_not_of(",; ", sep) == std::string::npos) return result;
+        if (sep == std::string::npos || value.find_first_not_of(",; ", sep) == std::string::npos)
+            return result;
     }
     result.outcome = ConditionParse::Accepted;
     result.condition = QueryCondition{upperName, op, value};
@@ -144,7 +153,7 @@ ConditionsDialogEnd AcceptConditions(const std::array<std::string, 4>& edits,
                     ShowMessage(kIdsTwoWild, {}, kWarning);
                     return ConditionsDialogEnd::Cancelled;
                 }
-                if (k == 0) break;  // the row's second condition is not read
+                if (k == 0) break; // the row's second condition is not read
             } else {
                 query.conditions[row * 2 + k] = parsed.condition;
             }
@@ -159,7 +168,8 @@ bool ConditionHolds(const QueryCondition& c, std::string_view upperCard) {
     auto line = FindFieldLine(upperCard, label);
     if (!line) return false;
     std::size_t from = *line + c.name.size();
-    std::string x = WithoutSpaces(upperCard.substr(from, LineEnd(upperCard, from) - from)).substr(0, kCardValueMax);
+    std::string x = WithoutSpaces(upperCard.substr(from, LineEnd(upperCard, from) - from))
+                        .substr(0, kCardValueMax);
     const std::string& v = c.value;
 
     if (c.op == "=" && v == kNullValue) return x.empty();
@@ -190,14 +200,16 @@ bool CardMatches(const QuerySet& query, std::string_view card) {
         if (query.rowAlwaysTrue[row]) return true;
         const auto& first = query.conditions[row * 2];
         const auto& second = query.conditions[row * 2 + 1];
-        return (first && ConditionHolds(*first, upper)) || (second && ConditionHolds(*second, upper));
+        return (first && ConditionHolds(*first, upper)) ||
+               (second && ConditionHolds(*second, upper));
     };
     return rowHolds(0) && rowHolds(1);
 }
 
 std::optional<IndexRange> MakeIndexRange(std::string_view from, std::string_view to) {
     if (from.empty() || from.size() > 9) return std::nullopt;
-    std::string high = to.empty() || to.size() > 9 || to == "**" ? std::string("zzzzzz") : std::string(to);
+    std::string high =
+        to.empty() || to.size() > 9 || to == "**" ? std::string("zzzzzz") : std::string(to);
     std::string low(from);
     if (low == high) {
         ShowMessage(kIdsSameStrings, {}, kWarning);
@@ -208,7 +220,8 @@ std::optional<IndexRange> MakeIndexRange(std::string_view from, std::string_view
 }
 
 bool IndexInRange(const IndexRange& range, std::string_view indexText) {
-    return plat::CompareText(indexText, range.low) >= 0 && plat::CompareText(indexText, range.high) <= 0;
+    return plat::CompareText(indexText, range.low) >= 0 &&
+           plat::CompareText(indexText, range.high) <= 0;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -15,7 +15,7 @@ namespace qln {
 struct QueryCondition {
     std::string name;
     std::string op;
-    std::string value;  // "QLNULL" stands for an empty field
+    std::string value; // "QLNULL" stands for an empty field
 };
 
 inline constexpr std::string_view kNullValue = "QLNULL";
@@ -64,4 +64,4 @@ struct IndexRange {
 std::optional<IndexRange> MakeIndexRange(std::string_view from, std::string_view to);
 bool IndexInRange(const IndexRange& range, std::string_view indexText);
 
-}  // namespace qln
+} // namespace qln

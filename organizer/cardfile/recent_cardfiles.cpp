@@ -32,7 +32,7 @@ void OneEntryPerFile(RecentCardfiles& list) {
     list.entries = std::move(kept.entries);
 }
 
-}  // namespace
+} // namespace
 
 RecentCardfiles DecodeRecentCardfiles(std::span<const std::uint8_t> bytes,
                                       const std::function<bool(const std::string&)>& exists) {
@@ -69,8 +69,7 @@ std::vector<std::uint8_t> EncodeRecentCardfiles(const RecentCardfiles& list) {
 
 void AddRecentCardfile(RecentCardfiles& list, std::string_view path) {
     if (path.empty() || Listed(list, path)) return;
-    list.entries.insert(list.entries.begin(),
-                        std::string(path.substr(0, kRecentEntrySize - 1)));
+    list.entries.insert(list.entries.begin(), std::string(path.substr(0, kRecentEntrySize - 1)));
     if (list.entries.size() > kRecentMax) list.entries.resize(kRecentMax);
     list.changed = true;
 }
@@ -89,7 +88,7 @@ std::string PathOfRecentMenuText(std::string_view text) {
 
 RecentCardfiles LoadRecentCardfiles() {
     auto bytes = plat::ReadWholeFile(DataPath(kIdsRecentCardfiles), 1u << 20);
-    if (!bytes) return {};  // missing, or far too large to be a list of four
+    if (!bytes) return {}; // missing, or far too large to be a list of four
     auto data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     RecentCardfiles list =
         DecodeRecentCardfiles(std::span<const std::uint8_t>(data, bytes->size()),
@@ -105,4 +104,4 @@ bool SaveRecentCardfiles(const RecentCardfiles& list) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-}  // namespace qln
+} // namespace qln

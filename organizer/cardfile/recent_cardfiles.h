@@ -17,8 +17,8 @@ inline constexpr std::size_t kRecentMax = 4;
 inline constexpr std::size_t kRecentEntrySize = 136;
 
 struct RecentCardfiles {
-    std::vector<std::string> entries;  // entry 1 first
-    bool changed = true;               // the File menu needs rebuilding
+    std::vector<std::string> entries; // entry 1 first
+    bool changed = true;              // the File menu needs rebuilding
 };
 
 // Decodes the file's bytes; keeps an entry whose path names drive A: or B:
@@ -45,4 +45,4 @@ std::string PathOfRecentMenuText(std::string_view text);
 RecentCardfiles LoadRecentCardfiles();
 bool SaveRecentCardfiles(const RecentCardfiles& list);
 
-}  // namespace qln
+} // namespace qln

@@ -1,11 +1,11 @@
 #include "organizer/cardfile/search.h"
 
-#include "organizer/cardfile/body_reader.h"
-#include "organizer/cardfile/card_format.h"
-#include "organizer/cardfile/card_text.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/body_reader.h"
+#include "organizer/cardfile/card_format.h"
+#include "organizer/cardfile/card_text.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -13,14 +13,13 @@ namespace qln {
 namespace {
 
 constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
-constexpr long kIndexStarts = 50;         // start positions tried in an index line
+constexpr long kIndexStarts = 50; // start positions tried in an index line
 constexpr std::size_t kIndexExtractText = 39;
 constexpr std::size_t kDateTextMax = 40;
 
 // Calls `visit` for the cards after the front one, wrapping to the first,
 // each once (the front card excluded); stops at the first true.
-template <typename Visit>
-std::optional<int> VisitOtherCards(const CardStore& store, Visit visit) {
+template <typename Visit> std::optional<int> VisitOtherCards(const CardStore& store, Visit visit) {
     const int count = store.CardCount();
     for (int step = 1; step < count; ++step) {
         int card = (store.frontCard + step) % count;
@@ -29,9 +28,13 @@ std::optional<int> VisitOtherCards(const CardStore& store, Visit visit) {
     return std::nullopt;
 }
 
-void ShowNotFound(std::string_view what) { ShowMessage(kIdsCannotFind, what, kWarning); }
+void ShowNotFound(std::string_view what) {
+    ShowMessage(kIdsCannotFind, what, kWarning);
+}
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 bool ReadStoredNote(const CardStore& store, int card, std::string& note) {
     std::string text;
@@ -42,7 +45,7 @@ const CardHeader& HeaderOf(const CardStore& store, int card) {
     return store.headers[static_cast<std::size_t>(card)];
 }
 
-}  // namespace
+} // namespace
 
 bool IndexHasText(std::string_view indexText, std::string_view searchText) {
     std::string index = WithoutSpaces(indexText.substr(0, kMaxIndexText));
@@ -203,13 +206,15 @@ KeepCard KeepByIndexText(std::string_view searchText) {
 }
 
 KeepCard KeepByCardText(std::string_view searchText) {
-    return {[wanted = std::string(searchText)](const CardHeader&, std::string_view text, std::string_view) {
+    return {[wanted = std::string(searchText)](const CardHeader&, std::string_view text,
+                                               std::string_view) {
         return FindTextNoCase(text, wanted).has_value();
     }};
 }
 
 KeepCard KeepByNoteText(std::string_view searchText) {
-    return {[wanted = std::string(searchText)](const CardHeader&, std::string_view, std::string_view note) {
+    return {[wanted = std::string(searchText)](const CardHeader&, std::string_view,
+                                               std::string_view note) {
         return FindTextNoCase(note, wanted).has_value();
     }};
 }
@@ -228,7 +233,8 @@ KeepCard KeepByConditions(const QuerySet& query) {
 }
 
 KeepCard KeepByNoteEntries(std::string category, TimeValue from, TimeValue to) {
-    return {[category = std::move(category), from, to](const CardHeader&, std::string_view, std::string_view note) {
+    return {[category = std::move(category), from, to](const CardHeader&, std::string_view,
+                                                       std::string_view note) {
         return NoteHasEntryInRange(note, category, from, to);
     }};
 }
@@ -266,4 +272,4 @@ bool CommitExtract(CardStore& store, SearchState& state) {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -68,7 +68,7 @@ struct OpenNote {
 
 struct NoteSearchResult {
     std::optional<SearchHit> hit;
-    bool closeNoteWindow = false;  // the open note had no match and is to be closed
+    bool closeNoteWindow = false; // the open note had no match and is to be closed
 };
 
 // String search on notes: the open note window from its selection (or the
@@ -89,7 +89,7 @@ std::optional<int> ConditionalSearchNotes(const CardStore& store, SearchState& s
 // clears the changed mark. False when a body could not be read (nothing removed).
 struct KeepCard {
     std::function<bool(const CardHeader&, std::string_view text, std::string_view note)> test;
-    bool readsBodies = true;  // false: the test looks at the header only
+    bool readsBodies = true; // false: the test looks at the header only
 };
 bool ExtractCards(CardStore& store, const KeepCard& keep, bool clearsChanged);
 
@@ -110,4 +110,4 @@ std::vector<std::string> FormatFieldList(const CardStore& store, bool withCatego
 // saving can never put the extract in place of the cardfile it came from.
 bool CommitExtract(CardStore& store, SearchState& state);
 
-}  // namespace qln
+} // namespace qln

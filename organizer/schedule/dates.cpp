@@ -35,7 +35,8 @@ std::string_view CutField(std::string_view& text, std::string_view delimiters, s
 // digits), saturated instead of overflowing. `digits` tells whether any digit was read.
 long DecimalValue(std::string_view text, bool* digits = nullptr) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long value = 0;
@@ -53,7 +54,7 @@ std::string_view FirstLine(std::string_view text, std::size_t max) {
     return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
-}  // namespace
+} // namespace
 
 std::tm LocalTimeOf(TimeValue t) {
     std::time_t seconds = static_cast<std::time_t>(t);
@@ -153,14 +154,18 @@ int DayIndex(TimeValue t) {
     return DayIndexOf(tm.tm_year, tm.tm_mon, tm.tm_mday);
 }
 
-int YearCodeOfTime(TimeValue t) { return LocalTimeOf(t).tm_year; }
+int YearCodeOfTime(TimeValue t) {
+    return LocalTimeOf(t).tm_year;
+}
 
 bool IsSameDay(TimeValue a, TimeValue b) {
     std::tm x = LocalTimeOf(a), y = LocalTimeOf(b);
     return x.tm_year == y.tm_year && x.tm_mon == y.tm_mon && x.tm_mday == y.tm_mday;
 }
 
-bool IsSameYear(TimeValue a, TimeValue b) { return LocalTimeOf(a).tm_year == LocalTimeOf(b).tm_year; }
+bool IsSameYear(TimeValue a, TimeValue b) {
+    return LocalTimeOf(a).tm_year == LocalTimeOf(b).tm_year;
+}
 
 int YearCodeOfTypedYear(std::string_view text) {
     bool digits = false;
@@ -226,9 +231,11 @@ std::string HalfHourText(int slot) {
     text += hour < 12 ? 'a' : 'p';
     return text;
 }
-}  // namespace
+} // namespace
 
-std::string SlotTimeText(int slot) { return HalfHourText(std::clamp(slot, 0, kSlotCount - 1)); }
+std::string SlotTimeText(int slot) {
+    return HalfHourText(std::clamp(slot, 0, kSlotCount - 1));
+}
 
 int SlotOfTime(TimeValue t) {
     std::tm tm = LocalTimeOf(t);
@@ -236,10 +243,12 @@ int SlotOfTime(TimeValue t) {
     return std::max(slot, 0);
 }
 
-std::string TimeColumnText(int slot) { return HalfHourText(std::clamp(slot, 0, kSlotCount - 1)); }
+std::string TimeColumnText(int slot) {
+    return HalfHourText(std::clamp(slot, 0, kSlotCount - 1));
+}
 
 std::string YearFileName(std::string_view directory, std::string_view prefix, TimeValue t) {
     return YearFileName(directory, prefix, YearCodeOfTime(t));
 }
 
-}  // namespace qln
+} // namespace qln

@@ -36,8 +36,10 @@ TimeValue MakeTime(int yearCode, int mon, int day, int hour = 0, int minute = 0,
 TimeValue AddDays(TimeValue t, int days);
 
 // Time values as files hold them.
-inline TimeValue TimeFromFile(std::uint32_t stored) { return static_cast<TimeValue>(stored); }
-std::uint32_t TimeToFile(TimeValue t);  // clamped into the unsigned 32-bit range
+inline TimeValue TimeFromFile(std::uint32_t stored) {
+    return static_cast<TimeValue>(stored);
+}
+std::uint32_t TimeToFile(TimeValue t); // clamped into the unsigned 32-bit range
 
 // Days since 1 January 1970 of a calendar date, by the proleptic Gregorian
 // calendar alone (no time zone); differences of two give the days between them.
@@ -102,9 +104,11 @@ int SlotOfTime(TimeValue t);
 std::string TimeColumnText(int slot);
 
 // True when the flag byte has any bit of the mask.
-inline constexpr bool IsFlagSet(std::uint8_t value, std::uint8_t mask) { return (value & mask) != 0; }
+inline constexpr bool IsFlagSet(std::uint8_t value, std::uint8_t mask) {
+    return (value & mask) != 0;
+}
 
 // Data directory (ending in a backslash, or empty) + prefix + year code of `t` + ".QLN".
 std::string YearFileName(std::string_view directory, std::string_view prefix, TimeValue t);
 
-}  // namespace qln
+} // namespace qln

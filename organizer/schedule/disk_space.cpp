@@ -10,9 +10,12 @@ namespace qln {
 
 std::uint64_t SpacePerYear(YearFileKind kind) {
     switch (kind) {
-        case YearFileKind::Calendar: return 560000;
-        case YearFileKind::Calls: return 400000;
-        case YearFileKind::Tasks: return 500000;
+    case YearFileKind::Calendar:
+        return 560000;
+    case YearFileKind::Calls:
+        return 400000;
+    case YearFileKind::Tasks:
+        return 500000;
     }
     return 0;
 }
@@ -31,4 +34,4 @@ bool HasDiskSpaceForYears(std::string_view directory, int count, YearFileKind ki
     return false;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -17,4 +17,4 @@ bool HasDiskSpace(std::string_view directory, std::uint64_t bytes);
 // True when `count` years of that kind fit; otherwise message 950 and false.
 bool HasDiskSpaceForYears(std::string_view directory, int count, YearFileKind kind);
 
-}  // namespace qln
+} // namespace qln

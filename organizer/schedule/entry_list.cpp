@@ -11,8 +11,8 @@ constexpr char kEnd = kEntryEnd;
 constexpr char kNoteMark = 0x09;
 
 struct EntrySpan {
-    std::size_t start;  // first byte of the entry
-    std::size_t end;    // its 0x7F
+    std::size_t start; // first byte of the entry
+    std::size_t end;   // its 0x7F
 };
 
 // Entry n with its end mark; nothing when the area ends before it.
@@ -47,7 +47,7 @@ constexpr std::string_view kEntryBad("\x7f\0", 2);
 // result and its NUL fit the span.
 void Splice(EntryArea area, std::size_t at, std::size_t remove, std::string_view insert) {
     std::size_t length = AreaLength(area);
-    std::size_t tail = length - at - remove;  // bytes after the removed part
+    std::size_t tail = length - at - remove; // bytes after the removed part
     char* base = area.data();
     std::memmove(base + at + insert.size(), base + at + remove, tail);
     if (!insert.empty()) std::memcpy(base + at, insert.data(), insert.size());
@@ -58,7 +58,7 @@ bool Fits(ConstEntryArea area, std::size_t newAreaLength) {
     return area.size() > 0 && newAreaLength + 1 < area.size();
 }
 
-}  // namespace
+} // namespace
 
 bool InitEntryList(EntryArea area, std::size_t count) {
     if (count + 1 > area.size()) return false;
@@ -86,13 +86,16 @@ std::size_t EntryAt(ConstEntryArea area, std::size_t n) {
     return at;
 }
 
-std::size_t EntryLength(ConstEntryArea area, std::size_t n) { return EntryText(area, n).size(); }
+std::size_t EntryLength(ConstEntryArea area, std::size_t n) {
+    return EntryText(area, n).size();
+}
 
 std::string EntryText(ConstEntryArea area, std::size_t n) {
     std::size_t length = AreaLength(area);
     std::size_t start = EntryAt(area, n);
     std::size_t end = start;
-    while (end < length && area[end] != kEnd) ++end;
+    while (end < length && area[end] != kEnd)
+        ++end;
     return std::string(area.data() + start, end - start);
 }
 
@@ -121,7 +124,8 @@ void ClearNote(EntryArea area, std::size_t n) {
 }
 
 void ClearTitle(EntryArea area, std::size_t n) {
-    if (auto entry = Locate(area, n)) Splice(area, entry->start, TitleEnd(area, *entry) - entry->start, {});
+    if (auto entry = Locate(area, n))
+        Splice(area, entry->start, TitleEnd(area, *entry) - entry->start, {});
 }
 
 int ReplaceTitle(EntryArea area, std::size_t n, std::string_view title) {
@@ -139,7 +143,7 @@ bool SetNote(EntryArea area, std::size_t n, std::string_view note) {
     if (!entry) return false;
     std::string part = "\t" + Clean(note, kNoteBad);
     std::size_t tab = TitleEnd(area, *entry);
-    std::size_t oldPart = entry->end - tab;  // TAB and old note, or nothing
+    std::size_t oldPart = entry->end - tab; // TAB and old note, or nothing
     if (!Fits(area, AreaLength(area) - oldPart + part.size())) return false;
     Splice(area, tab, oldPart, part);
     return true;
@@ -169,4 +173,4 @@ int FirstFreeRow(std::span<const std::uint8_t> flags) {
     return it == flags.end() ? -1 : static_cast<int>(it - flags.begin());
 }
 
-}  // namespace qln
+} // namespace qln

@@ -74,4 +74,4 @@ bool WouldOverflow(ConstEntryArea area, std::size_t n, std::size_t newLength);
 // Index of the first flag byte that is 0, or -1 when all are set.
 int FirstFreeRow(std::span<const std::uint8_t> flags);
 
-}  // namespace qln
+} // namespace qln

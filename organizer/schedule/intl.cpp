@@ -25,7 +25,7 @@ int ProfileInt(const std::optional<std::string>& value, int fallback) {
     return negative ? -result : result;
 }
 
-}  // namespace
+} // namespace
 
 IntlSettings IntlSettingsFrom(const IntlKeyReader& reader) {
     IntlSettings intl;
@@ -45,12 +45,18 @@ IntlSettings LoadIntlSettings() {
     return IntlSettingsFrom([&](std::string_view key) -> std::optional<std::string> {
         // An absent key reads as its default; the defaults parse to themselves.
         std::string fallback;
-        if (key == "iDate") fallback = std::to_string(defaults.iDate);
-        else if (key == "iTime") fallback = std::to_string(defaults.iTime);
-        else if (key == "sDate") fallback = std::string(1, defaults.sDate);
-        else if (key == "sTime") fallback = std::string(1, defaults.sTime);
-        else if (key == "s1159") fallback = defaults.suffix[0];
-        else if (key == "s2359") fallback = defaults.suffix[1];
+        if (key == "iDate")
+            fallback = std::to_string(defaults.iDate);
+        else if (key == "iTime")
+            fallback = std::to_string(defaults.iTime);
+        else if (key == "sDate")
+            fallback = std::string(1, defaults.sDate);
+        else if (key == "sTime")
+            fallback = std::string(1, defaults.sTime);
+        else if (key == "s1159")
+            fallback = defaults.suffix[0];
+        else if (key == "s2359")
+            fallback = defaults.suffix[1];
         return profile::ReadWinIni("intl", key, fallback, 6);
     });
 }
@@ -62,14 +68,22 @@ std::string FormatDateStamp(TimeValue t, const IntlSettings& intl) {
     std::string year = std::to_string(tm.tm_year % 100);
     const std::string* order[3];
     switch (intl.iDate) {
-        case 1: order[0] = &day, order[1] = &mon, order[2] = &year; break;
-        case 2: order[0] = &year, order[1] = &mon, order[2] = &day; break;
-        default: order[0] = &mon, order[1] = &day, order[2] = &year; break;
+    case 1:
+        order[0] = &day, order[1] = &mon, order[2] = &year;
+        break;
+    case 2:
+        order[0] = &year, order[1] = &mon, order[2] = &day;
+        break;
+    default:
+        order[0] = &mon, order[1] = &day, order[2] = &year;
+        break;
     }
     return *order[0] + intl.sDate + *order[1] + intl.sDate + *order[2];
 }
 
-std::string FormatDateStamp(const IntlSettings& intl) { return FormatDateStamp(plat::Now(), intl); }
+std::string FormatDateStamp(const IntlSettings& intl) {
+    return FormatDateStamp(plat::Now(), intl);
+}
 
 std::string FormatTimeStamp(TimeValue t, const IntlSettings& intl) {
     std::tm tm = LocalTimeOf(t);
@@ -79,6 +93,8 @@ std::string FormatTimeStamp(TimeValue t, const IntlSettings& intl) {
     return std::to_string(hour) + intl.sTime + minutes + ' ' + intl.suffix[tm.tm_hour / 12];
 }
 
-std::string FormatTimeStamp(const IntlSettings& intl) { return FormatTimeStamp(plat::Now(), intl); }
+std::string FormatTimeStamp(const IntlSettings& intl) {
+    return FormatTimeStamp(plat::Now(), intl);
+}
 
-}  // namespace qln
+} // namespace qln

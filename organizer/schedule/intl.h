@@ -13,8 +13,8 @@
 namespace qln {
 
 struct IntlSettings {
-    int iDate = 0;  // 0 month/day/year, 1 day/month/year, 2 year/month/day
-    int iTime = 0;  // 0 12-hour clock, 1 24-hour clock
+    int iDate = 0; // 0 month/day/year, 1 day/month/year, 2 year/month/day
+    int iTime = 0; // 0 12-hour clock, 1 24-hour clock
     char sDate = '/';
     char sTime = ':';
     // Morning and afternoon suffixes (at most 4 characters), picked by hour / 12.
@@ -32,10 +32,10 @@ IntlSettings LoadIntlSettings();
 // The date of `t` in the user's order, fields without leading zeros and the
 // year modulo 100: 3/5/92, 5/3/92 or 92/3/5 for 5 March 1992.
 std::string FormatDateStamp(TimeValue t, const IntlSettings& intl);
-std::string FormatDateStamp(const IntlSettings& intl);  // today
+std::string FormatDateStamp(const IntlSettings& intl); // today
 
 // The time of `t`: "14:05" on the 24-hour clock, "2:05 PM" on the 12-hour one.
 std::string FormatTimeStamp(TimeValue t, const IntlSettings& intl);
-std::string FormatTimeStamp(const IntlSettings& intl);  // now
+std::string FormatTimeStamp(const IntlSettings& intl); // now
 
-}  // namespace qln
+} // namespace qln

@@ -73,11 +73,11 @@ std::vector<std::string> ReadPredefinedList(std::string_view path) {
 
 bool WritePredefinedList(std::string_view path, const std::vector<std::string>& items) {
     const auto bytes = BuildPredefinedList(items);
-    if (plat::SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                    bytes.size())))
+    if (plat::SaveFileSafely(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return true;
     ShowMessage(kIdsYearFileNotCreated, path, plat::MbOk | plat::MbIconWarning);
     return false;
 }
 
-}  // namespace qln
+} // namespace qln

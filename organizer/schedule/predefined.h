@@ -12,12 +12,12 @@
 namespace qln {
 
 inline constexpr std::size_t kPredefinedMaxCount = 1019;  // the count word's ceiling
-inline constexpr std::size_t kPredefinedTextLimit = 1018;  // the text stays below this
+inline constexpr std::size_t kPredefinedTextLimit = 1018; // the text stays below this
 inline constexpr std::size_t kPredefinedItemMax = 99;
 
 struct PredefinedList {
     std::vector<std::string> items;
-    bool damaged = false;  // the count did not match the file; what was there is kept
+    bool damaged = false; // the count did not match the file; what was there is kept
 };
 
 // The items of a file's bytes: the text split at TABs, items cut to 99
@@ -36,4 +36,4 @@ std::vector<std::string> ReadPredefinedList(std::string_view path);
 // complete. False, after a message, when it could not be written.
 bool WritePredefinedList(std::string_view path, const std::vector<std::string>& items);
 
-}  // namespace qln
+} // namespace qln

@@ -2,10 +2,10 @@
 
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/schedule/dates.h"
-#include "organizer/schedule/entry_list.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/entry_list.h"
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ struct CallSide {
     static KeptYearFile& Kept(ScheduleDays& d) { return d.callFile; }
     static std::string File(const ScheduleDays& d, int code) { return CallFileOf(d, code); }
     static Day Empty() { return EmptyCallRecord(); }
-    static std::uint8_t StatusToWrite(const Day&) { return 0; }  // calls carry no summary
+    static std::uint8_t StatusToWrite(const Day&) { return 0; } // calls carry no summary
     static void Commit(ScheduleDays& d) {
         if (d.commitCallRow) d.commitCallRow();
     }
@@ -68,8 +68,7 @@ struct CallSide {
     }
 };
 
-template <class Side>
-int LoadDay(ScheduleDays& days, plat::TimeValue value) {
+template <class Side> int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     auto& memory = Side::Memory(days);
     const bool quiet = memory.state == kDayQuietLoad;
     const DayKey key = DayKeyOf(value);
@@ -115,8 +114,7 @@ int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     return 1;
 }
 
-template <class Side>
-int SaveDay(ScheduleDays& days) {
+template <class Side> int SaveDay(ScheduleDays& days) {
     auto& memory = Side::Memory(days);
     if (memory.state != kDayEditable || memory.key.index < 0) return 1;
     Side::Commit(days);
@@ -184,8 +182,7 @@ bool ReadDay(const ScheduleDays& days, plat::TimeValue value, typename Side::Day
     return file && Side::Read(*file, key.index, out, nullptr);
 }
 
-template <std::size_t N>
-bool HasText(const std::array<char, N>& text) {
+template <std::size_t N> bool HasText(const std::array<char, N>& text) {
     for (char c : text) {
         if (c == '\0') return false;
         if (c != kEntryEnd) return true;
@@ -197,9 +194,11 @@ bool AnyNonZero(std::span<const std::uint8_t> bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
-bool IsCallRow(int row) { return row >= 0 && row < kCallRows; }
+bool IsCallRow(int row) {
+    return row >= 0 && row < kCallRows;
+}
 
-}  // namespace
+} // namespace
 
 DayKey DayKeyOf(plat::TimeValue day) {
     const std::tm tm = LocalTimeOf(day);
@@ -214,10 +213,18 @@ std::string CallFileOf(const ScheduleDays& days, int yearCode) {
     return YearFileName(days.dataDirectory, kCallPrefix, yearCode);
 }
 
-int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<CalendarSide>(days, day); }
-int LoadCallDay(ScheduleDays& days, plat::TimeValue day) { return LoadDay<CallSide>(days, day); }
-int SaveCalendarDay(ScheduleDays& days) { return SaveDay<CalendarSide>(days); }
-int SaveCallDay(ScheduleDays& days) { return SaveDay<CallSide>(days); }
+int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day) {
+    return LoadDay<CalendarSide>(days, day);
+}
+int LoadCallDay(ScheduleDays& days, plat::TimeValue day) {
+    return LoadDay<CallSide>(days, day);
+}
+int SaveCalendarDay(ScheduleDays& days) {
+    return SaveDay<CalendarSide>(days);
+}
+int SaveCallDay(ScheduleDays& days) {
+    return SaveDay<CallSide>(days);
+}
 
 bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out) {
     return ReadDay<CalendarSide>(days, day, out);
@@ -227,24 +234,31 @@ bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out) {
     return ReadDay<CallSide>(days, day, out);
 }
 
-void EmptyCalendarDay(ScheduleDays& days) { days.calendar.day = EmptyCalendarRecord(); }
+void EmptyCalendarDay(ScheduleDays& days) {
+    days.calendar.day = EmptyCalendarRecord();
+}
 
 bool HasContent(const CalendarDay& day) {
     return AnyNonZero(day.dayheader) || AnyNonZero(day.leadtime) || HasText(day.text);
 }
 
-bool HasContent(const CallDay& day) { return AnyNonZero(day.callheader) || HasText(day.text); }
+bool HasContent(const CallDay& day) {
+    return AnyNonZero(day.callheader) || HasText(day.text);
+}
 
 bool MarkEventSlots(CalendarDay& day, int first, int count) {
     if (first < 0 || count < 1 || first + count > kSlotCount) return false;
-    auto flags = [&](int slot) -> std::uint8_t& { return day.dayheader[static_cast<std::size_t>(slot)]; };
+    auto flags = [&](int slot) -> std::uint8_t& {
+        return day.dayheader[static_cast<std::size_t>(slot)];
+    };
     if (count == 1) {
         flags(first) |= SlotFlag::Use;
         return true;
     }
     flags(first) |= SlotFlag::EventStart;
-    for (int s = first + 1; s < first + count; ++s) flags(s) |= SlotFlag::Use;
-    flags(first + count) |= SlotFlag::EventEnd;  // byte 38 for an event ending at midnight
+    for (int s = first + 1; s < first + count; ++s)
+        flags(s) |= SlotFlag::Use;
+    flags(first + count) |= SlotFlag::EventEnd; // byte 38 for an event ending at midnight
     return true;
 }
 
@@ -277,4 +291,4 @@ DayChange ChangeCallDay(ScheduleDays& days, plat::TimeValue day,
     return ChangeDay<CallSide>(days, day, change);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -14,9 +14,10 @@
 namespace qln {
 
 // Calendar and call state byte.
-inline constexpr std::uint8_t kDayEditable = 0;   // loaded from its file
-inline constexpr std::uint8_t kDayNoFile = 2;     // the year file could not be opened
-inline constexpr std::uint8_t kDayQuietLoad = 99;  // first load of the window: no messages, no in-use mark
+inline constexpr std::uint8_t kDayEditable = 0; // loaded from its file
+inline constexpr std::uint8_t kDayNoFile = 2;   // the year file could not be opened
+inline constexpr std::uint8_t kDayQuietLoad =
+    99; // first load of the window: no messages, no in-use mark
 
 // Which record of which year file a copy belongs to.
 struct DayKey {
@@ -27,7 +28,7 @@ struct DayKey {
 DayKey DayKeyOf(plat::TimeValue day);
 
 struct CalendarMemory {
-    CalendarDay day = EmptyCalendarRecord();  // its status byte is not used in memory
+    CalendarDay day = EmptyCalendarRecord(); // its status byte is not used in memory
     std::uint8_t state = kDayEditable;
     DayKey key;
 };
@@ -39,7 +40,7 @@ struct CallMemory {
 };
 
 struct ScheduleDays {
-    std::string dataDirectory;  // ends in a separator (or is empty: the current directory)
+    std::string dataDirectory; // ends in a separator (or is empty: the current directory)
     plat::TimeValue currentDay = 0;
     CalendarMemory calendar;
     CallMemory calls;
@@ -103,4 +104,4 @@ DayChange ChangeCalendarDay(ScheduleDays& days, plat::TimeValue day,
 DayChange ChangeCallDay(ScheduleDays& days, plat::TimeValue day,
                         const std::function<bool(CallDay&)>& change);
 
-}  // namespace qln
+} // namespace qln

@@ -7,4 +7,4 @@ ScheduleState& Schedule() {
     return state;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -13,4 +13,4 @@ struct ScheduleState {
 
 ScheduleState& Schedule();
 
-}  // namespace qln
+} // namespace qln

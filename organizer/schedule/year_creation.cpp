@@ -2,9 +2,9 @@
 
 #include "common/year_files.h"
 #include "common/years.h"
-#include "organizer/schedule/dates.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/schedule/dates.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -18,7 +18,8 @@ namespace {
 // The dialog's number fields: optional blanks, an optional minus sign, digits.
 std::optional<long> NumberOf(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = i < text.size() && text[i] == '-';
     if (negative) ++i;
     long value = 0;
@@ -27,7 +28,8 @@ std::optional<long> NumberOf(std::string_view text) {
         if (value > 100000) return std::nullopt;
         value = value * 10 + (text[i] - '0');
     }
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     if (digits == 0 || i != text.size()) return std::nullopt;
     return negative ? -value : value;
 }
@@ -63,8 +65,7 @@ int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKi
     return 1;
 }
 
-}  // namespace
-
+} // namespace
 
 int CreateCalendarYear(std::string_view path, CreationProgressView* progress) {
     return CreateYear(path, progress, YearFileKind::Calendar);
@@ -94,7 +95,7 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          CreationProgressView* progress,
                                          const std::function<void(int yearCode)>& created) {
     if (kind != YearFileKind::Calendar && kind != YearFileKind::Calls)
-        return CreateYearsOutcome::KeepOpen;  // task year files have their own creation
+        return CreateYearsOutcome::KeepOpen; // task year files have their own creation
     // A year that is not a number, or 0 (which two digits would read as 2000), is
     // told as any year outside the served ones is.
     const auto typed = NumberOf(yearText);
@@ -129,4 +130,4 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
     return CreateYearsOutcome::Close;
 }
 
-}  // namespace qln
+} // namespace qln

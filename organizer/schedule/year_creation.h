@@ -43,4 +43,4 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          CreationProgressView* progress,
                                          const std::function<void(int yearCode)>& created = {});
 
-}  // namespace qln
+} // namespace qln

@@ -11,13 +11,14 @@ namespace {
 constexpr std::size_t kPathMax = 127;
 constexpr std::size_t kNumberMax = 13;
 constexpr std::size_t kStartTextMax = 15;
-constexpr long long kBefore = 20;  // the position counts 20 cards before the front one
+constexpr long long kBefore = 20; // the position counts 20 cards before the front one
 
 // A decimal integer as the C library reads one: blanks, a sign, digits; it
 // saturates instead of overflowing.
 long long ToInteger(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     long long value = 0;
@@ -26,7 +27,7 @@ long long ToInteger(std::string_view s) {
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 StartRequest ParseCommandLine(std::string_view line) {
     StartRequest request;
@@ -34,22 +35,26 @@ StartRequest ParseCommandLine(std::string_view line) {
     if (nul != std::string_view::npos) line = line.substr(0, nul);
 
     std::size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
     std::size_t start = i;
-    while (i < line.size() && line[i] != ',' && i - start < kPathMax) ++i;
+    while (i < line.size() && line[i] != ',' && i - start < kPathMax)
+        ++i;
     // A host path keeps its case until it is in DOS form.
     const std::string_view typed = line.substr(start, i - start);
     request.cardfilePath = UpperText(plat::DosFormOfTyped(typed).value_or(std::string(typed)));
 
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n'))
+        ++i;
     if (i < line.size()) {
-        ++i;  // the comma
+        ++i; // the comma
         start = i;
-        while (i < line.size() && line[i] != ',' && i - start < kNumberMax) ++i;
+        while (i < line.size() && line[i] != ',' && i - start < kNumberMax)
+            ++i;
         long long position = ToInteger(line.substr(start, i - start)) - kBefore;
         request.startPosition = static_cast<std::size_t>(std::max<long long>(position, 0));
         if (i < line.size()) {
-            ++i;  // the comma
+            ++i; // the comma
             request.startText = std::string(line.substr(i, kStartTextMax));
             request.hasStartText = true;
         }
@@ -69,4 +74,4 @@ std::size_t StartCard(const StartRequest& request, std::size_t searchFrom, std::
     return std::min(request.startPosition, cardCount - 1);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -10,9 +10,9 @@
 namespace qln {
 
 struct StartRequest {
-    std::string cardfilePath;  // upper case; empty when no file is named
-    std::size_t startPosition = 0;  // an index into the card headers (already less 20)
-    std::string startText;     // at most 15 characters
+    std::string cardfilePath;      // upper case; empty when no file is named
+    std::size_t startPosition = 0; // an index into the card headers (already less 20)
+    std::string startText;         // at most 15 characters
     bool hasStartText = false;
 };
 
@@ -23,8 +23,7 @@ StartRequest ParseCommandLine(std::string_view commandLine);
 // `searchFrom` - 20 (not below 0) whose index text begins with it, ignoring
 // case; otherwise, or when none matches, the start position, kept inside the
 // cards that exist.
-std::size_t StartCard(const StartRequest& request, std::size_t searchFrom,
-                      std::size_t cardCount,
+std::size_t StartCard(const StartRequest& request, std::size_t searchFrom, std::size_t cardCount,
                       const std::function<std::string(std::size_t)>& indexText);
 
-}  // namespace qln
+} // namespace qln

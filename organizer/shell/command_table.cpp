@@ -7,8 +7,8 @@ namespace qln {
 namespace {
 
 using O = CommandOwner;
-constexpr unsigned M2 = FromMenu2, M3 = FromMenu3, M4 = FromMenu4, M5 = FromMenu5,
-                   M6 = FromMenu6, All = FromAllMenus, Sys = FromSystemMenu, Prog = FromProgram;
+constexpr unsigned M2 = FromMenu2, M3 = FromMenu3, M4 = FromMenu4, M5 = FromMenu5, M6 = FromMenu6,
+                   All = FromAllMenus, Sys = FromSystemMenu, Prog = FromProgram;
 
 constexpr CommandEntry kTable[] = {
     {0, O::Shell, M2, "open recent cardfile 1"},
@@ -137,9 +137,11 @@ constexpr bool Sorted() {
 }
 static_assert(Sorted(), "the command table is kept in id order");
 
-}  // namespace
+} // namespace
 
-std::span<const CommandEntry> CommandTable() { return kTable; }
+std::span<const CommandEntry> CommandTable() {
+    return kTable;
+}
 
 const CommandEntry* FindCommand(unsigned id) {
     auto it = std::lower_bound(std::begin(kTable), std::end(kTable), id,
@@ -149,15 +151,23 @@ const CommandEntry* FindCommand(unsigned id) {
 
 int HelpContextOf(unsigned id) {
     switch (id) {
-    case CmdHelpIndex: return 0;
-    case CmdHelpCardfile: return 10;
-    case CmdHelpCalendar: return 20;
-    case CmdHelpTask: return 30;
-    case CmdHelpPrinting: return 40;
-    case CmdHelpReport: return 50;
-    case CmdHelpPhone: return 60;
-    default: return -1;
+    case CmdHelpIndex:
+        return 0;
+    case CmdHelpCardfile:
+        return 10;
+    case CmdHelpCalendar:
+        return 20;
+    case CmdHelpTask:
+        return 30;
+    case CmdHelpPrinting:
+        return 40;
+    case CmdHelpReport:
+        return 50;
+    case CmdHelpPhone:
+        return 60;
+    default:
+        return -1;
     }
 }
 
-}  // namespace qln
+} // namespace qln

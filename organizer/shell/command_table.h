@@ -11,7 +11,17 @@
 namespace qln {
 
 // Who carries a command out (the subsystem folders of the organizer).
-enum class CommandOwner { Shell, Cardfile, Schedule, Views, Reports, Printing, Phone, DdeServer, Extras };
+enum class CommandOwner {
+    Shell,
+    Cardfile,
+    Schedule,
+    Views,
+    Reports,
+    Printing,
+    Phone,
+    DdeServer,
+    Extras
+};
 
 // Where a command comes from: menu resources 2-6 (bit n for menu n), the
 // system menu, or the program itself.
@@ -23,13 +33,13 @@ enum CommandSource : unsigned {
     FromMenu6 = 1u << 6,
     FromAllMenus = FromMenu2 | FromMenu3 | FromMenu4 | FromMenu5 | FromMenu6,
     FromSystemMenu = 1u << 8,
-    FromProgram = 1u << 9,  // produced inside the program, in no menu
+    FromProgram = 1u << 9, // produced inside the program, in no menu
 };
 
 struct CommandEntry {
     unsigned id;
     CommandOwner owner;
-    unsigned sources;  // CommandSource bits
+    unsigned sources; // CommandSource bits
     std::string_view action;
 };
 
@@ -43,4 +53,4 @@ const CommandEntry* FindCommand(unsigned id);
 // the command is no help command.
 int HelpContextOf(unsigned id);
 
-}  // namespace qln
+} // namespace qln

@@ -19,7 +19,7 @@ bool PrepareDefaultPrefix(int yearCode) {
         data = kDefaultDataDirectory;
     }
     if (data.back() != '\\') data += '\\';
-    if (!plat::DirectoryExists(data.substr(0, data.size() - 1))) return true;  // not ours to make
+    if (!plat::DirectoryExists(data.substr(0, data.size() - 1))) return true; // not ours to make
     bool ok = true;
     std::string calendar = YearFileName(data, kCalendarPrefix, yearCode);
     if (!plat::FileExists(calendar)) ok = WriteCalendarYearFile(calendar) && ok;
@@ -28,4 +28,4 @@ bool PrepareDefaultPrefix(int yearCode) {
     return ok;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -11,4 +11,4 @@ inline constexpr const char* kDefaultDataDirectory = "C:\\QUILLON\\DATA\\";
 // True when the prefix is ready (also when it already was).
 bool PrepareDefaultPrefix(int yearCode);
 
-}  // namespace qln
+} // namespace qln

@@ -1,9 +1,9 @@
 #include "organizer/shell/menu_state.h"
 
 #include "organizer/base/commands.h"
-#include "organizer/shell/quick_menu.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/shell/quick_menu.h"
 #include "platform/kernel/string_table.h"
 
 namespace qln {
@@ -32,16 +32,18 @@ private:
 };
 
 void ViewItems(Builder& b, const MenuContext& c, bool indexListAllowed) {
-    for (unsigned v : kViewCommands) b.Set(v, static_cast<int>(v) != c.view);
+    for (unsigned v : kViewCommands)
+        b.Set(v, static_cast<int>(v) != c.view);
     if (c.view != ViewIndexList) b.Set(CmdViewIndexList, indexListAllowed);
 }
 
-std::string KindLabel(unsigned command, const std::function<std::string(unsigned)>& labelOf, SlotKind kind) {
+std::string KindLabel(unsigned command, const std::function<std::string(unsigned)>& labelOf,
+                      SlotKind kind) {
     std::string text = labelOf ? labelOf(command) : std::string();
     return LabelForKind(text, kind);
 }
 
-}  // namespace
+} // namespace
 
 const MenuItemState* MenuPreparation::Find(unsigned command) const {
     for (const auto& item : items)
@@ -56,7 +58,8 @@ std::string LabelForKind(std::string_view text, SlotKind kind) {
     return out;
 }
 
-MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::string(unsigned)>& labelOf) {
+MenuPreparation PrepareMenu(const MenuContext& c,
+                            const std::function<std::string(unsigned)>& labelOf) {
     MenuPreparation p;
     Builder b(p);
     const bool haveCards = c.cardCount > 1 || c.cardfileOpen;
@@ -64,12 +67,12 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
 
     switch (c.view) {
     case ViewCardfile: {
-        for (unsigned cmd : {CmdNew, CmdOpen, CmdRun, CmdDefineCardfile, CmdDial, CmdAdd,
-                             CmdImportFromClipboard})
+        for (unsigned cmd :
+             {CmdNew, CmdOpen, CmdRun, CmdDefineCardfile, CmdDial, CmdAdd, CmdImportFromClipboard})
             b.Set(cmd, true);
         ViewItems(b, c, haveCards);
-        for (unsigned cmd : {CmdMerge, CmdCardfileLabels, CmdCutFrontCard, CmdCopyFrontCard,
-                             CmdCopyAddress})
+        for (unsigned cmd :
+             {CmdMerge, CmdCardfileLabels, CmdCutFrontCard, CmdCopyFrontCard, CmdCopyAddress})
             b.Set(cmd, c.fileNamed);
         b.Set(CmdPrint, c.fileNamed && c.printingAvailable);
         b.Set(CmdSave, c.storeChanged && c.fileNamed);
@@ -87,8 +90,8 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
         if (searchable)
             b.Set(CmdTagOne, true,
                   plat::LoadString(c.frontCardTagged ? kIdsUntagOneItem : kIdsTagOneItem));
-        for (unsigned cmd : {CmdDelete, CmdDuplicate, CmdStringExtract, CmdExportToClipboard,
-                             CmdReorderFields})
+        for (unsigned cmd :
+             {CmdDelete, CmdDuplicate, CmdStringExtract, CmdExportToClipboard, CmdReorderFields})
             b.Set(cmd, haveCards);
         break;
     }
@@ -123,8 +126,8 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
     case ViewReport: {
         const bool report = c.reportNamedOrBuilt;
         b.Set(CmdPrint, report && c.printingAvailable);
-        for (unsigned cmd : {CmdSaveAs, CmdFont, CmdTotal, CmdHeader, CmdAdjustColumnWidth,
-                             CmdFixedColumnWidth})
+        for (unsigned cmd :
+             {CmdSaveAs, CmdFont, CmdTotal, CmdHeader, CmdAdjustColumnWidth, CmdFixedColumnWidth})
             b.Set(cmd, report);
         b.Set(CmdCopyToClipboard, report && c.reportLoadedAndDisplayed);
         const bool cards = c.fileNamed || c.cardfileDirty;
@@ -133,7 +136,7 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
         ViewItems(b, c, indexListAllowed);
         break;
     }
-    default:  // index list and the glance views
+    default: // index list and the glance views
         b.Set(CmdPrint, c.printingAvailable);
         ViewItems(b, c, indexListAllowed);
         break;
@@ -146,4 +149,4 @@ MenuPreparation PrepareMenu(const MenuContext& c, const std::function<std::strin
     return p;
 }
 
-}  // namespace qln
+} // namespace qln

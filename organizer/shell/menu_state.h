@@ -16,7 +16,7 @@ namespace qln {
 struct MenuItemState {
     unsigned command;
     bool enabled;
-    std::optional<std::string> label;  // a new text for the item
+    std::optional<std::string> label; // a new text for the item
 };
 
 // A submenu, named by a command it holds.
@@ -40,4 +40,4 @@ MenuPreparation PrepareMenu(const MenuContext& context,
 // added when there is none) becomes the selected slot's kind in lower case.
 std::string LabelForKind(std::string_view text, SlotKind kind);
 
-}  // namespace qln
+} // namespace qln

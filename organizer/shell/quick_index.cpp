@@ -1,9 +1,9 @@
 #include "organizer/shell/quick_index.h"
 
-#include "organizer/cardfile/search.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/cardfile/search.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 
@@ -33,10 +33,11 @@ std::optional<int> CardForSelection(const CardStore& store, std::string_view sel
 namespace {
 // What ShowMessage's buffer holds of a message, its terminator not counted.
 constexpr std::size_t kMessageRoom = 257;
-}  // namespace
+} // namespace
 
 std::string QuotedSelection(std::string_view messageText, std::string_view selection) {
-    const std::size_t fixed = messageText.size() - (messageText.find("%%") != std::string_view::npos ? 2 : 0);
+    const std::size_t fixed =
+        messageText.size() - (messageText.find("%%") != std::string_view::npos ? 2 : 0);
     const std::size_t room = fixed + 2 < kMessageRoom ? kMessageRoom - fixed - 2 : 0;
     std::string quoted = "\"";
     quoted += selection.substr(0, room);
@@ -67,7 +68,8 @@ BarLayout ComputeBarLayout(const BarMetrics& m) {
     // character either side.
     const int buttonWidth = std::max((W / 2 - 24) / 6, m.captionWidth + w);
     out.note = {7 * W / 18, L / 6 + 1, 7 * W / 18 + buttonWidth, 3 * L / 2 - 4};
-    out.card = {out.note.right + 3, out.note.top, out.note.right + 3 + buttonWidth, out.note.bottom};
+    out.card = {out.note.right + 3, out.note.top, out.note.right + 3 + buttonWidth,
+                out.note.bottom};
     out.quickIndex.x = out.searchLabelX + m.searchLabelWidth;
     out.quickIndex.width = 7 * W / 18 - m.searchLabelWidth - w;
     out.quickIndex.hidden = out.quickIndex.width < 3 * w;
@@ -78,4 +80,4 @@ BarLayout ComputeBarLayout(const BarMetrics& m) {
     return out;
 }
 
-}  // namespace qln
+} // namespace qln

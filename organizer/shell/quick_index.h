@@ -13,12 +13,12 @@
 
 namespace qln {
 
-inline constexpr std::size_t kQuickIndexLimit = 40;       // characters the box takes
-inline constexpr std::size_t kQuickIndexTextMax = 49;     // characters Enter searches with
-inline constexpr std::size_t kQuickListMax = 10;          // cards a quick search lists
+inline constexpr std::size_t kQuickIndexLimit = 40;   // characters the box takes
+inline constexpr std::size_t kQuickIndexTextMax = 49; // characters Enter searches with
+inline constexpr std::size_t kQuickListMax = 10;      // cards a quick search lists
 inline constexpr std::size_t kCardEditSelectionMax = 5120;
 inline constexpr std::size_t kNoteSelectionMax = 10200;
-inline constexpr std::size_t kEntrySelectionMax = 120;    // calendar and task entry controls
+inline constexpr std::size_t kEntrySelectionMax = 120; // calendar and task entry controls
 
 // The cards whose index text contains the text (ignoring case), at most ten,
 // in card order.
@@ -45,9 +45,9 @@ void ShiftQuickListAfterAdd(std::vector<int>& cards, int added);
 // Where the bar's parts go (pixels in the bar). W is the main window's client
 // width less the icon strip and one pixel.
 struct BarMetrics {
-    int width = 0;        // W
-    int averageChar = 8;  // w
-    int lineHeight = 16;  // L
+    int width = 0;       // W
+    int averageChar = 8; // w
+    int lineHeight = 16; // L
     int searchLabelWidth = 0;
     int dialLabelWidth = 0;
     int captionWidth = 0; // the wider of the two button captions
@@ -71,9 +71,9 @@ struct BarLayout {
     BarButton card;
     BarBox quickIndex;
     BarBox quickDial;
-    int boxDroppedHeight = 0;  // ten line heights
+    int boxDroppedHeight = 0; // ten line heights
 };
 
 BarLayout ComputeBarLayout(const BarMetrics& m);
 
-}  // namespace qln
+} // namespace qln

@@ -9,16 +9,22 @@
 namespace qln {
 namespace {
 
-constexpr std::size_t kValueSize = 256;  // room for 255 characters
+constexpr std::size_t kValueSize = 256; // room for 255 characters
 constexpr std::string_view kRun = "run";
 constexpr std::string_view kLoad = "load";
 
-std::string WindowsSection() { return plat::LoadString(kIdsWinIniWindows); }
-std::string ProgramName() { return plat::LoadString(kIdsQuickMenuProgram); }
+std::string WindowsSection() {
+    return plat::LoadString(kIdsWinIniWindows);
+}
+std::string ProgramName() {
+    return plat::LoadString(kIdsQuickMenuProgram);
+}
 
-bool IsSeparator(char c) { return c == ' ' || c == ','; }
+bool IsSeparator(char c) {
+    return c == ' ' || c == ',';
+}
 
-}  // namespace
+} // namespace
 
 std::optional<QuickMenuEntry> FindQuickMenuEntry() {
     const std::string program = ProgramName();
@@ -33,16 +39,18 @@ std::optional<QuickMenuEntry> FindQuickMenuEntry() {
 std::string RemoveWordAt(std::string_view value, std::size_t at) {
     if (at > value.size()) at = value.size();
     std::size_t start = at;
-    while (start > 0 && !IsSeparator(value[start - 1])) --start;
+    while (start > 0 && !IsSeparator(value[start - 1]))
+        --start;
     std::size_t end = at;
-    while (end < value.size() && !IsSeparator(value[end])) ++end;
+    while (end < value.size() && !IsSeparator(value[end]))
+        ++end;
     std::string out(value);
     if (end < value.size()) {
-        out.erase(start, end - start + 1);  // the word and the separator after it
+        out.erase(start, end - start + 1); // the word and the separator after it
     } else if (start > 0) {
-        out.resize(start - 1);  // the last word: cut at the separator before it
+        out.resize(start - 1); // the last word: cut at the separator before it
     } else {
-        out.clear();  // the only word
+        out.clear(); // the only word
     }
     return out;
 }
@@ -69,4 +77,4 @@ void ToggleQuickMenu(const QuickMenuServices& services) {
     if (services.refreshMenu) services.refreshMenu();
 }
 
-}  // namespace qln
+} // namespace qln

@@ -13,7 +13,7 @@
 
 namespace qln {
 
-inline constexpr int kCmdQuickMenuEnd = 61435;  // 0xEFFB: tells the Quick Menu program to end
+inline constexpr int kCmdQuickMenuEnd = 61435; // 0xEFFB: tells the Quick Menu program to end
 
 struct QuickMenuEntry {
     std::string key;    // "run" or "load"
@@ -42,4 +42,4 @@ struct QuickMenuServices {
 // Command 377.
 void ToggleQuickMenu(const QuickMenuServices& services);
 
-}  // namespace qln
+} // namespace qln

@@ -18,12 +18,12 @@ StartOutcome Fail(int id, std::string_view text = {}) {
     return StartOutcome::Failed;
 }
 
-}  // namespace
+} // namespace
 
 StartupSettings ReadStartupSettings(const DisplayMetrics& metrics) {
     StartupSettings s;
-    s.card = CardSizeFromSettings(ReadSettingInt(keys::CardWidth),
-                                  ReadSettingInt(keys::CardHeight), metrics);
+    s.card = CardSizeFromSettings(ReadSettingInt(keys::CardWidth), ReadSettingInt(keys::CardHeight),
+                                  metrics);
     s.autoTaskForward = ReadSettingInt(keys::AutoTaskForward) != 0;
     s.autoCallForward = ReadSettingInt(keys::AutoCallForward) != 0;
     s.hasModem = ReadSettingInt(keys::HasModem) != 0;
@@ -37,13 +37,11 @@ StartOutcome StartUp(StartupHost& host, std::string_view commandLine) {
     }
     if (plat::LoadString(kIdsProductCaption, 13).empty() || !host.CreateDisplayResources())
         return Fail(kIdsNotEnoughMemory);
-    if (!host.LoadResources())
-        return Fail(kIdsErrorLoading, plat::LoadString(kIdsResource));
+    if (!host.LoadResources()) return Fail(kIdsErrorLoading, plat::LoadString(kIdsResource));
     for (int classId : kWindowClassIds)
         if (!host.RegisterWindowClass(classId))
             return Fail(kIdsCannotRegisterClass, plat::LoadString(classId));
-    if (plat::LoadString(kIdsSubstitutionMarker).empty())
-        return Fail(kIdsNotEnoughMemory);
+    if (plat::LoadString(kIdsSubstitutionMarker).empty()) return Fail(kIdsNotEnoughMemory);
     if (!host.AllocateBlocks()) return Fail(kIdsGlobalAllocFailed);
 
     ReadDataDirectory([&] { return host.AskDataDirectory(); });
@@ -91,4 +89,4 @@ bool ShutDown(ShutdownHost& host, bool closing) {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -3,9 +3,9 @@
 // window system or other subsystems are StartupHost calls; this file keeps
 // their order and the messages of their failures.
 
-#include "organizer/shell/command_line.h"
 #include "organizer/base/layout.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/shell/command_line.h"
 
 #include <optional>
 #include <string>
@@ -22,7 +22,7 @@ inline constexpr int kWindowClassIds[] = {
 
 // The permanent children of the main window in creation order.
 struct ChildSpec {
-    int classId;  // string number of the class name (kIdsEditClass = the system edit class)
+    int classId; // string number of the class name (kIdsEditClass = the system edit class)
     int controlId;
 };
 inline constexpr ChildSpec kPermanentChildren[] = {
@@ -42,10 +42,10 @@ class StartupHost {
 public:
     virtual ~StartupHost() = default;
     virtual bool AnotherInstanceRuns() = 0;
-    virtual bool CreateDisplayResources() = 0;  // fonts, brushes, information context
-    virtual bool LoadResources() = 0;           // cursors, icon, accelerator table
+    virtual bool CreateDisplayResources() = 0; // fonts, brushes, information context
+    virtual bool LoadResources() = 0;          // cursors, icon, accelerator table
     virtual bool RegisterWindowClass(int classId) = 0;
-    virtual bool AllocateBlocks() { return true; }  // the buffers of every subsystem
+    virtual bool AllocateBlocks() { return true; } // the buffers of every subsystem
     virtual std::optional<std::string> AskDataDirectory() { return std::nullopt; }
     virtual DisplayMetrics Metrics() = 0;
     virtual bool CreateMainWindow(const StartupSettings& settings) = 0;
@@ -53,11 +53,14 @@ public:
     virtual void ForwardCalls() {}
     virtual void InitModem(bool hasModem) { (void)hasModem; }
     virtual bool CreateChild(const ChildSpec& child) = 0;
-    virtual bool LoadLists() { return true; }  // the list files of every subsystem
+    virtual bool LoadLists() { return true; } // the list files of every subsystem
     virtual void ShowMainWindow() = 0;
     virtual void CreateScratchFile() {}
     // Opens a cardfile (the open shows its own message on failure).
-    virtual bool OpenCardfile(const StartRequest& request) { (void)request; return false; }
+    virtual bool OpenCardfile(const StartRequest& request) {
+        (void)request;
+        return false;
+    }
 };
 
 enum class StartOutcome { Running, Refused, Failed };
@@ -75,16 +78,16 @@ public:
     virtual void OfferToSaveReport() {}
     virtual std::string CardfilePath() = 0;
     virtual CardSize CurrentCardSize() = 0;
-    virtual void SaveCurrentDays() {}  // of the calendar or task view showing
-    virtual bool AskToSaveCardfile() { return true; }  // false: the user cancelled
-    virtual void WriteBackLists() {}   // task, master, special days, ... in their order
+    virtual void SaveCurrentDays() {}                 // of the calendar or task view showing
+    virtual bool AskToSaveCardfile() { return true; } // false: the user cancelled
+    virtual void WriteBackLists() {} // task, master, special days, ... in their order
     virtual void SaveRecentCardfiles() {}
     virtual void DeleteCardBuffer() {}
-    virtual void Close() {}            // scratch file, fonts back, destroy the main window
+    virtual void Close() {} // scratch file, fonts back, destroy the main window
 };
 
 // The shutdown sequence; false when the user cancelled (the window stays).
 // `closing` is false for the shutdown query, which destroys nothing.
 bool ShutDown(ShutdownHost& host, bool closing);
 
-}  // namespace qln
+} // namespace qln

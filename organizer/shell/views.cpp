@@ -7,24 +7,40 @@
 namespace qln {
 namespace {
 
-bool IsIndexOrGlance(int view) { return view == ViewIndexList || IsGlanceView(view); }
-bool HidesBar(int view) { return view == ViewReport || IsIndexOrGlance(view); }
+bool IsIndexOrGlance(int view) {
+    return view == ViewIndexList || IsGlanceView(view);
+}
+bool HidesBar(int view) {
+    return view == ViewReport || IsIndexOrGlance(view);
+}
 
 Child WindowOf(int view) {
     switch (view) {
-    case ViewCalendar: return Child::Calendar;
-    case ViewTask: return Child::Task;
-    default: return Child::Report;
+    case ViewCalendar:
+        return Child::Calendar;
+    case ViewTask:
+        return Child::Task;
+    default:
+        return Child::Report;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsViewCommand(unsigned c) {
     switch (c) {
-    case ViewCardfile: case ViewTask: case ViewReport: case ViewIndexList: case ViewWeekEvents:
-    case ViewMonth: case ViewWeekCalls: case ViewWeekTasks: case ViewCalendar: return true;
-    default: return false;
+    case ViewCardfile:
+    case ViewTask:
+    case ViewReport:
+    case ViewIndexList:
+    case ViewWeekEvents:
+    case ViewMonth:
+    case ViewWeekCalls:
+    case ViewWeekTasks:
+    case ViewCalendar:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -34,11 +50,16 @@ bool IsGlanceView(int v) {
 
 int MenuResourceOf(int view) {
     switch (view) {
-    case ViewCardfile: return 2;
-    case ViewCalendar: return 3;
-    case ViewTask: return 4;
-    case ViewReport: return 5;
-    default: return 6;
+    case ViewCardfile:
+        return 2;
+    case ViewCalendar:
+        return 3;
+    case ViewTask:
+        return 4;
+    case ViewReport:
+        return 5;
+    default:
+        return 6;
     }
 }
 
@@ -80,14 +101,15 @@ bool SwitchView(ShellState& shell, int view, ViewHost& host) {
         host.ShowChild(WindowOf(from), false);
         if (HidesBar(view)) host.ShowChild(Child::ButtonBar, false);
         break;
-    case ViewReport: host.ShowChild(Child::Report, false); break;
+    case ViewReport:
+        host.ShowChild(Child::Report, false);
+        break;
     default:
         if (shell.PreviousView != ViewNone) host.ShowChild(WindowOf(shell.PreviousView), false);
         break;
     }
 
-    if (IsIndexOrGlance(view) &&
-        (from == ViewCalendar || from == ViewTask || from == ViewReport))
+    if (IsIndexOrGlance(view) && (from == ViewCalendar || from == ViewTask || from == ViewReport))
         shell.PreviousView = from;
     else if (view == ViewCardfile && IsIndexOrGlance(from))
         shell.PreviousView = ViewNone;
@@ -137,4 +159,4 @@ bool SwitchView(ShellState& shell, int view, ViewHost& host) {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

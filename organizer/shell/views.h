@@ -15,7 +15,7 @@ namespace qln {
 enum class Child { CardEdit, Pin, Calendar, Task, Report, ButtonBar, IconStrip };
 
 bool IsViewCommand(unsigned command);
-bool IsGlanceView(int view);  // 321, 357, 358, 322
+bool IsGlanceView(int view); // 321, 357, 358, 322
 
 // The menu resource of a view: 2 cardfile, 3 calendar, 4 task, 5 report,
 // 6 index list and glance views.
@@ -42,10 +42,10 @@ public:
     virtual void DestroyFindNext() {}
     virtual bool CommitFrontCard() { return true; }
     virtual void CloseNoteWindow() {}
-    virtual bool NoteSelectionGivesDate() { return false; }  // and carries it to the calendar
+    virtual bool NoteSelectionGivesDate() { return false; } // and carries it to the calendar
     virtual void SaveCalendarAndCallDay() {}
     virtual void SaveTaskDay() {}
-    virtual void EnterCardfile() {}  // front card, scroll range 0 ... CardCount - 1
+    virtual void EnterCardfile() {} // front card, scroll range 0 ... CardCount - 1
     virtual void EnterCalendar(bool dateCarried) { (void)dateCarried; }
     virtual void EnterTask(bool dateCarried) { (void)dateCarried; }
     virtual void EnterReport() {}
@@ -57,4 +57,4 @@ public:
 // the front card could not be committed).
 bool SwitchView(ShellState& shell, int view, ViewHost& host);
 
-}  // namespace qln
+} // namespace qln

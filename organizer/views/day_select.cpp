@@ -17,7 +17,9 @@ DaySelectShared& DaySelectGlobals() {
     return shared;
 }
 
-int FirstWeekdayOf(int mon, int yearCode) { return WeekdayOf(yearCode, std::clamp(mon, 0, 11), 1); }
+int FirstWeekdayOf(int mon, int yearCode) {
+    return WeekdayOf(yearCode, std::clamp(mon, 0, 11), 1);
+}
 
 void SetDaySelectDay(DaySelectState& state, int mon, int yearCode, int day) {
     int w = FirstWeekdayOf(mon, yearCode);
@@ -30,12 +32,14 @@ void SetDaySelectDay(DaySelectState& state, int mon, int yearCode, int day) {
 
 int DaySelectRows(const DaySelectState& state, bool multiDay) {
     if (multiDay) return kMultiDayRows;
-    int cells = FirstWeekdayOf(state.mon, state.year) + DaysInMonth(std::clamp(state.mon, 0, 11), state.year);
+    int cells = FirstWeekdayOf(state.mon, state.year) +
+                DaysInMonth(std::clamp(state.mon, 0, 11), state.year);
     return (cells + 6) / 7;
 }
 
 int DayOfCell(const DaySelectState& state, bool multiDay, int column, int row) {
-    int day = multiDay ? (row - 1) * 7 + column : (row - 1) * 7 + column - FirstWeekdayOf(state.mon, state.year);
+    int day = multiDay ? (row - 1) * 7 + column
+                       : (row - 1) * 7 + column - FirstWeekdayOf(state.mon, state.year);
     int last = multiDay ? 31 : DaysInMonth(std::clamp(state.mon, 0, 11), state.year);
     return day >= 1 && day <= last ? day : 0;
 }
@@ -76,4 +80,4 @@ MultiDayResult MultiDayClick(MultiDayList& list, int x, int y, int width, int he
     return MultiDayResult::Added;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -14,11 +14,11 @@ inline constexpr int kMultiDayRows = 5;
 inline constexpr std::size_t kMultiDayMax = 8;
 
 struct DaySelectState {
-    int mon = 0;       // 0-11
-    int year = 0;      // year code (years since 1900)
-    int column = 0;    // 1-7 of the selected cell, 0 = none
-    int row = 0;       // 1-6 of the selected cell, 0 = none
-    int day = 0;       // the selected day, 0 = none
+    int mon = 0;    // 0-11
+    int year = 0;   // year code (years since 1900)
+    int column = 0; // 1-7 of the selected cell, 0 = none
+    int row = 0;    // 1-6 of the selected cell, 0 = none
+    int day = 0;    // the selected day, 0 = none
 };
 
 // Up to eight day numbers (1-31), ascending.
@@ -37,7 +37,7 @@ struct DaySelectShared {
     DaySelectState other;
     bool multiDayMode = false;
     MultiDayList multiDays;
-    bool taskView = false;  // set by the shell while the task view is current
+    bool taskView = false; // set by the shell while the task view is current
 
     DaySelectState& StateFor(int controlId, bool taskView) {
         return controlId == 901 && !taskView ? eventForward : other;
@@ -67,6 +67,7 @@ int DaySelectClick(DaySelectState& state, int x, int y, int width, int height);
 enum class MultiDayResult { Added, Removed, Full, NoDay };
 // Multi-day click: toggles the day of the cell in the list; a ninth day is
 // ignored (Full); the blank cells after 31 give NoDay (the caller beeps).
-MultiDayResult MultiDayClick(MultiDayList& list, int x, int y, int width, int height, int* day = nullptr);
+MultiDayResult MultiDayClick(MultiDayList& list, int x, int y, int width, int height,
+                             int* day = nullptr);
 
-}  // namespace qln
+} // namespace qln

@@ -32,7 +32,8 @@ std::string_view FileNameOf(std::string_view path) {
 std::string WithExtension(std::string_view path, std::string_view extension) {
     std::size_t nameStart = path.size() - FileNameOf(path).size();
     std::size_t dot = path.rfind('.');
-    std::string result(dot == std::string_view::npos || dot < nameStart ? path : path.substr(0, dot));
+    std::string result(dot == std::string_view::npos || dot < nameStart ? path
+                                                                        : path.substr(0, dot));
     return result + "." + std::string(extension);
 }
 
@@ -42,19 +43,20 @@ std::optional<std::string> SetAside(std::string_view path) {
     for (int i = 0; i <= 9; ++i) {
         std::string aside = WithExtension(path, i == 0 ? "bad" : "ba" + std::to_string(i));
         if (plat::RenameFile(path, aside) == plat::FileError::None) return aside;
-        if (!plat::FileExists(aside)) break;  // failed for another reason than the name
+        if (!plat::FileExists(aside)) break; // failed for another reason than the name
     }
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 ListFileView ParseListFile(std::span<const std::uint8_t> bytes, std::size_t recordSize) {
     ListFileView view;
     if (!HasTag(bytes)) return view;
     view.status = ListFileStatus::Damaged;
     if (bytes.size() < kListFileHeaderSize) return view;
-    std::size_t count = static_cast<std::size_t>(bytes[4]) | static_cast<std::size_t>(bytes[5]) << 8;
+    std::size_t count = static_cast<std::size_t>(bytes[4]) | static_cast<std::size_t>(bytes[5])
+                                                                 << 8;
     if (count * recordSize > bytes.size() - kListFileHeaderSize) return view;
     view.status = ListFileStatus::Loaded;
     view.count = count;
@@ -63,12 +65,14 @@ ListFileView ParseListFile(std::span<const std::uint8_t> bytes, std::size_t reco
 }
 
 std::vector<std::uint8_t> ListFileHeader(std::size_t count) {
-    return {static_cast<std::uint8_t>(kTag[0]), static_cast<std::uint8_t>(kTag[1]),
-            static_cast<std::uint8_t>(kTag[2]), static_cast<std::uint8_t>(kTag[3]),
-            static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>((count >> 8) & 0xFF)};
+    return {
+        static_cast<std::uint8_t>(kTag[0]),      static_cast<std::uint8_t>(kTag[1]),
+        static_cast<std::uint8_t>(kTag[2]),      static_cast<std::uint8_t>(kTag[3]),
+        static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>((count >> 8) & 0xFF)};
 }
 
-ListFileView ReadListFile(const std::string& path, std::size_t recordSize, std::vector<std::uint8_t>& bytes) {
+ListFileView ReadListFile(const std::string& path, std::size_t recordSize,
+                          std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     if (!plat::FileExists(path)) return {};
     // Trailing bytes after the records are allowed, so the limit leaves room for some.
@@ -93,7 +97,8 @@ ListFileView ReadListFile(const std::string& path, std::size_t recordSize, std::
     return view;
 }
 
-bool WriteListFile(const std::string& path, std::span<const std::uint8_t> records, std::size_t count) {
+bool WriteListFile(const std::string& path, std::span<const std::uint8_t> records,
+                   std::size_t count) {
     if (count > kListFileMaxCount) return false;
     std::vector<std::uint8_t> bytes = ListFileHeader(count);
     bytes.insert(bytes.end(), records.begin(), records.end());
@@ -101,4 +106,4 @@ bool WriteListFile(const std::string& path, std::span<const std::uint8_t> record
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-}  // namespace qln
+} // namespace qln

@@ -18,9 +18,11 @@ bool RefuseEmpty(std::string_view text) {
     return true;
 }
 
-int ClampDay(int day, int mon, int yearCode) { return std::clamp(day, 1, DaysInMonth(mon, yearCode)); }
+int ClampDay(int day, int mon, int yearCode) {
+    return std::clamp(day, 1, DaysInMonth(mon, yearCode));
+}
 
-}  // namespace
+} // namespace
 
 // ---- Special Day dialog -------------------------------------------------
 
@@ -48,7 +50,8 @@ SpecialDayEditor::SpecialDayEditor(SpecialDayList& list, TimeValue today, DaySel
 
 std::vector<std::string> SpecialDayEditor::Names() const {
     std::vector<std::string> names;
-    for (const auto& record : list_.records) names.push_back(record.name);
+    for (const auto& record : list_.records)
+        names.push_back(record.name);
     return names;
 }
 
@@ -92,7 +95,7 @@ void SpecialDayEditor::ToggleWeekday(int weekday) {
 void SpecialDayEditor::ChooseMonth(int month) {
     if (month < 0 || month > kEveryMonth) return;
     edited_.month = edited_.chosenMonth = static_cast<std::uint8_t>(month);
-    if (month == kEveryMonth) return;  // the grid is disabled; the day stays
+    if (month == kEveryMonth) return; // the grid is disabled; the day stays
     edited_.day = static_cast<std::uint8_t>(ClampDay(edited_.day, month, kLeapYearCode));
     ShowEditedInGrid();
 }
@@ -155,7 +158,8 @@ ConferenceEditor::ConferenceEditor(ConferenceList& list, TimeValue today, DaySel
             last = std::max(last, year);
         }
     }
-    for (int year = first; year <= last; ++year) years_.push_back(year);
+    for (int year = first; year <= last; ++year)
+        years_.push_back(year);
 
     for (std::size_t i = 0; i < list_.records.size(); ++i) {
         if (ConferenceCovers(list_.records[i], now)) {
@@ -168,7 +172,8 @@ ConferenceEditor::ConferenceEditor(ConferenceList& list, TimeValue today, DaySel
 
 std::vector<std::string> ConferenceEditor::Texts() const {
     std::vector<std::string> texts;
-    for (const auto& c : list_.records) texts.push_back(c.text);
+    for (const auto& c : list_.records)
+        texts.push_back(c.text);
     return texts;
 }
 
@@ -245,7 +250,7 @@ bool ConferenceEditor::Change(std::string_view typedText) {
     }
     if (RefuseEmpty(typedText)) return false;
     if (DateKey(start_) > DateKey(end_)) {
-        Select(*selected_);  // the selected conference's dates again
+        Select(*selected_); // the selected conference's dates again
         return false;
     }
     Conference record{std::string(typedText.substr(0, kConferenceTextMax)), start_, end_};
@@ -269,4 +274,4 @@ bool ConferenceEditor::Delete() {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

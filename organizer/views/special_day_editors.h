@@ -33,9 +33,9 @@ public:
     bool GridHasSelection() const { return grid_.day != 0; }
 
     void SelectName(std::size_t index);
-    void ToggleWeek(int week);        // 1-4
-    void ToggleWeekday(int weekday);  // 0-6
-    void ChooseMonth(int month);      // 0-11, or 12 for every month
+    void ToggleWeek(int week);       // 1-4
+    void ToggleWeekday(int weekday); // 0-6
+    void ChooseMonth(int month);     // 0-11, or 12 for every month
     void PickDay(int day);
 
     bool Add(std::string_view typedName);
@@ -60,7 +60,8 @@ class ConferenceEditor {
 public:
     // Opening: the first conference covering today is selected and shown;
     // otherwise none is and both dates are today.
-    ConferenceEditor(ConferenceList& list, TimeValue today, DaySelectState& startGrid, DaySelectState& endGrid);
+    ConferenceEditor(ConferenceList& list, TimeValue today, DaySelectState& startGrid,
+                     DaySelectState& endGrid);
 
     DateYMD Start() const { return start_; }
     DateYMD End() const { return end_; }
@@ -99,4 +100,4 @@ private:
     std::vector<int> years_;
 };
 
-}  // namespace qln
+} // namespace qln

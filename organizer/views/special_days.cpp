@@ -15,7 +15,8 @@ namespace {
 std::string FixedText(std::span<const std::uint8_t> field) {
     // The field ends with a NUL; a field without one keeps all but its last byte.
     std::size_t length = 0;
-    while (length + 1 < field.size() && field[length] != 0) ++length;
+    while (length + 1 < field.size() && field[length] != 0)
+        ++length;
     return std::string(reinterpret_cast<const char*>(field.data()), length);
 }
 
@@ -25,15 +26,16 @@ void PutFixedText(std::string_view text, std::span<std::uint8_t> field) {
     if (length > 0) std::memcpy(field.data(), text.data(), length);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Special days -------------------------------------------------------
 
 int SpecialDayValue(const SpecialDay& record, int yearCode, int dateMonth) {
     int month = record.IsEveryMonth() ? dateMonth : record.month;
     if (month < 0 || month > 11) return -1;
-    int day = record.IsNthWeekday() ? NthWeekdayOfMonth(yearCode, month, record.week, record.weekday)
-                                    : record.day;
+    int day = record.IsNthWeekday()
+                  ? NthWeekdayOfMonth(yearCode, month, record.week, record.weekday)
+                  : record.day;
     return month * 31 + day;
 }
 
@@ -52,7 +54,8 @@ std::size_t InsertSpecialDay(SpecialDayList& list, const SpecialDay& record, int
 }
 
 void RemoveSpecialDay(SpecialDayList& list, std::size_t index) {
-    if (index < list.records.size()) list.records.erase(list.records.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < list.records.size())
+        list.records.erase(list.records.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::string SpecialDayName(const SpecialDayList& list, TimeValue t) {
@@ -90,7 +93,9 @@ SpecialDay DecodeSpecialDay(std::span<const std::uint8_t, kSpecialDaySize> in) {
 
 // ---- Conferences --------------------------------------------------------
 
-int DateKey(DateYMD date) { return (date.year * 12 + date.mon) * 31 + date.day; }
+int DateKey(DateYMD date) {
+    return (date.year * 12 + date.mon) * 31 + date.day;
+}
 
 bool ConferenceCovers(const Conference& conference, DateYMD date) {
     int key = DateKey(date);
@@ -101,13 +106,15 @@ std::size_t InsertConference(ConferenceList& list, const Conference& record) {
     auto& records = list.records;
     int key = DateKey(record.start);
     std::size_t at = 0;
-    while (at < records.size() && DateKey(records[at].start) <= key) ++at;
+    while (at < records.size() && DateKey(records[at].start) <= key)
+        ++at;
     records.insert(records.begin() + static_cast<std::ptrdiff_t>(at), record);
     return at;
 }
 
 void RemoveConference(ConferenceList& list, std::size_t index) {
-    if (index < list.records.size()) list.records.erase(list.records.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < list.records.size())
+        list.records.erase(list.records.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::string ConferenceText(const ConferenceList& list, TimeValue t) {
@@ -117,7 +124,8 @@ std::string ConferenceText(const ConferenceList& list, TimeValue t) {
     return {};
 }
 
-std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeValue first, int days) {
+std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeValue first,
+                                               int days) {
     std::vector<ConferenceSpan> spans;
     if (days <= 0) return spans;
     DateYMD from = DateYMDOf(first);
@@ -202,7 +210,7 @@ bool LoadList(List& list, const std::string& path, Decode decode) {
     return view.status != ListFileStatus::Damaged;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<SpecialDay>> DecodeSpecialDays(std::span<const std::uint8_t> bytes) {
     return DecodeFile<SpecialDay, kSpecialDaySize>(bytes, DecodeSpecialDay);
@@ -234,8 +242,12 @@ bool LoadConferences(ConferenceList& list, const std::string& path) {
     return LoadList<Conference, kConferenceSize>(list, path, DecodeConference);
 }
 
-bool LoadSpecialDays(SpecialDayList& list) { return LoadSpecialDays(list, DataPath(kIdsSpecialDayFile)); }
-bool LoadConferences(ConferenceList& list) { return LoadConferences(list, DataPath(kIdsConferenceFile)); }
+bool LoadSpecialDays(SpecialDayList& list) {
+    return LoadSpecialDays(list, DataPath(kIdsSpecialDayFile));
+}
+bool LoadConferences(ConferenceList& list) {
+    return LoadConferences(list, DataPath(kIdsConferenceFile));
+}
 
 bool SaveSpecialDays(const SpecialDayList& list, const std::string& path) {
     if (list.protectFile || list.records.size() > kListFileMaxCount) return false;
@@ -258,7 +270,7 @@ bool Saved(bool written, bool protectedFile, const std::string& path) {
     return written;
 }
 
-}  // namespace
+} // namespace
 
 bool SaveSpecialDays(const SpecialDayList& list) {
     const std::string path = DataPath(kIdsSpecialDayFile);
@@ -270,4 +282,4 @@ bool SaveConferences(const ConferenceList& list) {
     return Saved(SaveConferences(list, path), list.protectFile, path);
 }
 
-}  // namespace qln
+} // namespace qln

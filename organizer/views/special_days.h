@@ -19,17 +19,17 @@ namespace qln {
 // ---- Special days -------------------------------------------------------
 
 inline constexpr std::size_t kSpecialDaySize = 36;
-inline constexpr std::size_t kSpecialDayNameField = 31;  // NUL included
+inline constexpr std::size_t kSpecialDayNameField = 31; // NUL included
 inline constexpr std::uint8_t kEveryMonth = 12;
-inline constexpr std::uint8_t kNoWeek = 99;     // also "no weekday"
+inline constexpr std::uint8_t kNoWeek = 99; // also "no weekday"
 
 struct SpecialDay {
-    std::string name;                 // at most 30 characters
-    std::uint8_t month = 0;           // 0-11, or kEveryMonth
-    std::uint8_t day = 1;             // 1-31
-    std::uint8_t week = kNoWeek;      // 1-4, or kNoWeek
-    std::uint8_t weekday = kNoWeek;   // 0-6 (Sunday ...), or kNoWeek
-    std::uint8_t chosenMonth = 0;     // the month as last chosen in the dialog
+    std::string name;               // at most 30 characters
+    std::uint8_t month = 0;         // 0-11, or kEveryMonth
+    std::uint8_t day = 1;           // 1-31
+    std::uint8_t week = kNoWeek;    // 1-4, or kNoWeek
+    std::uint8_t weekday = kNoWeek; // 0-6 (Sunday ...), or kNoWeek
+    std::uint8_t chosenMonth = 0;   // the month as last chosen in the dialog
 
     bool IsEveryMonth() const { return month == kEveryMonth; }
     // Both a week number and a weekday: the n-th weekday of the month.
@@ -41,7 +41,7 @@ struct SpecialDay {
 // insertion; every-month records after all others, in order of insertion.
 struct SpecialDayList {
     std::vector<SpecialDay> records;
-    bool protectFile = false;  // the file on disk is damaged and was left in place
+    bool protectFile = false; // the file on disk is damaged and was left in place
 };
 
 // month x 31 + day of the record's occurrence in the year of `yearCode`; a
@@ -63,10 +63,10 @@ SpecialDay DecodeSpecialDay(std::span<const std::uint8_t, kSpecialDaySize> in);
 // ---- Conferences --------------------------------------------------------
 
 inline constexpr std::size_t kConferenceSize = 58;
-inline constexpr std::size_t kConferenceTextField = 51;  // NUL included
+inline constexpr std::size_t kConferenceTextField = 51; // NUL included
 
 struct Conference {
-    std::string text;  // at most 50 characters
+    std::string text; // at most 50 characters
     DateYMD start{0, 0, 1};
     DateYMD end{0, 0, 1};
     friend bool operator==(const Conference&, const Conference&) = default;
@@ -96,7 +96,8 @@ struct ConferenceSpan {
     int lastDay = 0;
 };
 // Every conference overlapping the `days` days from the day of `first`, in list order.
-std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeValue first, int days);
+std::vector<ConferenceSpan> ConferencesInRange(const ConferenceList& list, TimeValue first,
+                                               int days);
 
 void EncodeConference(const Conference& record, std::span<std::uint8_t, kConferenceSize> out);
 Conference DecodeConference(std::span<const std::uint8_t, kConferenceSize> in);
@@ -136,4 +137,4 @@ bool SaveConferences(const ConferenceList& list, const std::string& path);
 bool SaveSpecialDays(const SpecialDayList& list);
 bool SaveConferences(const ConferenceList& list);
 
-}  // namespace qln
+} // namespace qln

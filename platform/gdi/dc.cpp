@@ -43,9 +43,13 @@ int MapAxis(int v, int fromOrg, int fromExt, int toExt, int toOrg) {
     return static_cast<int>(std::clamp<std::int64_t>(scaled + toOrg, INT32_MIN, INT32_MAX));
 }
 
-int Sign(int v) { return v < 0 ? -1 : 1; }
+int Sign(int v) {
+    return v < 0 ? -1 : 1;
+}
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
 // Pixels of the background colour become white, all others black (colour
 // sources drawn into monochrome bitmaps).
@@ -93,16 +97,25 @@ DeviceInfo InfoOf(const QPaintDevice* device) {
 
 QPainter::CompositionMode ModeOf(RasterOp op) {
     switch (op) {
-    case RasterOp::SrcCopy: return QPainter::CompositionMode_Source;
-    case RasterOp::SrcAnd: return QPainter::RasterOp_SourceAndDestination;
-    case RasterOp::SrcPaint: return QPainter::RasterOp_SourceOrDestination;
-    case RasterOp::SrcInvert: return QPainter::RasterOp_SourceXorDestination;
-    case RasterOp::NotSrcCopy: return QPainter::RasterOp_NotSource;
-    case RasterOp::DstInvert: return QPainter::RasterOp_NotDestination;
-    case RasterOp::PatCopy: return QPainter::CompositionMode_Source;
-    case RasterOp::PatInvert: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::SrcCopy:
+        return QPainter::CompositionMode_Source;
+    case RasterOp::SrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::SrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case RasterOp::SrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::NotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    case RasterOp::DstInvert:
+        return QPainter::RasterOp_NotDestination;
+    case RasterOp::PatCopy:
+        return QPainter::CompositionMode_Source;
+    case RasterOp::PatInvert:
+        return QPainter::RasterOp_SourceXorDestination;
     case RasterOp::Blackness:
-    case RasterOp::Whiteness: return QPainter::CompositionMode_Source;
+    case RasterOp::Whiteness:
+        return QPainter::CompositionMode_Source;
     }
     return QPainter::CompositionMode_Source;
 }
@@ -127,18 +140,23 @@ private:
 // The dash patterns of the styled pens, in pixels.
 QList<qreal> DashesOf(PenStyle style) {
     switch (style) {
-    case PenStyle::Dash: return {18, 6};
-    case PenStyle::Dot: return {3, 3};
-    case PenStyle::DashDot: return {9, 6, 3, 6};
-    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case PenStyle::Dash:
+        return {18, 6};
+    case PenStyle::Dot:
+        return {3, 3};
+    case PenStyle::DashDot:
+        return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
     }
 }
 
 // One laid-out line of DrawText.
 struct TextLine {
     QString text;
-    int underline = -1;  // index of the prefixed character, or -1
+    int underline = -1; // index of the prefixed character, or -1
 };
 
 // The paragraphs of a DrawText text (one only for a single line); '&'
@@ -162,7 +180,7 @@ std::vector<TextLine> SplitParagraphs(const QString& all, bool single, bool pref
     return paragraphs;
 }
 
-}  // namespace
+} // namespace
 
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
     const QRgb i = ToQColor(ink).rgb();
@@ -172,20 +190,26 @@ QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper) {
 
 Qt::BrushStyle HatchStyleToQt(HatchStyle h) {
     switch (h) {
-    case HatchStyle::Horizontal: return Qt::HorPattern;
-    case HatchStyle::Vertical: return Qt::VerPattern;
-    case HatchStyle::FDiagonal: return Qt::FDiagPattern;
-    case HatchStyle::BDiagonal: return Qt::BDiagPattern;
-    case HatchStyle::Cross: return Qt::CrossPattern;
-    case HatchStyle::DiagCross: return Qt::DiagCrossPattern;
+    case HatchStyle::Horizontal:
+        return Qt::HorPattern;
+    case HatchStyle::Vertical:
+        return Qt::VerPattern;
+    case HatchStyle::FDiagonal:
+        return Qt::FDiagPattern;
+    case HatchStyle::BDiagonal:
+        return Qt::BDiagPattern;
+    case HatchStyle::Cross:
+        return Qt::CrossPattern;
+    case HatchStyle::DiagCross:
+        return Qt::DiagCrossPattern;
     }
     return Qt::HorPattern;
 }
 
 struct DC::Impl {
-    QPaintDevice* device = nullptr;  // the external device, if any
+    QPaintDevice* device = nullptr; // the external device, if any
     std::unique_ptr<QPainter> painter;
-    QImage scratch;  // target of information DCs and of the stock bitmap
+    QImage scratch; // target of information DCs and of the stock bitmap
     bool memory = false;
     bool information = false;
     Bitmap bitmap;
@@ -299,7 +323,9 @@ struct DC::Impl {
         painter->setRenderHint(QPainter::Antialiasing, false);
     }
 
-    int PenWidthD(const PenData& p) const { return p.width <= 0 ? 1 : std::max(1, WidthToD(p.width)); }
+    int PenWidthD(const PenData& p) const {
+        return p.width <= 0 ? 1 : std::max(1, WidthToD(p.width));
+    }
 
     QPen QPenOf(const Pen& pen) const {
         const PenData* p = pen.Data();
@@ -327,7 +353,8 @@ struct DC::Impl {
         const FontData* f = st.font.Data();
         const LogFont& lf = f->description;
         // A font's data lives as long as a handle holds it, so the handle identifies it.
-        const int h = lf.height == 0 ? 0 : Sign(lf.height) * std::max(1, HeightToD(std::abs(lf.height)));
+        const int h =
+            lf.height == 0 ? 0 : Sign(lf.height) * std::max(1, HeightToD(std::abs(lf.height)));
         const int w = lf.width <= 0 ? 0 : std::max(1, WidthToD(lf.width));
         const int cell = MulDiv(f->defaultCell96 > 0 ? f->defaultCell96 : 16, info.dpiY, 96);
         if (!(realizedFor == st.font) || realizedHeight != h || realizedWidth != w ||
@@ -424,8 +451,9 @@ struct DC::Impl {
     }
 
     QImage* TargetImage() const {
-        if (memory) return bitmap && !bitmap.IsStock() ? &bitmap.Data()->image
-                                                       : const_cast<QImage*>(&scratch);
+        if (memory)
+            return bitmap && !bitmap.IsStock() ? &bitmap.Data()->image
+                                               : const_cast<QImage*>(&scratch);
         if (information) return nullptr;
         if (device && device->devType() == QInternal::Image) return static_cast<QImage*>(device);
         return nullptr;
@@ -476,7 +504,9 @@ DC::~DC() {
     if (d_->memory && d_->bitmap && !d_->bitmap.IsStock()) d_->bitmap.Data()->selected = false;
 }
 
-QPainter& DC::Painter() { return *d_->painter; }
+QPainter& DC::Painter() {
+    return *d_->painter;
+}
 
 std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
     auto impl = std::make_unique<Impl>();
@@ -504,15 +534,19 @@ Bitmap CreateCompatibleBitmap(const DC& dc, int width, int height) {
     return Bitmap::Create(width, height, dc.IsMonochrome());
 }
 
-bool DC::IsMonochrome() const { return d_->Monochrome(); }
+bool DC::IsMonochrome() const {
+    return d_->Monochrome();
+}
 
 int DC::GetDeviceCaps(DeviceCap cap) const {
     const DeviceInfo& i = d_->info;
     int depth = i.depth;
     if (d_->memory) depth = d_->bitmap.IsMonochrome() ? 1 : 24;
     switch (cap) {
-    case DeviceCap::HorzRes: return i.width;
-    case DeviceCap::VertRes: return i.height;
+    case DeviceCap::HorzRes:
+        return i.width;
+    case DeviceCap::VertRes:
+        return i.height;
     case DeviceCap::HorzSize:
         return i.widthMm;
     case DeviceCap::VertSize:
@@ -521,9 +555,12 @@ int DC::GetDeviceCaps(DeviceCap cap) const {
         return i.dpiX;
     case DeviceCap::LogPixelsY:
         return i.dpiY;
-    case DeviceCap::BitsPixel: return depth;
-    case DeviceCap::Planes: return 1;
-    case DeviceCap::NumColors: return depth >= 24 ? (1 << 24) : (1 << std::max(1, depth));
+    case DeviceCap::BitsPixel:
+        return depth;
+    case DeviceCap::Planes:
+        return 1;
+    case DeviceCap::NumColors:
+        return depth >= 24 ? (1 << 24) : (1 << std::max(1, depth));
     }
     return 0;
 }
@@ -568,8 +605,12 @@ Bitmap DC::SelectObject(const Bitmap& bitmap) {
     return prev;
 }
 
-Pen DC::CurrentPen() const { return d_->st.pen; }
-Font DC::CurrentFont() const { return d_->st.font; }
+Pen DC::CurrentPen() const {
+    return d_->st.pen;
+}
+Font DC::CurrentFont() const {
+    return d_->st.font;
+}
 
 int DC::SaveDC() {
     d_->saved.push_back(d_->st);
@@ -586,7 +627,9 @@ bool DC::RestoreDC(int level) {
     return true;
 }
 
-DCState DC::State() const { return d_->st; }
+DCState DC::State() const {
+    return d_->st;
+}
 
 void DC::SetState(const DCState& state) {
     d_->st = state;
@@ -642,16 +685,27 @@ MapMode DC::SetMapMode(MapMode mode) {
         st.windowExt = {1, 1};
         st.viewportExt = {1, 1};
         break;
-    case MapMode::LoMetric: fixed(254); break;
-    case MapMode::HiMetric: fixed(2540); break;
-    case MapMode::LoEnglish: fixed(100); break;
-    case MapMode::HiEnglish: fixed(1000); break;
-    case MapMode::Twips: fixed(1440); break;
+    case MapMode::LoMetric:
+        fixed(254);
+        break;
+    case MapMode::HiMetric:
+        fixed(2540);
+        break;
+    case MapMode::LoEnglish:
+        fixed(100);
+        break;
+    case MapMode::HiEnglish:
+        fixed(1000);
+        break;
+    case MapMode::Twips:
+        fixed(1440);
+        break;
     case MapMode::Isotropic:
         fixed(254);
         d_->AdjustIsotropic();
         break;
-    case MapMode::Anisotropic: break;
+    case MapMode::Anisotropic:
+        break;
     }
     return prev;
 }
@@ -679,9 +733,15 @@ Size DC::GetWindowExt() const {
 Size DC::GetViewportExt() const {
     return d_->st.viewportExt;
 }
-Point DC::LPtoDP(Point p) const { return {d_->XToD(p.x), d_->YToD(p.y)}; }
-Point DC::DPtoLP(Point p) const { return {d_->XToL(p.x), d_->YToL(p.y)}; }
-Rect DC::LPtoDP(const Rect& r) const { return d_->ToD(r); }
+Point DC::LPtoDP(Point p) const {
+    return {d_->XToD(p.x), d_->YToD(p.y)};
+}
+Point DC::DPtoLP(Point p) const {
+    return {d_->XToL(p.x), d_->YToL(p.y)};
+}
+Rect DC::LPtoDP(const Rect& r) const {
+    return d_->ToD(r);
+}
 Rect DC::DPtoLP(const Rect& r) const {
     return Rect{d_->XToL(r.left), d_->YToL(r.top), d_->XToL(r.right), d_->YToL(r.bottom)}
         .Normalized();
@@ -724,7 +784,8 @@ void DC::LineTo(Point p) {
 void DC::Polygon(std::span<const Point> points) {
     if (points.size() < 2) return;
     QPolygon poly;
-    for (Point p : points) poly << d_->ToD(p);
+    for (Point p : points)
+        poly << d_->ToD(p);
     d_->PrepareBackground();
     d_->painter->setPen(d_->QPenOf(d_->st.pen));
     d_->painter->setBrush(d_->QBrushOf(d_->st.brush));
@@ -780,7 +841,9 @@ void DC::Ellipse(const Rect& r) {
     d_->painter->drawEllipse(ToQRect(d).adjusted(0, 0, -1, -1));
 }
 
-void DC::FillRect(const Rect& r, const Brush& brush) { d_->Fill(ToQRect(d_->ToD(r)), brush); }
+void DC::FillRect(const Rect& r, const Brush& brush) {
+    d_->Fill(ToQRect(d_->ToD(r)), brush);
+}
 
 void DC::FrameRect(const Rect& r, const Brush& brush) {
     const QRect q = ToQRect(d_->ToD(r));
@@ -807,8 +870,12 @@ bool DC::PatBlt(const Rect& r, RasterOp op) {
     if (q.isEmpty()) return true;
     QPainter& p = *d_->painter;
     switch (op) {
-    case RasterOp::Blackness: p.fillRect(q, Qt::black); break;
-    case RasterOp::Whiteness: p.fillRect(q, Qt::white); break;
+    case RasterOp::Blackness:
+        p.fillRect(q, Qt::black);
+        break;
+    case RasterOp::Whiteness:
+        p.fillRect(q, Qt::white);
+        break;
     case RasterOp::DstInvert: {
         ModeScope mode(p, QPainter::RasterOp_NotDestination);
         p.fillRect(q, Qt::black);
@@ -1003,4 +1070,4 @@ std::string DC::GetTextFace() const {
     return FromQt(d_->Font().family);
 }
 
-}  // namespace plat
+} // namespace plat

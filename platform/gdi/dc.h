@@ -22,7 +22,7 @@ namespace plat {
 
 // Font measures in logical units.
 struct TextMetrics {
-    int height = 0;  // ascent + descent
+    int height = 0; // ascent + descent
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0; // height - character height
@@ -52,9 +52,9 @@ struct DCState {
     Point viewportOrg;
     Size windowExt{1, 1};
     Size viewportExt{1, 1};
-    Point brushOrg;                // device pixels
-    Point currentPosition;         // logical
-    std::optional<Rect> clip;      // device pixels; none = the whole device
+    Point brushOrg;           // device pixels
+    Point currentPosition;    // logical
+    std::optional<Rect> clip; // device pixels; none = the whole device
 };
 
 struct FontFace;
@@ -135,9 +135,9 @@ public:
     void RemoveClip();
 
     // ---- lines and shapes (outline with the pen, inside with the brush) ----
-    Point MoveTo(Point p);  // returns the previous position
+    Point MoveTo(Point p); // returns the previous position
     Point GetCurrentPosition() const;
-    void LineTo(Point p);   // the end point itself is not drawn
+    void LineTo(Point p); // the end point itself is not drawn
     void Polygon(std::span<const Point> points);
     // With the null pen the filled area is one pixel smaller on the right and
     // the bottom, as the original draws it.
@@ -145,7 +145,7 @@ public:
     void RoundRect(const Rect& r, int cornerWidth, int cornerHeight);
     void Ellipse(const Rect& r);
     void FillRect(const Rect& r, const Brush& brush);
-    void FrameRect(const Rect& r, const Brush& brush);  // one logical unit wide
+    void FrameRect(const Rect& r, const Brush& brush); // one logical unit wide
     void InvertRect(const Rect& r);
     // Fills with the current brush combined by the operation (PatCopy,
     // PatInvert, DstInvert, Blackness, Whiteness).
@@ -187,9 +187,9 @@ private:
 
 // A face the DC can draw with, described at 12 points on its device.
 struct FontFace {
-    LogFont description;  // height in the DC's logical units, weight 400
+    LogFont description; // height in the DC's logical units, weight 400
     TextMetrics metrics;
-    bool scalable = true;  // any size may be asked for
+    bool scalable = true; // any size may be asked for
 };
 
 // The faces there are to choose from, in alphabetical order: the Liberation
@@ -202,4 +202,4 @@ Bitmap CreateCompatibleBitmap(const DC& dc, int width, int height);
 
 using HDC = DC*;
 
-}  // namespace plat
+} // namespace plat

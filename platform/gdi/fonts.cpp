@@ -121,7 +121,8 @@ FaceMetrics ReadFaceMetrics(const QFont& font) {
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     if (advances.size() != glyphs.size()) return m;
     double sum = 0;
-    for (qsizetype i = 0; i < advances.size(); ++i) sum += advances[i].x() * kWeights[i];
+    for (qsizetype i = 0; i < advances.size(); ++i)
+        sum += advances[i].x() * kWeights[i];
     m.weightedAvg = sum / 1000.0;
     m.valid = true;
     return m;
@@ -136,9 +137,11 @@ const FaceMetrics& CachedFaceMetrics(const QFont& font) {
     return it->second;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> FindFaceFiles(std::string_view family, FcConfig* config) {
     FcPattern* pattern = FcPatternCreate();
@@ -184,8 +187,7 @@ std::string FontSubstitute(std::string_view face) {
 }
 
 QString ResolveFontFamily(const LogFont& description) {
-    const QString wanted =
-        QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
+    const QString wanted = QString::fromStdString(AnsiToUtf8(FontSubstitute(description.face)));
     LoadLiberationFamily(wanted);
     QString family = KnownFamily(wanted);
     if (!family.isEmpty()) return family;
@@ -272,4 +274,4 @@ RealizedFont RealizeFont(const LogFont& lf, int requestedHeight, int requestedWi
     return r;
 }
 
-}  // namespace plat
+} // namespace plat

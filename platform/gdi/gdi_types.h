@@ -69,24 +69,23 @@ inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kGray{128, 128, 128};
 inline constexpr Rgb kLightGray{192, 192, 192};
 inline constexpr Rgb kDarkGray{64, 64, 64};
-}  // namespace colors
+} // namespace colors
 
 // Bit sets over an enum class: a | b, a & b, and Has(set, bit).
 template <typename E>
-concept FlagEnum = std::is_enum_v<E> && requires { E::kFlagSet; };
+concept FlagEnum = std::is_enum_v<E> && requires {
+    E::kFlagSet;
+};
 
-template <FlagEnum E>
-constexpr E operator|(E a, E b) {
+template <FlagEnum E> constexpr E operator|(E a, E b) {
     using U = std::underlying_type_t<E>;
     return static_cast<E>(static_cast<U>(a) | static_cast<U>(b));
 }
-template <FlagEnum E>
-constexpr E operator&(E a, E b) {
+template <FlagEnum E> constexpr E operator&(E a, E b) {
     using U = std::underlying_type_t<E>;
     return static_cast<E>(static_cast<U>(a) & static_cast<U>(b));
 }
-template <FlagEnum E>
-constexpr bool Has(E set, E bit) {
+template <FlagEnum E> constexpr bool Has(E set, E bit) {
     using U = std::underlying_type_t<E>;
     return (static_cast<U>(set) & static_cast<U>(bit)) != 0;
 }
@@ -98,37 +97,37 @@ enum class BkMode { Transparent = 1, Opaque = 2 };
 // How logical coordinates map to device pixels. The fixed modes have the y
 // axis pointing up (logical y grows towards the top of the page).
 enum class MapMode {
-    Text = 1,         // one unit = one device pixel, y down
-    LoMetric = 2,     // 0.1 mm
-    HiMetric = 3,     // 0.01 mm
-    LoEnglish = 4,    // 0.01 inch
-    HiEnglish = 5,    // 0.001 inch
-    Twips = 6,        // 1/1440 inch
-    Isotropic = 7,    // window/viewport extents, same scale on both axes
-    Anisotropic = 8,  // window/viewport extents, free
+    Text = 1,        // one unit = one device pixel, y down
+    LoMetric = 2,    // 0.1 mm
+    HiMetric = 3,    // 0.01 mm
+    LoEnglish = 4,   // 0.01 inch
+    HiEnglish = 5,   // 0.001 inch
+    Twips = 6,       // 1/1440 inch
+    Isotropic = 7,   // window/viewport extents, same scale on both axes
+    Anisotropic = 8, // window/viewport extents, free
 };
 
 // Raster operations of blits and pattern fills: how source (S), pattern
 // (the current brush, P) and destination (D) pixels combine.
 enum class RasterOp {
-    SrcCopy,     // S
-    SrcAnd,      // S and D
-    SrcPaint,    // S or D
-    SrcInvert,   // S xor D
-    NotSrcCopy,  // not S
-    DstInvert,   // not D
-    PatCopy,     // P
-    PatInvert,   // P xor D
-    Blackness,   // 0
-    Whiteness,   // 1
+    SrcCopy,    // S
+    SrcAnd,     // S and D
+    SrcPaint,   // S or D
+    SrcInvert,  // S xor D
+    NotSrcCopy, // not S
+    DstInvert,  // not D
+    PatCopy,    // P
+    PatInvert,  // P xor D
+    Blackness,  // 0
+    Whiteness,  // 1
 };
 
 enum class DeviceCap {
-    HorzRes,     // width in pixels
-    VertRes,     // height in pixels
-    HorzSize,    // width in millimetres
-    VertSize,    // height in millimetres
-    LogPixelsX,  // pixels per logical inch
+    HorzRes,    // width in pixels
+    VertRes,    // height in pixels
+    HorzSize,   // width in millimetres
+    VertSize,   // height in millimetres
+    LogPixelsX, // pixels per logical inch
     LogPixelsY,
     BitsPixel,
     Planes,
@@ -152,24 +151,24 @@ enum class DrawTextFormat : std::uint32_t {
     Top = 0,
     Center = 0x1,
     Right = 0x2,
-    VCenter = 0x4,  // only with SingleLine
-    Bottom = 0x8,   // only with SingleLine
+    VCenter = 0x4, // only with SingleLine
+    Bottom = 0x8,  // only with SingleLine
     WordBreak = 0x10,
     SingleLine = 0x20,
     ExpandTabs = 0x40,
     NoClip = 0x100,
     ExternalLeading = 0x200,
-    CalcRect = 0x400,  // measure only: the rectangle is set to the text's extent
-    NoPrefix = 0x800,  // '&' is drawn as it stands
+    CalcRect = 0x400, // measure only: the rectangle is set to the text's extent
+    NoPrefix = 0x800, // '&' is drawn as it stands
     kFlagSet = 0,
 };
 
 // Options of ExtTextOut.
 enum class TextOutOptions : std::uint8_t {
     None = 0,
-    Opaque = 0x2,   // fill the rectangle with the background colour first
-    Clipped = 0x4,  // clip the text to the rectangle
+    Opaque = 0x2,  // fill the rectangle with the background colour first
+    Clipped = 0x4, // clip the text to the rectangle
     kFlagSet = 0,
 };
 
-}  // namespace plat
+} // namespace plat

@@ -28,7 +28,7 @@ inline constexpr std::uint8_t kAnsi = 0;
 inline constexpr std::uint8_t kDefault = 1;
 inline constexpr std::uint8_t kSymbol = 2;
 inline constexpr std::uint8_t kOem = 255;
-}  // namespace charset
+} // namespace charset
 
 // Low two bits: pitch; high four bits: family.
 namespace pitchfamily {
@@ -53,7 +53,7 @@ struct LogFont {
     // Logical units. Negative: character height (the em, without internal
     // leading); positive: cell height (ascent + descent); 0: a default size.
     int height = 0;
-    int width = 0;  // average character width; 0 = the face's own proportions
+    int width = 0; // average character width; 0 = the face's own proportions
     int escapement = 0;
     int orientation = 0;
     int weight = fontweight::kNormal;
@@ -65,7 +65,7 @@ struct LogFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = fontquality::kDefault;
     std::uint8_t pitchAndFamily = pitchfamily::kDefaultPitch | pitchfamily::kDontCare;
-    std::string face;  // Windows-1252, at most 31 characters
+    std::string face; // Windows-1252, at most 31 characters
 
     friend bool operator==(const LogFont&, const LogFont&) = default;
 };
@@ -107,8 +107,8 @@ inline std::array<std::uint8_t, kLogFontRecordSize> EncodeLogFont(const LogFont&
 inline std::optional<LogFont> DecodeLogFont(std::span<const std::uint8_t> in) {
     if (in.size() != kLogFontRecordSize) return std::nullopt;
     auto get16 = [&in](std::size_t at) {
-        return static_cast<int>(static_cast<std::int16_t>(
-            static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8))));
+        return static_cast<int>(
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8))));
     };
     LogFont f;
     f.height = get16(0);
@@ -130,4 +130,4 @@ inline std::optional<LogFont> DecodeLogFont(std::span<const std::uint8_t> in) {
     return f;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -18,7 +18,7 @@ bool BitmapSizeOk(int w, int h) {
            std::int64_t{w} * h <= kMaxBitmapPixels;
 }
 
-}  // namespace
+} // namespace
 
 // ---- pens ----
 
@@ -27,10 +27,18 @@ Pen Pen::Create(PenStyle style, int width, Rgb color) {
     p.data_ = std::make_shared<const PenData>(PenData{style, width < 0 ? 0 : width, color, false});
     return p;
 }
-PenStyle Pen::Style() const { return data_ ? data_->style : PenStyle::Null; }
-int Pen::Width() const { return data_ ? data_->width : 0; }
-Rgb Pen::Color() const { return data_ ? data_->color : Rgb{}; }
-bool Pen::IsStock() const { return data_ && data_->stock; }
+PenStyle Pen::Style() const {
+    return data_ ? data_->style : PenStyle::Null;
+}
+int Pen::Width() const {
+    return data_ ? data_->width : 0;
+}
+Rgb Pen::Color() const {
+    return data_ ? data_->color : Rgb{};
+}
+bool Pen::IsStock() const {
+    return data_ && data_->stock;
+}
 
 Pen MakeStockPen(PenStyle style, Rgb color) {
     Pen p;
@@ -70,9 +78,15 @@ Brush Brush::Pattern(const Bitmap& bitmap) {
     return b;
 }
 
-BrushKind Brush::Kind() const { return data_ ? data_->kind : BrushKind::Null; }
-Rgb Brush::Color() const { return data_ ? data_->color : Rgb{}; }
-bool Brush::IsStock() const { return data_ && data_->stock; }
+BrushKind Brush::Kind() const {
+    return data_ ? data_->kind : BrushKind::Null;
+}
+Rgb Brush::Color() const {
+    return data_ ? data_->color : Rgb{};
+}
+bool Brush::IsStock() const {
+    return data_ && data_->stock;
+}
 
 Brush MakeStockBrush(BrushKind kind, Rgb color) {
     Brush b;
@@ -95,7 +109,9 @@ const LogFont& Font::Description() const {
     static const LogFont none;
     return data_ ? data_->description : none;
 }
-bool Font::IsStock() const { return data_ && data_->stock; }
+bool Font::IsStock() const {
+    return data_ && data_->stock;
+}
 
 Font MakeStockFont(const LogFont& description, int defaultCell96) {
     Font f;
@@ -164,10 +180,18 @@ Bitmap Bitmap::FromImage(const QImage& image, bool monochrome) {
     return b;
 }
 
-int Bitmap::Width() const { return data_ ? data_->image.width() : 0; }
-int Bitmap::Height() const { return data_ ? data_->image.height() : 0; }
-bool Bitmap::IsMonochrome() const { return data_ && data_->monochrome; }
-bool Bitmap::IsStock() const { return data_ && data_->stock; }
+int Bitmap::Width() const {
+    return data_ ? data_->image.width() : 0;
+}
+int Bitmap::Height() const {
+    return data_ ? data_->image.height() : 0;
+}
+bool Bitmap::IsMonochrome() const {
+    return data_ && data_->monochrome;
+}
+bool Bitmap::IsStock() const {
+    return data_ && data_->stock;
+}
 const QImage& Bitmap::Image() const {
     static const QImage none;
     return data_ ? data_->image : none;
@@ -189,12 +213,18 @@ Brush GetStockBrush(StockBrush which) {
     static const Brush black = MakeStockBrush(BrushKind::Solid, colors::kBlack);
     static const Brush null = MakeStockBrush(BrushKind::Null, colors::kBlack);
     switch (which) {
-    case StockBrush::White: return white;
-    case StockBrush::LtGray: return ltgray;
-    case StockBrush::Gray: return gray;
-    case StockBrush::DkGray: return dkgray;
-    case StockBrush::Black: return black;
-    case StockBrush::Null: return null;
+    case StockBrush::White:
+        return white;
+    case StockBrush::LtGray:
+        return ltgray;
+    case StockBrush::Gray:
+        return gray;
+    case StockBrush::DkGray:
+        return dkgray;
+    case StockBrush::Black:
+        return black;
+    case StockBrush::Null:
+        return null;
     }
     return null;
 }
@@ -204,9 +234,12 @@ Pen GetStockPen(StockPen which) {
     static const Pen black = MakeStockPen(PenStyle::Solid, colors::kBlack);
     static const Pen null = MakeStockPen(PenStyle::Null, colors::kBlack);
     switch (which) {
-    case StockPen::White: return white;
-    case StockPen::Black: return black;
-    case StockPen::Null: return null;
+    case StockPen::White:
+        return white;
+    case StockPen::Black:
+        return black;
+    case StockPen::Null:
+        return null;
     }
     return null;
 }
@@ -232,7 +265,8 @@ Font GetStockFont(StockFont which) {
         make("Fixedsys", fontweight::kNormal, kFixedPitch | kModern, 15);
     static const Font kOemFixed = make("Terminal", fontweight::kNormal, kFixedPitch | kModern, 12);
     switch (which) {
-    case StockFont::System: return system;
+    case StockFont::System:
+        return system;
     case StockFont::AnsiFixed:
         return kAnsiFixed;
     case StockFont::AnsiVar:
@@ -252,4 +286,4 @@ Bitmap GetStockBitmap() {
     return one;
 }
 
-}  // namespace plat
+} // namespace plat

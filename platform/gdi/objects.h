@@ -142,4 +142,4 @@ Bitmap GetStockBitmap();
 // "Liberation Mono". Fonts are matched through it when selected into a DC.
 std::string FontSubstitute(std::string_view face);
 
-}  // namespace plat
+} // namespace plat

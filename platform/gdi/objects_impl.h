@@ -26,7 +26,7 @@ struct BrushData {
     BrushKind kind = BrushKind::Solid;
     Rgb color;
     HatchStyle hatch = HatchStyle::Horizontal;
-    QImage pattern;  // RGB32
+    QImage pattern; // RGB32
     bool monochrome = false;
     bool stock = false;
 };
@@ -38,10 +38,10 @@ struct FontData {
 };
 
 struct BitmapData {
-    QImage image;  // RGB32
+    QImage image; // RGB32
     bool monochrome = false;
     bool stock = false;
-    bool selected = false;  // selected into a memory DC (one at a time)
+    bool selected = false; // selected into a memory DC (one at a time)
 };
 
 // A font made for one device size: the Qt font and the metrics in device
@@ -50,8 +50,8 @@ struct BitmapData {
 // lower-case letters and the space).
 struct RealizedFont {
     QFont qfont;
-    QString family;  // the face actually used
-    int ppem = 0;    // character height = Qt pixel size
+    QString family; // the face actually used
+    int ppem = 0;   // character height = Qt pixel size
     int height = 0;
     int ascent = 0;
     int descent = 0;
@@ -91,4 +91,4 @@ template <typename Map> QImage MapPixels(const QImage& image, Map map) {
 QImage ColourizeMono(const QImage& mono, Rgb ink, Rgb paper);
 Qt::BrushStyle HatchStyleToQt(HatchStyle hatch);
 
-}  // namespace plat
+} // namespace plat

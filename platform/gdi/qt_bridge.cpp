@@ -14,7 +14,9 @@ std::string FromQt(const QString& text) {
     return Utf8ToAnsi(text.toStdString());
 }
 
-QColor ToQColor(Rgb color) { return QColor(color.r, color.g, color.b); }
+QColor ToQColor(Rgb color) {
+    return QColor(color.r, color.g, color.b);
+}
 
 Rgb FromQColor(const QColor& color) {
     return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
@@ -25,11 +27,14 @@ QBrush ToQBrush(const Brush& brush, Rgb text, Rgb background) {
     const BrushData* b = brush.Data();
     if (!b) return QBrush(Qt::NoBrush);
     switch (b->kind) {
-    case BrushKind::Solid: return QBrush(ToQColor(b->color));
-    case BrushKind::Hatched: return QBrush(ToQColor(b->color), HatchStyleToQt(b->hatch));
+    case BrushKind::Solid:
+        return QBrush(ToQColor(b->color));
+    case BrushKind::Hatched:
+        return QBrush(ToQColor(b->color), HatchStyleToQt(b->hatch));
     case BrushKind::Pattern:
         return QBrush(b->monochrome ? ColourizeMono(b->pattern, text, background) : b->pattern);
-    case BrushKind::Null: return QBrush(Qt::NoBrush);
+    case BrushKind::Null:
+        return QBrush(Qt::NoBrush);
     }
     return QBrush(Qt::NoBrush);
 }
@@ -44,4 +49,4 @@ QFont ToQFont(const Font& font, int dpiY) {
         .qfont;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -31,4 +31,4 @@ QBrush ToQBrush(const Brush& brush, Rgb text = colors::kBlack, Rgb background = 
 // the pixel size of its character height. No font gives the stock system font.
 QFont ToQFont(const Font& font, int dpiY = 96);
 
-}  // namespace plat
+} // namespace plat

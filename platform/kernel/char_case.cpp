@@ -7,11 +7,16 @@ char AnsiUpper(char c) {
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
     switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
+    case 0x9A:
+        return static_cast<char>(0x8A);
+    case 0x9C:
+        return static_cast<char>(0x8C);
+    case 0x9E:
+        return static_cast<char>(0x8E);
+    case 0xFF:
+        return static_cast<char>(0x9F);
+    default:
+        return c;
     }
 }
 
@@ -20,23 +25,30 @@ char AnsiLower(char c) {
     if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
     if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
     switch (b) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return c;
+    case 0x8A:
+        return static_cast<char>(0x9A);
+    case 0x8C:
+        return static_cast<char>(0x9C);
+    case 0x8E:
+        return static_cast<char>(0x9E);
+    case 0x9F:
+        return static_cast<char>(0xFF);
+    default:
+        return c;
     }
 }
 
 std::string AnsiUpper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = AnsiUpper(c);
+    for (char& c : out)
+        c = AnsiUpper(c);
     return out;
 }
 
 std::string AnsiLower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = AnsiLower(c);
+    for (char& c : out)
+        c = AnsiLower(c);
     return out;
 }
 
@@ -47,4 +59,4 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -18,4 +18,4 @@ std::string AnsiLower(std::string_view text);
 // True when both texts are equal after upper-casing.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-}  // namespace plat
+} // namespace plat

@@ -15,4 +15,4 @@ TimeValue Now();
 void SetClock(std::function<TimeValue()> clock);
 void ResetClock();
 
-}  // namespace plat
+} // namespace plat

@@ -43,12 +43,13 @@ char AnsiOf(char32_t c) {
     return '?';
 }
 
-}  // namespace
+} // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    for (unsigned char b : ansi) AppendUtf8(out, CodePointOf(b));
+    for (unsigned char b : ansi)
+        AppendUtf8(out, CodePointOf(b));
     return out;
 }
 
@@ -57,8 +58,12 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + extra >= utf8.size()) {  // a bad lead byte, or cut short
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        if (extra < 0 || i + extra >= utf8.size()) { // a bad lead byte, or cut short
             out += '?';
             ++i;
             continue;
@@ -67,7 +72,10 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) { ok = false; break; }
+            if ((cont & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (cont & 0x3F);
         }
         if (!ok) {
@@ -81,4 +89,4 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-}  // namespace plat
+} // namespace plat

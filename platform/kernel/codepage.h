@@ -10,4 +10,4 @@ namespace plat {
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 
-}  // namespace plat
+} // namespace plat

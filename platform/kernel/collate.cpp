@@ -16,25 +16,33 @@ struct Keys {
 
 // Base letter of the accented Windows-1252 letters 0xC0-0xFF ('\0' = no letter).
 constexpr char kAccentedBase[64 + 1] =
-    "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUYTs"   // 0xC0-0xDF (0xD7 multiply, 0xDE thorn, 0xDF sharp s)
-    "aaaaaaaceeeeiiiidnooooo\0ouuuuyty";  // 0xE0-0xFF (0xF7 divide)
+    "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUYTs"  // 0xC0-0xDF (0xD7 multiply, 0xDE thorn, 0xDF sharp s)
+    "aaaaaaaceeeeiiiidnooooo\0ouuuuyty"; // 0xE0-0xFF (0xF7 divide)
 
 constexpr Keys KeysOf(unsigned char c) {
     auto letter = [](char base, std::uint8_t accent, bool upper) {
         char lower = (base >= 'A' && base <= 'Z') ? static_cast<char>(base - 'A' + 'a') : base;
-        return Keys{static_cast<std::uint16_t>(0x300 + (lower - 'a')), accent, upper ? std::uint8_t{1} : std::uint8_t{0}};
+        return Keys{static_cast<std::uint16_t>(0x300 + (lower - 'a')), accent,
+                    upper ? std::uint8_t{1} : std::uint8_t{0}};
     };
     if (c >= 'a' && c <= 'z') return letter(static_cast<char>(c), 0, false);
     if (c >= 'A' && c <= 'Z') return letter(static_cast<char>(c), 0, true);
     if (c >= '0' && c <= '9') return Keys{static_cast<std::uint16_t>(0x200 + c), 0, 0};
     switch (c) {
-    case 0x8A: return letter('S', 1, true);   // S caron
-    case 0x9A: return letter('s', 1, false);
-    case 0x8E: return letter('Z', 1, true);   // Z caron
-    case 0x9E: return letter('z', 1, false);
-    case 0x9F: return letter('Y', 2, true);   // Y diaeresis
-    case 0xFF: return letter('y', 2, false);
-    default: break;
+    case 0x8A:
+        return letter('S', 1, true); // S caron
+    case 0x9A:
+        return letter('s', 1, false);
+    case 0x8E:
+        return letter('Z', 1, true); // Z caron
+    case 0x9E:
+        return letter('z', 1, false);
+    case 0x9F:
+        return letter('Y', 2, true); // Y diaeresis
+    case 0xFF:
+        return letter('y', 2, false);
+    default:
+        break;
     }
     if (c >= 0xC0 && kAccentedBase[c - 0xC0] != '\0') {
         char base = kAccentedBase[c - 0xC0];
@@ -47,7 +55,8 @@ constexpr Keys KeysOf(unsigned char c) {
 
 constexpr std::array<Keys, 256> MakeTable() {
     std::array<Keys, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = KeysOf(static_cast<unsigned char>(c));
+    for (int c = 0; c < 256; ++c)
+        t[c] = KeysOf(static_cast<unsigned char>(c));
     return t;
 }
 
@@ -60,9 +69,9 @@ int Compare(std::string_view a, std::string_view b, bool withCase) {
         for (std::size_t i = 0; i < n; ++i) {
             const Keys& ka = kKeys[static_cast<unsigned char>(a[i])];
             const Keys& kb = kKeys[static_cast<unsigned char>(b[i])];
-            int d = level == 0 ? ka.primary - kb.primary
-                  : level == 1 ? ka.accent - kb.accent
-                               : ka.upper - kb.upper;
+            int d = level == 0   ? ka.primary - kb.primary
+                    : level == 1 ? ka.accent - kb.accent
+                                 : ka.upper - kb.upper;
             if (d != 0) return d;
         }
         if (level == 0 && a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -70,9 +79,13 @@ int Compare(std::string_view a, std::string_view b, bool withCase) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int CompareTextNoCase(std::string_view a, std::string_view b) { return Compare(a, b, false); }
-int CompareText(std::string_view a, std::string_view b) { return Compare(a, b, true); }
+int CompareTextNoCase(std::string_view a, std::string_view b) {
+    return Compare(a, b, false);
+}
+int CompareText(std::string_view a, std::string_view b) {
+    return Compare(a, b, true);
+}
 
-}  // namespace plat
+} // namespace plat

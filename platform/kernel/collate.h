@@ -12,4 +12,4 @@ namespace plat {
 int CompareTextNoCase(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);
 
-}  // namespace plat
+} // namespace plat

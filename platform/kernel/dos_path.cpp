@@ -14,7 +14,7 @@ namespace {
 
 struct DosParts {
     char drive = 'C';
-    std::vector<std::string> components;  // upper case
+    std::vector<std::string> components; // upper case
 };
 
 bool IsBadChar(unsigned char c) {
@@ -22,11 +22,14 @@ bool IsBadChar(unsigned char c) {
            c == '|';
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // A component as stored: trailing dots and blanks dropped, upper case.
 std::optional<std::string> CleanComponent(std::string_view part) {
-    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+    while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+        part.remove_suffix(1);
     if (part.empty() || part.size() > kMaxDosComponent) return std::nullopt;
     for (unsigned char c : part)
         if (IsBadChar(c)) return std::nullopt;
@@ -42,7 +45,9 @@ std::string Join(const DosParts& p) {
     return s;
 }
 
-std::size_t DriveIndex(char letter) { return static_cast<std::size_t>(letter - 'A'); }
+std::size_t DriveIndex(char letter) {
+    return static_cast<std::size_t>(letter - 'A');
+}
 
 std::vector<std::string> SplitDir(std::string_view dir) {
     std::vector<std::string> out;
@@ -58,13 +63,15 @@ std::vector<std::string> SplitDir(std::string_view dir) {
 std::optional<DosParts> HostToParts(const fs::path& host);
 
 std::string_view WithoutLeadingBlanks(std::string_view name) {
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
     return name;
 }
 
 std::optional<DosParts> Parse(std::string_view name) {
     name = WithoutLeadingBlanks(name);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
     if (name.empty()) return std::nullopt;
     if (name.front() == '/') return HostToParts(fs::path(std::string(name)));
     if (name.starts_with("~/")) {
@@ -87,7 +94,8 @@ std::optional<DosParts> Parse(std::string_view name) {
 
     while (!name.empty()) {
         std::size_t sep = 0;
-        while (sep < name.size() && !IsSeparator(name[sep])) ++sep;
+        while (sep < name.size() && !IsSeparator(name[sep]))
+            ++sep;
         std::string_view part = name.substr(0, sep);
         name.remove_prefix(sep == name.size() ? sep : sep + 1);
         if (part.empty() || part == ".") continue;
@@ -105,7 +113,8 @@ std::optional<DosParts> Parse(std::string_view name) {
 }
 
 std::string StripTrailingSlash(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
@@ -118,8 +127,8 @@ std::optional<DosParts> HostToParts(const fs::path& host) {
     for (std::size_t i = 0; i < drives.size(); ++i) {
         if (drives[i].empty()) continue;
         std::string root = StripTrailingSlash(drives[i].lexically_normal().string());
-        bool inside = path == root || (path.starts_with(root) &&
-                                       (root == "/" || path[root.size()] == '/'));
+        bool inside =
+            path == root || (path.starts_with(root) && (root == "/" || path[root.size()] == '/'));
         if (inside && (best < 0 || root.size() > bestLength)) {
             best = static_cast<int>(i);
             bestLength = root.size();
@@ -171,7 +180,7 @@ std::optional<std::string> FindEntry(const fs::path& dir, const std::string& com
     return found;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> QualifyDosName(std::string_view name) {
     auto p = Parse(name);
@@ -202,7 +211,8 @@ ResolvedPath ResolveDosName(std::string_view name) {
             at /= *entry;
             continue;
         }
-        for (std::size_t k = i; k < comps.size(); ++k) at /= AnsiToUtf8(AnsiLower(comps[k]));
+        for (std::size_t k = i; k < comps.size(); ++k)
+            at /= AnsiToUtf8(AnsiLower(comps[k]));
         r.error = last && !entry ? FileError::FileNotFound : FileError::PathNotFound;
         break;
     }
@@ -258,7 +268,9 @@ std::string CurrentDirectoryOf(char drive) {
     return std::string{letter, ':', '\\'} + dir;
 }
 
-std::string CurrentDirectory() { return CurrentDirectoryOf(detail::Prefix().currentDrive); }
+std::string CurrentDirectory() {
+    return CurrentDirectoryOf(detail::Prefix().currentDrive);
+}
 
 FileError SetCurrentDirectory(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
@@ -295,15 +307,16 @@ bool MatchPart(std::string_view pattern, std::string_view name) {
     return next[0];
 }
 
-}  // namespace
+} // namespace
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
     auto pdot = pattern.rfind('.');
     if (pdot == std::string_view::npos) return MatchPart(pattern, name);
     auto ndot = name.rfind('.');
     std::string_view base = ndot == std::string_view::npos ? name : name.substr(0, ndot);
-    std::string_view ext = ndot == std::string_view::npos ? std::string_view{} : name.substr(ndot + 1);
+    std::string_view ext =
+        ndot == std::string_view::npos ? std::string_view{} : name.substr(ndot + 1);
     return MatchPart(pattern.substr(0, pdot), base) && MatchPart(pattern.substr(pdot + 1), ext);
 }
 
-}  // namespace plat
+} // namespace plat

@@ -29,9 +29,9 @@ inline constexpr std::size_t kMaxDosComponent = 255;
 std::optional<std::string> QualifyDosName(std::string_view name);
 
 struct ResolvedPath {
-    std::string dosName;         // the qualified name; empty when the name does not parse
-    std::filesystem::path host;  // the host path it names (missing components in lower case)
-    FileError error = FileError::None;  // BadName, InvalidDrive, PathNotFound, FileNotFound
+    std::string dosName;               // the qualified name; empty when the name does not parse
+    std::filesystem::path host;        // the host path it names (missing components in lower case)
+    FileError error = FileError::None; // BadName, InvalidDrive, PathNotFound, FileNotFound
 };
 
 // Qualifies the name and finds its host path. FileNotFound: everything but the
@@ -76,4 +76,4 @@ FileError SetCurrentDirectory(std::string_view name);
 // every name; a '?' at the end of either part may also match nothing.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
-}  // namespace plat
+} // namespace plat

@@ -22,35 +22,51 @@ namespace fs = std::filesystem;
 
 FileError FileErrorFromErrno(int error) {
     switch (error) {
-    case 0: return FileError::None;
-    case ENOENT: return FileError::FileNotFound;
+    case 0:
+        return FileError::None;
+    case ENOENT:
+        return FileError::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return FileError::PathNotFound;
+    case ELOOP:
+        return FileError::PathNotFound;
     case EMFILE:
-    case ENFILE: return FileError::TooManyOpenFiles;
-    case ENOMEM: return FileError::NotEnoughMemory;
-    case EXDEV: return FileError::NotSameDevice;
+    case ENFILE:
+        return FileError::TooManyOpenFiles;
+    case ENOMEM:
+        return FileError::NotEnoughMemory;
+    case EXDEV:
+        return FileError::NotSameDevice;
     case EEXIST:
-    case ENOTEMPTY: return FileError::FileExists;
+    case ENOTEMPTY:
+        return FileError::FileExists;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return FileError::WriteFault;
-    case EIO: return FileError::ReadFault;
-    default: return FileError::AccessDenied;
+    case EDQUOT:
+        return FileError::WriteFault;
+    case EIO:
+        return FileError::ReadFault;
+    default:
+        return FileError::AccessDenied;
     }
 }
 
 namespace {
 
-FileError LastError() { return FileErrorFromErrno(errno); }
+FileError LastError() {
+    return FileErrorFromErrno(errno);
+}
 
 int OpenFlags(OpenMode mode) {
     switch (mode) {
-    case OpenMode::Read: return O_RDONLY;
-    case OpenMode::Write: return O_WRONLY;
-    case OpenMode::ReadWrite: return O_RDWR;
-    case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Read:
+        return O_RDONLY;
+    case OpenMode::Write:
+        return O_WRONLY;
+    case OpenMode::ReadWrite:
+        return O_RDWR;
+    case OpenMode::Create:
+        return O_RDWR | O_CREAT | O_TRUNC;
     }
     return O_RDONLY;
 }
@@ -93,11 +109,13 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-}  // namespace
+} // namespace
 
 // --- File -----------------------------------------------------------------
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 File::File(File&& other) noexcept
     : fd_(other.fd_), writeFailed_(other.writeFailed_), record_(std::move(other.record_)) {
@@ -220,7 +238,9 @@ std::size_t File::Write(const void* data, std::size_t size) {
     return WriteDone(size, t, record_, writeFailed_);
 }
 
-bool File::Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()) == bytes.size(); }
+bool File::Write(std::string_view bytes) {
+    return Write(bytes.data(), bytes.size()) == bytes.size();
+}
 
 std::size_t File::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
     if (fd_ < 0) return 0;
@@ -242,13 +262,17 @@ std::size_t File::WriteAt(std::uint64_t offset, const void* data, std::size_t si
 
 std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
     if (fd_ < 0) return -1;
-    int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    int whence = from == SeekFrom::Begin     ? SEEK_SET
+                 : from == SeekFrom::Current ? SEEK_CUR
+                                             : SEEK_END;
     off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (at < 0) record_.error = LastError();
     return at < 0 ? -1 : static_cast<std::int64_t>(at);
 }
 
-std::int64_t File::Tell() { return Seek(0, SeekFrom::Current); }
+std::int64_t File::Tell() {
+    return Seek(0, SeekFrom::Current);
+}
 
 // Only the fields asked for: a query that includes the file's times makes
 // the kernel stamp the next write with a fresh fine-grained time, which costs
@@ -276,7 +300,9 @@ bool File::Truncate(std::int64_t size) {
     return true;
 }
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() {
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 bool File::Close() {
     if (fd_ < 0) return false;
@@ -308,7 +334,9 @@ OpenFileRecord FindFile(std::string_view name) {
     return rec;
 }
 
-bool FileExists(std::string_view name) { return FindFile(name).error == FileError::None; }
+bool FileExists(std::string_view name) {
+    return FindFile(name).error == FileError::None;
+}
 
 bool DirectoryExists(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
@@ -425,7 +453,7 @@ int OpenTempBeside(const fs::path& target, std::string& tempPath) {
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 SafeSave::SafeSave(std::string_view name) {
     ResolvedPath r = ResolveDosName(name);
@@ -467,7 +495,7 @@ bool SafeSave::Commit() {
         ok = false;
         error_ = LastError();
     }
-    if (!ok) return false;  // the destructor removes the temporary file
+    if (!ok) return false; // the destructor removes the temporary file
     temp_.clear();
     // The new file is in place now, whatever the directory flush says.
     SyncDirectory(fs::path(target_).parent_path());
@@ -555,13 +583,16 @@ bool HasDosForm(const std::string& hostName, std::string& ansi) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<DirEntry>> ListDirectory(std::string_view pattern, ListKind kind) {
-    while (!pattern.empty() && pattern.front() == ' ') pattern.remove_prefix(1);
-    while (!pattern.empty() && pattern.back() == ' ') pattern.remove_suffix(1);
+    while (!pattern.empty() && pattern.front() == ' ')
+        pattern.remove_prefix(1);
+    while (!pattern.empty() && pattern.back() == ' ')
+        pattern.remove_suffix(1);
     auto cut = pattern.find_last_of("\\/:");
-    std::string dir(cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1));
+    std::string dir(cut == std::string_view::npos ? std::string_view{}
+                                                  : pattern.substr(0, cut + 1));
     std::string mask(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
     if (dir.empty()) {
         // with its backslash, so that a bare directory name below it joins it as DIR\NAME
@@ -570,7 +601,8 @@ std::optional<std::vector<DirEntry>> ListDirectory(std::string_view pattern, Lis
     }
     if (mask.empty()) mask = "*.*";
     for (unsigned char c : mask)
-        if (c < 0x20 || c == '"' || c == ':' || c == '<' || c == '>' || c == '|') return std::nullopt;
+        if (c < 0x20 || c == '"' || c == ':' || c == '<' || c == '>' || c == '|')
+            return std::nullopt;
 
     if (mask.find_first_of("*?") == std::string::npos) {
         std::string whole = dir + mask;
@@ -615,7 +647,8 @@ std::optional<std::string> SearchPath(std::string_view name) {
     if (name.find_first_of("*?") != std::string_view::npos || name.empty()) return std::nullopt;
     std::vector<std::string> dirs = {CurrentDirectory(), WindowsDirectory(), SystemDirectory()};
     if (auto program = ProgramDirectory(); !program.empty()) dirs.push_back(program);
-    for (auto& d : DosSearchPath()) dirs.push_back(d);
+    for (auto& d : DosSearchPath())
+        dirs.push_back(d);
     for (auto& d : dirs) {
         if (d.back() != '\\') d += '\\';
         ResolvedPath r = ResolveDosName(d + std::string(name));
@@ -624,4 +657,4 @@ std::optional<std::string> SearchPath(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace plat
+} // namespace plat

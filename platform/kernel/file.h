@@ -28,10 +28,10 @@ struct OpenFileRecord {
 };
 
 enum class OpenMode {
-    Read,       // existing file, read only
-    Write,      // existing file, write only
-    ReadWrite,  // existing file, read and write
-    Create,     // created or emptied, read and write
+    Read,      // existing file, read only
+    Write,     // existing file, write only
+    ReadWrite, // existing file, read and write
+    Create,    // created or emptied, read and write
 };
 
 enum class SeekFrom { Begin, Current, End };
@@ -87,7 +87,7 @@ private:
     // Opens a host path for the record; false (nothing open) when it does not.
     bool OpenHost(const std::string& host, OpenMode mode);
     int fd_ = -1;
-    bool writeFailed_ = false;  // a write came up short since the open
+    bool writeFailed_ = false; // a write came up short since the open
     OpenFileRecord record_;
 };
 
@@ -140,8 +140,8 @@ private:
     void Begin(const std::filesystem::path& host);
 
     File file_;
-    std::string target_;  // host path of the file to replace
-    std::string temp_;    // host path of the temporary file
+    std::string target_; // host path of the file to replace
+    std::string temp_;   // host path of the temporary file
     FileError error_ = FileError::None;
 };
 
@@ -154,7 +154,7 @@ bool SaveFileSafely(std::string_view name, std::string_view bytes);
 std::optional<std::string> MakeTempFile(std::string_view prefix, char drive = 0);
 
 struct DiskSpace {
-    std::uint64_t freeBytes = 0;   // available to this user
+    std::uint64_t freeBytes = 0; // available to this user
     std::uint64_t totalBytes = 0;
 };
 // The free and total space of a drive (0 = the current drive); nothing for an absent drive.
@@ -163,7 +163,7 @@ std::optional<DiskSpace> DriveSpace(char drive = 0);
 std::uint64_t DiskFreeSpace(char drive = 0);
 
 struct DirEntry {
-    std::string name;  // as on the disk, in Windows-1252
+    std::string name; // as on the disk, in Windows-1252
     bool directory = false;
     std::int64_t size = 0;
 };
@@ -187,4 +187,4 @@ void SetReadOnlyMedia(std::vector<std::filesystem::path> roots);
 // qualified name of the first existing file, or nothing.
 std::optional<std::string> SearchPath(std::string_view name);
 
-}  // namespace plat
+} // namespace plat

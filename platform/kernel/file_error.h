@@ -16,10 +16,10 @@ enum class FileError : int {
     WriteFault = 29,
     ReadFault = 30,
     FileExists = 80,
-    BadName = 123,  // the name does not parse as a file name
+    BadName = 123, // the name does not parse as a file name
 };
 
 // The error for an errno value of a failed host call.
 FileError FileErrorFromErrno(int error);
 
-}  // namespace plat
+} // namespace plat

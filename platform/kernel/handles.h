@@ -7,4 +7,4 @@ namespace plat {
 class Window;
 using HWnd = Window*;
 
-}  // namespace plat
+} // namespace plat

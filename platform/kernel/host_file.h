@@ -17,4 +17,4 @@ FileError ReadHostFile(const std::filesystem::path& path, std::string& out, std:
 // of the directory. False when it failed; the old file is then untouched.
 bool SaveHostFile(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace plat
+} // namespace plat

@@ -9,13 +9,15 @@ MessageBoxBackend& Backend() {
     static MessageBoxBackend backend;
     return backend;
 }
-}  // namespace
+} // namespace
 
 int FirstButtonOf(unsigned style) {
     switch (style & MbButtonMask) {
     case MbYesNo:
-    case MbYesNoCancel: return IdYes;
-    default: return IdOk;
+    case MbYesNoCancel:
+        return IdYes;
+    default:
+        return IdOk;
     }
 }
 
@@ -33,7 +35,7 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend) {
     return std::exchange(Backend(), std::move(backend));
 }
 
-}  // namespace plat
+} // namespace plat
 
 namespace plat {
 namespace {
@@ -41,7 +43,7 @@ std::function<void()>& BeepBackend() {
     static std::function<void()> backend;
     return backend;
 }
-}  // namespace
+} // namespace
 
 void Beep() {
     if (auto& backend = BeepBackend()) backend();
@@ -51,4 +53,4 @@ std::function<void()> SetBeepBackend(std::function<void()> backend) {
     return std::exchange(BeepBackend(), std::move(backend));
 }
 
-}  // namespace plat
+} // namespace plat

@@ -32,10 +32,10 @@ enum MessageBoxResult : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
 struct MessageBoxRequest {
     HWnd owner = nullptr;
-    std::string text;     // Windows-1252, as the program holds it
-    std::string caption;  // Windows-1252
+    std::string text;    // Windows-1252, as the program holds it
+    std::string caption; // Windows-1252
     unsigned style = MbOk;
-    int stringId = 0;     // string-table number the text came from, 0 if none
+    int stringId = 0; // string-table number the text came from, 0 if none
 };
 
 using MessageBoxBackend = std::function<int(const MessageBoxRequest&)>;
@@ -50,7 +50,7 @@ int FirstButtonOf(unsigned style);
 // Installs a backend; returns the previous one so that it can be restored.
 MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend);
 
-}  // namespace plat
+} // namespace plat
 
 namespace plat {
 
@@ -58,4 +58,4 @@ namespace plat {
 void Beep();
 std::function<void()> SetBeepBackend(std::function<void()> backend);
 
-}  // namespace plat
+} // namespace plat

@@ -28,52 +28,51 @@ constexpr const char* kPrefixIni =
     "[Environment]\r\n"
     "PATH=\r\n";
 
-constexpr const char* kWinIni =
-    "[windows]\r\n"
-    "load=\r\n"
-    "run=\r\n"
-    "Beep=yes\r\n"
-    "NullPort=None\r\n"
-    "device=PDF Printer,PDF,PDF:\r\n"
-    "\r\n"
-    "[devices]\r\n"
-    "PDF Printer=PDF,PDF:\r\n"
-    "\r\n"
-    "[intl]\r\n"
-    "sLanguage=enu\r\n"
-    "sCountry=United States\r\n"
-    "iCountry=1\r\n"
-    "iDate=0\r\n"
-    "iTime=0\r\n"
-    "iTLZero=0\r\n"
-    "sDate=/\r\n"
-    "sTime=:\r\n"
-    "s1159=AM\r\n"
-    "s2359=PM\r\n"
-    "sShortDate=M/d/yy\r\n"
-    "sLongDate=dddd, MMMM dd, yyyy\r\n"
-    "sList=,\r\n"
-    "sDecimal=.\r\n"
-    "sThousand=,\r\n"
-    "iMeasure=1\r\n"
-    "sCurrency=$\r\n"
-    "iCurrency=0\r\n"
-    "iCurrDigits=2\r\n"
-    "iNegCurr=0\r\n"
-    "\r\n"
-    "[Ports]\r\n"
-    "COM1:=9600,n,8,1,x\r\n"
-    "COM2:=9600,n,8,1,x\r\n"
-    "COM3:=9600,n,8,1,x\r\n"
-    "COM4:=9600,n,8,1,x\r\n"
-    "LPT1:=\r\n"
-    "FILE:=\r\n"
-    "PDF:=\r\n"
-    "\r\n"
-    "[FontSubstitutes]\r\n"
-    "Helv=Liberation Sans\r\n"
-    "Tms Rmn=Liberation Serif\r\n"
-    "Courier=Liberation Mono\r\n";
+constexpr const char* kWinIni = "[windows]\r\n"
+                                "load=\r\n"
+                                "run=\r\n"
+                                "Beep=yes\r\n"
+                                "NullPort=None\r\n"
+                                "device=PDF Printer,PDF,PDF:\r\n"
+                                "\r\n"
+                                "[devices]\r\n"
+                                "PDF Printer=PDF,PDF:\r\n"
+                                "\r\n"
+                                "[intl]\r\n"
+                                "sLanguage=enu\r\n"
+                                "sCountry=United States\r\n"
+                                "iCountry=1\r\n"
+                                "iDate=0\r\n"
+                                "iTime=0\r\n"
+                                "iTLZero=0\r\n"
+                                "sDate=/\r\n"
+                                "sTime=:\r\n"
+                                "s1159=AM\r\n"
+                                "s2359=PM\r\n"
+                                "sShortDate=M/d/yy\r\n"
+                                "sLongDate=dddd, MMMM dd, yyyy\r\n"
+                                "sList=,\r\n"
+                                "sDecimal=.\r\n"
+                                "sThousand=,\r\n"
+                                "iMeasure=1\r\n"
+                                "sCurrency=$\r\n"
+                                "iCurrency=0\r\n"
+                                "iCurrDigits=2\r\n"
+                                "iNegCurr=0\r\n"
+                                "\r\n"
+                                "[Ports]\r\n"
+                                "COM1:=9600,n,8,1,x\r\n"
+                                "COM2:=9600,n,8,1,x\r\n"
+                                "COM3:=9600,n,8,1,x\r\n"
+                                "COM4:=9600,n,8,1,x\r\n"
+                                "LPT1:=\r\n"
+                                "FILE:=\r\n"
+                                "PDF:=\r\n"
+                                "\r\n"
+                                "[FontSubstitutes]\r\n"
+                                "Helv=Liberation Sans\r\n"
+                                "Tms Rmn=Liberation Serif\r\n"
+                                "Courier=Liberation Mono\r\n";
 
 detail::PrefixState& State() {
     static detail::PrefixState state;
@@ -138,9 +137,10 @@ void SetUp(detail::PrefixState& s) {
         s.drives[static_cast<std::size_t>(letter - 'A')] =
             DriveHost(s.dir, ini.Find("Drives", key).value_or(""));
     }
-    for (auto& d : s.currentDirs) d.clear();
+    for (auto& d : s.currentDirs)
+        d.clear();
     s.currentDrive = 'C';
-    s.ready = true;  // from here on the DOS-name functions work
+    s.ready = true; // from here on the DOS-name functions work
 
     // C:\WINDOWS, C:\WINDOWS\SYSTEM and C:\TEMP on a C: that exists.
     const fs::path& c = s.drives['C' - 'A'];
@@ -166,7 +166,7 @@ void SetUp(detail::PrefixState& s) {
     }
 }
 
-}  // namespace
+} // namespace
 
 fs::path HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -182,9 +182,11 @@ PrefixState& Prefix() {
     return s;
 }
 
-}  // namespace detail
+} // namespace detail
 
-fs::path PrefixDirectory() { return detail::Prefix().dir; }
+fs::path PrefixDirectory() {
+    return detail::Prefix().dir;
+}
 
 fs::path DriveRoot(char drive) {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
@@ -200,12 +202,24 @@ std::vector<char> MappedDrives() {
     return letters;
 }
 
-std::string WindowsDirectory() { return "C:\\WINDOWS"; }
-std::string SystemDirectory() { return "C:\\WINDOWS\\SYSTEM"; }
-std::string TempDirectory() { return "C:\\TEMP"; }
-std::string ProgramDirectory() { return detail::Prefix().programDir; }
-std::vector<std::string> DosSearchPath() { return detail::Prefix().searchPath; }
+std::string WindowsDirectory() {
+    return "C:\\WINDOWS";
+}
+std::string SystemDirectory() {
+    return "C:\\WINDOWS\\SYSTEM";
+}
+std::string TempDirectory() {
+    return "C:\\TEMP";
+}
+std::string ProgramDirectory() {
+    return detail::Prefix().programDir;
+}
+std::vector<std::string> DosSearchPath() {
+    return detail::Prefix().searchPath;
+}
 
-void ResetPrefixState() { State() = detail::PrefixState{}; }
+void ResetPrefixState() {
+    State() = detail::PrefixState{};
+}
 
-}  // namespace plat
+} // namespace plat

@@ -38,4 +38,4 @@ std::vector<std::string> DosSearchPath();
 // directories included); the next call starts afresh. For tests.
 void ResetPrefixState();
 
-}  // namespace plat
+} // namespace plat

@@ -12,14 +12,14 @@ namespace plat::detail {
 struct PrefixState {
     bool ready = false;
     std::filesystem::path dir;
-    std::array<std::filesystem::path, 26> drives;  // host root per letter A-Z
+    std::array<std::filesystem::path, 26> drives; // host root per letter A-Z
     char currentDrive = 'C';
-    std::array<std::string, 26> currentDirs;  // per drive, components joined by '\', "" = root
-    std::vector<std::string> searchPath;      // qualified DOS directories
+    std::array<std::string, 26> currentDirs; // per drive, components joined by '\', "" = root
+    std::vector<std::string> searchPath;     // qualified DOS directories
     std::string programDir;
 };
 
 // The state, set up (prefix created, drive map read) on first use.
 PrefixState& Prefix();
 
-}  // namespace plat::detail
+} // namespace plat::detail

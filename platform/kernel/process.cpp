@@ -74,16 +74,21 @@ void ReapFinished() {
 
 StartError FromSpawnErrno(int e) {
     switch (e) {
-    case ENOENT: return StartError::FileNotFound;
-    case ENOTDIR: return StartError::PathNotFound;
+    case ENOENT:
+        return StartError::FileNotFound;
+    case ENOTDIR:
+        return StartError::PathNotFound;
     case ENOEXEC:
     case EACCES:
     case EISDIR:
-    case ETXTBSY: return StartError::BadFormat;
+    case ETXTBSY:
+        return StartError::BadFormat;
     case ENOMEM:
     case EAGAIN:
-    case E2BIG: return StartError::OutOfMemory;
-    default: return StartError::Failed;
+    case E2BIG:
+        return StartError::OutOfMemory;
+    default:
+        return StartError::Failed;
     }
 }
 
@@ -106,7 +111,7 @@ int OpenLockFile(std::string_view program) {
     return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> FindProgram(std::string_view name, StartError* why) {
     StartError error = StartError::FileNotFound;
@@ -157,7 +162,8 @@ ProgramStart StartProgram(std::string_view name, const std::vector<std::string>&
 
     std::vector<char*> argv;
     argv.push_back(program->data());
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -194,7 +200,8 @@ std::vector<std::string> SplitParameters(std::string_view text) {
     std::vector<std::string> args;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
         if (i == text.size()) break;
         std::string arg;
         bool quoted = false;
@@ -212,7 +219,8 @@ std::vector<std::string> SplitParameters(std::string_view text) {
 std::optional<int> WaitForProgram(int pid) {
     int status = 0;
     pid_t r;
-    do r = ::waitpid(pid, &status, 0);
+    do
+        r = ::waitpid(pid, &status, 0);
     while (r < 0 && errno == EINTR);
     auto& pids = Started();
     std::erase(pids, pid);
@@ -240,7 +248,9 @@ InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
@@ -259,4 +269,4 @@ bool IsProgramRunning(std::string_view program) {
     return running;
 }
 
-}  // namespace plat
+} // namespace plat

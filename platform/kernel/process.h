@@ -12,13 +12,13 @@ namespace plat {
 
 // Why a program did not start; the values are the program loader's codes.
 enum class StartError : int {
-    None = 33,  // started (the loader gives 32 and above on success)
+    None = 33, // started (the loader gives 32 and above on success)
     OutOfMemory = 0,
     FileNotFound = 2,
     PathNotFound = 3,
-    BadFormat = 11,    // not a program this system can run
+    BadFormat = 11, // not a program this system can run
     UnknownType = 14,
-    Failed = 31,       // any other failure
+    Failed = 31, // any other failure
 };
 
 struct ProgramStart {
@@ -64,4 +64,4 @@ private:
 // True when some InstanceLock (in any process) holds the program's lock.
 bool IsProgramRunning(std::string_view program);
 
-}  // namespace plat
+} // namespace plat

@@ -32,8 +32,7 @@ std::optional<ProfileText> Load(std::string_view file) {
     return Load(ResolveDosName(ProfileFileName(file)));
 }
 
-template <typename Change>
-bool Modify(std::string_view file, Change change) {
+template <typename Change> bool Modify(std::string_view file, Change change) {
     std::string name = ProfileFileName(file);
     if (name.empty()) return false;
     ResolvedPath where = ResolveDosName(name);
@@ -44,7 +43,7 @@ bool Modify(std::string_view file, Change change) {
     return !changed || SaveFileSafely(name, text->Bytes());
 }
 
-}  // namespace
+} // namespace
 
 std::string ProfileFileName(std::string_view file) {
     std::string name(file);
@@ -54,13 +53,15 @@ std::string ProfileFileName(std::string_view file) {
 
 int ProfileInt(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
     }
     if (negative) value = -value;
     if (value > INT_MAX) value = INT_MAX;
@@ -72,7 +73,8 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view file) {
     if (auto text = Load(file))
         if (auto value = text->Find(section, key)) return Cut(*value, size);
-    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+    while (!defaultValue.empty() && defaultValue.back() == ' ')
+        defaultValue.remove_suffix(1);
     return Cut(defaultValue, size);
 }
 
@@ -115,4 +117,4 @@ std::vector<std::string> ProfileSections(std::string_view file) {
     return text ? text->Sections() : std::vector<std::string>{};
 }
 
-}  // namespace plat
+} // namespace plat

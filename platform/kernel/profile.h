@@ -22,7 +22,8 @@ inline constexpr std::size_t kMaxProfileSize = 4 << 20;
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view defaultValue, std::size_t size,
                               std::string_view file = kWinIni);
-// The leading integer of a value (blanks, a sign, digits; 0 when there are none), or the default when the key is missing.
+// The leading integer of a value (blanks, a sign, digits; 0 when there are none), or the default
+// when the key is missing.
 int ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
                    std::string_view file = kWinIni);
 // Sets a key, creating the file and the section; false when it could not be saved
@@ -43,4 +44,4 @@ std::string ProfileFileName(std::string_view file);
 // The leading integer of a text as ReadProfileInt reads it (saturated to the range of int).
 int ProfileInt(std::string_view text);
 
-}  // namespace plat
+} // namespace plat

@@ -5,11 +5,15 @@
 namespace plat {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -44,7 +48,7 @@ bool HasLineBreak(std::string_view s) {
     return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 ProfileText::ProfileText(std::string_view bytes) {
     std::size_t start = 0;
@@ -60,7 +64,7 @@ ProfileText::ProfileText(std::string_view bytes) {
 namespace {
 
 struct Range {
-    std::size_t header, begin, end;  // header line; its lines are [begin, end)
+    std::size_t header, begin, end; // header line; its lines are [begin, end)
 };
 
 std::optional<Range> FindSection(const std::vector<std::string>& lines, std::string_view section) {
@@ -69,7 +73,8 @@ std::optional<Range> FindSection(const std::vector<std::string>& lines, std::str
         auto name = SectionOf(lines[i]);
         if (!name || !EqualNoCase(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines.size() && !SectionOf(lines[end])) ++end;
+        while (end < lines.size() && !SectionOf(lines[end]))
+            ++end;
         return Range{i, i + 1, end};
     }
     return std::nullopt;
@@ -82,10 +87,9 @@ void AddOnce(std::vector<std::string>& names, std::string_view name) {
     names.emplace_back(name);
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> ProfileText::Find(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string> ProfileText::Find(std::string_view section, std::string_view key) const {
     auto range = FindSection(lines_, section);
     if (!range) return std::nullopt;
     key = Trim(key);
@@ -141,7 +145,8 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
     // After the section's last non-blank line, so that a blank line before the
     // next section stays where it is.
     std::size_t at = range->end;
-    while (at > range->begin && Trim(lines_[at - 1]).empty()) --at;
+    while (at > range->begin && Trim(lines_[at - 1]).empty())
+        --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     return true;
 }
@@ -168,7 +173,8 @@ bool ProfileText::RemoveSection(std::string_view section) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
     // The blank line that separated a last section goes with it.
-    while (last && !lines_.empty() && Trim(lines_.back()).empty()) lines_.pop_back();
+    while (last && !lines_.empty() && Trim(lines_.back()).empty())
+        lines_.pop_back();
     return true;
 }
 
@@ -181,4 +187,4 @@ std::string ProfileText::Bytes() const {
     return out;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -40,4 +40,4 @@ private:
     std::vector<std::string> lines_;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -13,7 +13,7 @@ std::map<std::string, std::vector<EmbeddedFile>, std::less<>>& Sets() {
     return sets;
 }
 
-}  // namespace
+} // namespace
 
 bool RegisterEmbeddedFiles(std::string_view set, std::span<const EmbeddedFile> files) {
     auto& list = Sets()[std::string(set)];
@@ -35,4 +35,4 @@ std::span<const EmbeddedFile> EmbeddedFiles(std::string_view set) {
     return it->second;
 }
 
-}  // namespace plat
+} // namespace plat

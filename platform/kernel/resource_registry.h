@@ -10,7 +10,7 @@
 namespace plat {
 
 struct EmbeddedFile {
-    std::string_view name;  // path relative to the resource folder, '/' separated
+    std::string_view name; // path relative to the resource folder, '/' separated
     std::string_view bytes;
 };
 
@@ -24,4 +24,4 @@ std::optional<std::string_view> FindEmbeddedFile(std::string_view set, std::stri
 // Every file of a set, in registration order.
 std::span<const EmbeddedFile> EmbeddedFiles(std::string_view set);
 
-}  // namespace plat
+} // namespace plat

@@ -30,11 +30,22 @@ std::string Unescape(std::string_view s) {
             continue;
         }
         switch (s[++i]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += s[i]; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += s[i];
+            break;
         }
     }
     return out;
@@ -76,7 +87,7 @@ Table& Loaded() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
 void UseResourceSet(std::string_view set) {
     Table& table = TheTable();
@@ -84,7 +95,9 @@ void UseResourceSet(std::string_view set) {
     table.set = std::string(set);
 }
 
-const std::string& ResourceSet() { return TheTable().set; }
+const std::string& ResourceSet() {
+    return TheTable().set;
+}
 
 std::optional<std::string> FindString(int id) {
     const Table& table = Loaded();
@@ -100,6 +113,8 @@ std::string LoadString(int id, std::size_t maxLength) {
     return *text;
 }
 
-std::vector<std::string> StringTableProblems() { return Loaded().problems; }
+std::vector<std::string> StringTableProblems() {
+    return Loaded().problems;
+}
 
-}  // namespace plat
+} // namespace plat

@@ -28,4 +28,4 @@ std::string LoadString(int id, std::size_t maxLength = 256);
 // one line per fault; empty when the table is sound.
 std::vector<std::string> StringTableProblems();
 
-}  // namespace plat
+} // namespace plat

@@ -22,4 +22,4 @@ private:
     TimeValue now_;
 };
 
-}  // namespace plat::testing
+} // namespace plat::testing

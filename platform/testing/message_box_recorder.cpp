@@ -18,4 +18,4 @@ MessageBoxRecorder::~MessageBoxRecorder() {
     SetBeepBackend(std::move(previousBeep_));
 }
 
-}  // namespace plat::testing
+} // namespace plat::testing

@@ -22,7 +22,10 @@ public:
 
     const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
     int Beeps() const { return beeps_; }
-    void Clear() { shown_.clear(); beeps_ = 0; }
+    void Clear() {
+        shown_.clear();
+        beeps_ = 0;
+    }
 
 private:
     MessageBoxBackend previous_;
@@ -32,4 +35,4 @@ private:
     std::vector<MessageBoxRequest> shown_;
 };
 
-}  // namespace plat::testing
+} // namespace plat::testing

@@ -70,4 +70,4 @@ private:
     std::optional<std::string> oldHome_;
 };
 
-}  // namespace plat::testing
+} // namespace plat::testing

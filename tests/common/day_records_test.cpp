@@ -43,12 +43,13 @@ TEST(DayRecords, FilledCalendarDayBytesAndBack) {
     day.status = qln::DayStatus::HasAlarm;
     day.dayheader[8] = qln::SlotFlag::Use | qln::SlotFlag::EventStart | qln::SlotFlag::HasAlarm |
                        qln::SlotFlag::HasNote;
-    for (int s = 9; s <= 11; ++s) day.dayheader[s] = qln::SlotFlag::Use;
+    for (int s = 9; s <= 11; ++s)
+        day.dayheader[s] = qln::SlotFlag::Use;
     day.dayheader[12] = qln::SlotFlag::EventEnd;
     day.dayheader[15] = qln::SlotFlag::Use | qln::SlotFlag::Unconfirmed;
     day.leadtime[8] = 15;
-    SetText(day.text, std::string(8, '\x7f') + "Board meeting\tRoom 4\x7f" + std::string(6, '\x7f') +
-                          "Lunch\xe9\x7f" + std::string(54, '\x7f'));
+    SetText(day.text, std::string(8, '\x7f') + "Board meeting\tRoom 4\x7f" +
+                          std::string(6, '\x7f') + "Lunch\xe9\x7f" + std::string(54, '\x7f'));
 
     std::array<std::uint8_t, qln::kCalendarDaySize> out{};
     qln::EncodeCalendarDay(day, out);
@@ -60,8 +61,8 @@ TEST(DayRecords, FilledCalendarDayBytesAndBack) {
     expected[1 + 12] = 0x04;
     expected[1 + 15] = 0x41;
     expected[100 + 8] = 15;
-    std::string text = std::string(8, '\x7f') + "Board meeting\tRoom 4\x7f" + std::string(6, '\x7f') +
-                       "Lunch\xe9\x7f" + std::string(54, '\x7f');
+    std::string text = std::string(8, '\x7f') + "Board meeting\tRoom 4\x7f" +
+                       std::string(6, '\x7f') + "Lunch\xe9\x7f" + std::string(54, '\x7f');
     PutString(expected, 150, text);
     EXPECT_EQ(Bytes(out.begin(), out.end()), expected);
 
@@ -80,7 +81,9 @@ TEST(DayRecords, FilledCallDayBytesAndBack) {
     day.callheader[0] = qln::CallFlag::Use | qln::CallFlag::CallPlease | qln::CallFlag::CallUrgent;
     day.callheader[1] = qln::CallFlag::Use | qln::CallFlag::CallRYC | qln::CallFlag::HasNote |
                         qln::CallFlag::CallDone;
-    std::string text = "Smith\x7f" "Jones\tabout the lease\x7f" + std::string(28, '\x7f');
+    std::string text = "Smith\x7f"
+                       "Jones\tabout the lease\x7f" +
+                       std::string(28, '\x7f');
     SetText(day.text, text);
 
     std::array<std::uint8_t, qln::kCallDaySize> out{};
@@ -100,7 +103,7 @@ TEST(DayRecords, FilledCallDayBytesAndBack) {
 
 TEST(DayRecords, CalendarStatusSummarisesOnlyTheThirtyEightSlots) {
     qln::CalendarDay day = qln::EmptyCalendarRecord();
-    day.dayheader[38] = qln::SlotFlag::HasAlarm;  // beyond the slots: not an alarm
+    day.dayheader[38] = qln::SlotFlag::HasAlarm; // beyond the slots: not an alarm
     EXPECT_EQ(qln::CalendarStatusOf(day), 0);
     day.dayheader[37] = qln::SlotFlag::Use | qln::SlotFlag::HasAlarm;
     EXPECT_EQ(qln::CalendarStatusOf(day), qln::DayStatus::HasAlarm);
@@ -110,9 +113,9 @@ TEST(DayRecords, CalendarStatusSummarisesOnlyTheThirtyEightSlots) {
 TEST(DayRecords, DamagedTextAreasAreRepaired) {
     struct Case {
         const char* what;
-        std::string area;  // the stored bytes of a 12-byte area, rows 4
+        std::string area; // the stored bytes of a 12-byte area, rows 4
         unsigned repair;
-        std::string text;  // what the area reads as afterwards
+        std::string text; // what the area reads as afterwards
     } cases[] = {
         {"sound", "\x7f\x7f\x7f\x7f", 0, "\x7f\x7f\x7f\x7f"},
         {"more entries than rows", "a\x7f\x7f\x7f\x7f\x7f", 0, "a\x7f\x7f\x7f\x7f\x7f"},
@@ -121,9 +124,12 @@ TEST(DayRecords, DamagedTextAreasAreRepaired) {
         {"unended entry", "\x7f\x7f\x7f\x7fxy", qln::TextRepair::Closed, "\x7f\x7f\x7f\x7fxy\x7f"},
         {"no NUL", std::string(12, '\x7f'), qln::TextRepair::Terminated | qln::TextRepair::Cut,
          std::string(11, '\x7f')},
-        {"no NUL, text to the end", "\x7f\x7f\x7f" "abcdefghi",
+        {"no NUL, text to the end",
+         "\x7f\x7f\x7f"
+         "abcdefghi",
          qln::TextRepair::Terminated | qln::TextRepair::Closed | qln::TextRepair::Cut,
-         "\x7f\x7f\x7f" "abcdefg\x7f"},
+         "\x7f\x7f\x7f"
+         "abcdefg\x7f"},
         {"no NUL, too few entries", "abcdefghijkl",
          qln::TextRepair::Terminated | qln::TextRepair::Closed | qln::TextRepair::Padded |
              qln::TextRepair::Cut,
@@ -143,13 +149,14 @@ TEST(DayRecords, DecodingAnUnterminatedCallRecordKeepsItInsideTheRecord) {
     record[0] = 0;
     std::memset(record.data() + 1, 0, 49);
     qln::CallDay day;
-    unsigned repair = qln::DecodeCallDay(std::span<const std::uint8_t, 1000>(record.data(), 1000), day);
+    unsigned repair =
+        qln::DecodeCallDay(std::span<const std::uint8_t, 1000>(record.data(), 1000), day);
     EXPECT_TRUE(repair & qln::TextRepair::Terminated);
     EXPECT_TRUE(repair & qln::TextRepair::Padded);
     std::string text(day.text.data(), strnlen(day.text.data(), day.text.size()));
     ASSERT_LT(text.size(), 950u);
     EXPECT_EQ(text.size(), 949u);
-    EXPECT_EQ(text.substr(text.size() - 20), std::string(20, '\x7f'));  // 19 padded + the closed one
+    EXPECT_EQ(text.substr(text.size() - 20), std::string(20, '\x7f')); // 19 padded + the closed one
 }
 
 TEST(DayRecords, EncodingNeverWritesAnUnterminatedArea) {
@@ -161,4 +168,4 @@ TEST(DayRecords, EncodingNeverWritesAnUnterminatedArea) {
     EXPECT_EQ(out[998], 'z');
 }
 
-}  // namespace
+} // namespace

@@ -45,8 +45,9 @@ TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
         Bytes bytes = ReadBytes(c.name);
         ASSERT_EQ(bytes.size(), c.size) << c.name;
         for (std::size_t i = 0; i < 366; ++i)
-            ASSERT_TRUE(std::equal(c.record.begin(), c.record.end(),
-                                   bytes.begin() + static_cast<std::ptrdiff_t>(i * c.record.size())))
+            ASSERT_TRUE(
+                std::equal(c.record.begin(), c.record.end(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(i * c.record.size())))
                 << c.name << " record " << i;
         EXPECT_EQ(told, (std::vector<std::pair<int, int>>{
                             {0, 366}, {72, 366}, {144, 366}, {216, 366}, {288, 366}, {360, 366}}));
@@ -58,7 +59,7 @@ TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
 TEST(YearFiles, CreationReplacesAnOldFileWholeAndLeavesNoTemporaryFile) {
     qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL92.QLN");
-    WriteBytes(path, Bytes(600000, 0x55));  // longer than a year file
+    WriteBytes(path, Bytes(600000, 0x55)); // longer than a year file
     ASSERT_TRUE(qln::WriteCalendarYearFile(path));
     EXPECT_EQ(ReadBytes(path).size(), 549000u);
     EXPECT_EQ(dir.FileCount(), 1u);
@@ -66,7 +67,7 @@ TEST(YearFiles, CreationReplacesAnOldFileWholeAndLeavesNoTemporaryFile) {
 
 TEST(YearFiles, FailedCreationKeepsTheOldFile) {
     qln::testing::DataDirectoryPrefix dir;
-    const std::string path = dir.File("MISSING\\QLNCAL92.QLN");  // no such directory
+    const std::string path = dir.File("MISSING\\QLNCAL92.QLN"); // no such directory
     EXPECT_FALSE(qln::WriteCalendarYearFile(path));
     EXPECT_FALSE(plat::FileExists(path));
     EXPECT_EQ(dir.FileCount(), 0u);
@@ -107,7 +108,7 @@ TEST(YearFiles, RecordOfADayIsReadAndWrittenAtItsIndex) {
 TEST(YearFiles, RecordsOutsideTheFileAreRefused) {
     qln::testing::DataDirectoryPrefix dir;
     const std::string path = dir.File("QLNCAL91.QLN");
-    WriteBytes(path, Bytes(1500 * 10 + 700, 0));  // ten whole records and a part
+    WriteBytes(path, Bytes(1500 * 10 + 700, 0)); // ten whole records and a part
     auto file = qln::YearFile::Open(path, qln::kCalendarDaySize);
     ASSERT_TRUE(file);
     qln::CalendarDay day;
@@ -121,4 +122,4 @@ TEST(YearFiles, RecordsOutsideTheFileAreRefused) {
     EXPECT_FALSE(qln::YearFile::Open(dir.File("QLNCAL90.QLN"), qln::kCalendarDaySize));
 }
 
-}  // namespace
+} // namespace

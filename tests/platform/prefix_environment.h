@@ -17,4 +17,4 @@ private:
     std::unique_ptr<plat::testing::TempPrefix> prefix_;
 };
 
-}  // namespace platformtest
+} // namespace platformtest

@@ -37,7 +37,8 @@ inline Bytes ReadBytes(const std::string& name) {
 // Writes a file as a damaged or foreign one would lie on the disk.
 inline void WriteBytes(const std::string& name, const Bytes& bytes) {
     std::ofstream out(plat::ResolveDosName(name).host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace qln::testing
+} // namespace qln::testing

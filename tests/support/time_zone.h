@@ -16,8 +16,10 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (previous_) setenv("TZ", previous_->c_str(), 1);
-        else unsetenv("TZ");
+        if (previous_)
+            setenv("TZ", previous_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     TimeZone(const TimeZone&) = delete;
@@ -27,4 +29,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-}  // namespace qln::testing
+} // namespace qln::testing

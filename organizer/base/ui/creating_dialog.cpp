@@ -30,7 +30,7 @@ void FrameRaised(plat::DC& dc, const plat::Rect& r) {
     }
 }
 
-}  // namespace
+} // namespace
 
 plat::LResult COMPLETEWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
     if (msg != plat::Msg::Paint) return plat::DefWindowProc(w, msg, wp, lp);
@@ -41,8 +41,9 @@ plat::LResult COMPLETEWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat
     const plat::Rect inside{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
     dc->FillRect(inside, plat::Brush::Solid(plat::colors::kWhite));
     if (!inside.IsEmpty() && percent > 0)
-        dc->FillRect({inside.left, inside.top, inside.left + inside.Width() * percent / 100, inside.bottom},
-                     plat::Brush::Solid(kCompletionFill));
+        dc->FillRect(
+            {inside.left, inside.top, inside.left + inside.Width() * percent / 100, inside.bottom},
+            plat::Brush::Solid(kCompletionFill));
     FrameRaised(*dc, r);
     plat::EndPaint(w, ps);
     return 0;
@@ -103,10 +104,11 @@ void CreatingDialog::Close() {
         plat::SetWindowData(dlg_, 0);
         plat::SetTimer(dlg_, kPauseTimer, pauseMs_);
         const plat::HWnd dlg = dlg_;
-        plat::RunModalLoop([dlg] { return !plat::IsWindow(dlg) || plat::GetWindowData(dlg) == kPauseOver; });
+        plat::RunModalLoop(
+            [dlg] { return !plat::IsWindow(dlg) || plat::GetWindowData(dlg) == kPauseOver; });
     }
     if (plat::IsWindow(dlg_)) plat::DestroyWindow(dlg_);
     dlg_ = nullptr;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -38,4 +38,4 @@ private:
 };
 plat::LResult CREATINGDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 
-}  // namespace qln
+} // namespace qln

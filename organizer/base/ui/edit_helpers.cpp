@@ -19,10 +19,11 @@ std::size_t ListBoxTextLength(plat::HWnd listBox) {
     auto count = plat::SendMessage(listBox, plat::Msg::ListGetCount);
     std::size_t total = 0;
     for (plat::LResult i = 0; i < count; ++i) {
-        auto length = plat::SendMessage(listBox, plat::Msg::ListGetTextLen, static_cast<plat::WParam>(i));
+        auto length =
+            plat::SendMessage(listBox, plat::Msg::ListGetTextLen, static_cast<plat::WParam>(i));
         if (length > 0) total += static_cast<std::size_t>(length);
     }
     return total;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -17,4 +17,4 @@ std::optional<std::string> SelectedText(plat::HWnd edit, std::size_t max);
 // The sum of the lengths of all items of a list box.
 std::size_t ListBoxTextLength(plat::HWnd listBox);
 
-}  // namespace qln
+} // namespace qln

@@ -1,11 +1,11 @@
 #include "organizer/cardfile/ui/card_entry_form.h"
 
-#include "organizer/cardfile/card_entry.h"
-#include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/cardfile/card_entry.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/card_windows.h"
 #include "platform/kernel/message_box.h"
 
 namespace qln {
@@ -19,11 +19,11 @@ using plat::WParam;
 
 struct EntryForm {
     std::vector<EntryField> fields;
-    int top = 0;                  // the field in the first row
-    bool lastBoxLeft = false;     // the ninth box was left
-    bool leftSinceClear = false;  // a box was left since the form was last cleared
-    int added = 0;                // cards added in this run of the form
-    bool ended = false;           // the form is closing: nothing more is added
+    int top = 0;                 // the field in the first row
+    bool lastBoxLeft = false;    // the ninth box was left
+    bool leftSinceClear = false; // a box was left since the form was last cleared
+    int added = 0;               // cards added in this run of the form
+    bool ended = false;          // the form is closing: nothing more is added
 };
 
 // The form a dialog runs, from its window data (set at WM_INITDIALOG).
@@ -154,7 +154,7 @@ void ValueBoxNotice(HWnd dlg, EntryForm& form, int row, unsigned code) {
     }
 }
 
-}  // namespace
+} // namespace
 
 LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     if (msg == Msg::InitDialog) {
@@ -193,7 +193,8 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         case plat::SbBottom:
             ScrollTo(dlg, *form, FieldCount(*form) - 1);
             break;
-        default: break;
+        default:
+            break;
         }
         return 1;
     }
@@ -225,7 +226,8 @@ LResult CARDENTRYFORM(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         // the system menu closes the form without adding
         End(dlg, *form, 0);
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -242,7 +244,7 @@ bool RunAddCommand() {
                                        reinterpret_cast<LParam>(&form));
     if (c.entryFormClosed) c.entryFormClosed();
     if (InCardfileView()) {
-        EnterCardfileView();  // the new front card with the scroll range
+        EnterCardfileView(); // the new front card with the scroll range
         if (c.pin) plat::InvalidateRect(c.pin, nullptr, true);
         if (c.cardEdit) plat::SetFocus(c.cardEdit);
     }
@@ -250,4 +252,4 @@ bool RunAddCommand() {
     return result >= 0;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -6,8 +6,8 @@
 namespace qln {
 
 inline constexpr int kEntryFormTemplate = 4;
-inline constexpr int kEntryFirstLabel = 101;  // 101-109
-inline constexpr int kEntryFirstValue = 111;  // 111-119
+inline constexpr int kEntryFirstLabel = 101; // 101-109
+inline constexpr int kEntryFirstValue = 111; // 111-119
 inline constexpr int kEntryScrollBar = 121;
 inline constexpr int kEntryContinue = 1;
 inline constexpr int kEntryDone = 2;
@@ -18,4 +18,4 @@ plat::LResult CARDENTRYFORM(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat
 // runs the form. True when the form ran.
 bool RunAddCommand();
 
-}  // namespace qln
+} // namespace qln

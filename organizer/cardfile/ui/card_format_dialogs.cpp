@@ -33,7 +33,9 @@ constexpr int kIndexEditLimit = 50; // characters the "Index:" edit takes
 
 enum ReorderControl : int { kFromList = 12, kToList = 15, kResetButton = 38 };
 
-CardFormatDialogContext& DefineContext(HWnd dlg) { return dialogs::ContextOf<CardFormatDialogContext>(dlg); }
+CardFormatDialogContext& DefineContext(HWnd dlg) {
+    return dialogs::ContextOf<CardFormatDialogContext>(dlg);
+}
 
 void ShowEditorState(HWnd dlg, const CardFormatEditor& editor) {
     dialogs::FillList(dlg, kFieldList, editor.Labels());
@@ -41,7 +43,8 @@ void ShowEditorState(HWnd dlg, const CardFormatEditor& editor) {
 }
 
 void EnableFieldButtons(HWnd dlg, bool enable) {
-    for (int id : {kAddButton, kChangeButton, kDeleteButton}) plat::EnableDlgItem(dlg, id, enable);
+    for (int id : {kAddButton, kChangeButton, kDeleteButton})
+        plat::EnableDlgItem(dlg, id, enable);
 }
 
 void OnDefineCommand(HWnd dlg, int id, unsigned code) {
@@ -101,7 +104,8 @@ void OnDefineCommand(HWnd dlg, int id, unsigned code) {
     case plat::IdCancel:
         plat::EndDialog(dlg, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -134,7 +138,7 @@ private:
     CreatingDialog box_;
 };
 
-}  // namespace
+} // namespace
 
 LResult FNCARDFORMAT(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
@@ -147,8 +151,11 @@ LResult FNCARDFORMAT(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         plat::SetFocus(plat::GetDlgItem(dlg, kFieldName));
         return 0;
     }
-    case Msg::Command: OnDefineCommand(dlg, static_cast<int>(plat::LowWord(wp)), plat::HighWord(wp)); return 1;
-    default: return 0;
+    case Msg::Command:
+        OnDefineCommand(dlg, static_cast<int>(plat::LowWord(wp)), plat::HighWord(wp));
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -170,7 +177,8 @@ LResult REORDERFIELDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
             dialogs::FillList(dlg, kFromList, context.labels);
         } else if (id == plat::IdOk) {
             std::vector<std::string> order = dialogs::ListTexts(dlg, kToList);
-            for (auto& rest : dialogs::ListTexts(dlg, kFromList)) order.push_back(std::move(rest));
+            for (auto& rest : dialogs::ListTexts(dlg, kFromList))
+                order.push_back(std::move(rest));
             std::string format = BuildCardFormat(order);
             if (!format.empty()) context.format = std::move(format);
             plat::EndDialog(dlg, 1);
@@ -179,7 +187,8 @@ LResult REORDERFIELDDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         }
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -189,14 +198,16 @@ bool DefineCardfileCommand(HWnd owner) {
     std::string formatText;
     if (!(store.format.flags & kFormatNone)) ReadFormatText(store, formatText);
     CardFormatDialogContext context{
-        CardFormatEditor(formatText, std::string(IndexDefinitionOf(cardfile.index, store.indexEntry))),
+        CardFormatEditor(formatText,
+                         std::string(IndexDefinitionOf(cardfile.index, store.indexEntry))),
         std::nullopt};
     if (plat::DialogBox(kDefineCardfileTemplate, owner, FNCARDFORMAT,
                         reinterpret_cast<LParam>(&context)) != 1 ||
         !context.format)
         return false;
 
-    SetIndexDefinition(cardfile.index, store.indexEntry, store.cardfilePath, context.editor.Index());
+    SetIndexDefinition(cardfile.index, store.indexEntry, store.cardfilePath,
+                       context.editor.Index());
     PendingFieldChanges changes = context.editor.Changes();
     if (!changes.Empty()) store.format.flags |= kFormatChanged;
     RewriteBox box(owner);
@@ -218,4 +229,4 @@ bool RearrangeFieldsCommand(HWnd owner) {
     return ReorderCards(store, *context.format, box.Progress());
 }
 
-}  // namespace qln
+} // namespace qln

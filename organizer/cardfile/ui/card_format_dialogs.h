@@ -14,7 +14,7 @@ namespace qln {
 // What the Define Cardfile dialog works on and gives back.
 struct CardFormatDialogContext {
     CardFormatEditor editor;
-    std::optional<std::string> format;  // set by OK
+    std::optional<std::string> format; // set by OK
     int lastEdit = 0; // the edit that last lost the focus: a picked field goes there
 };
 
@@ -23,7 +23,7 @@ plat::LResult FNCARDFORMAT(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat:
 // What the Rearrange fields dialog starts from and gives back.
 struct ReorderContext {
     std::vector<std::string> labels;
-    std::optional<std::string> format;  // set by "&Rearrange"; nothing for an empty list
+    std::optional<std::string> format; // set by "&Rearrange"; nothing for an empty list
 };
 
 plat::LResult REORDERFIELDDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
@@ -36,4 +36,4 @@ bool DefineCardfileCommand(plat::HWnd owner);
 // new order.
 bool RearrangeFieldsCommand(plat::HWnd owner);
 
-}  // namespace qln
+} // namespace qln

@@ -1,10 +1,10 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 
-#include "organizer/cardfile/label_guard.h"
 #include "organizer/base/commands.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/cardfile/label_guard.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/clipboard.h"

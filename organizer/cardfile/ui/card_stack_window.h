@@ -7,10 +7,10 @@
 // commit it. The main window hands this file the messages of these two views
 // (CardStackMessage) and the card-level commands (CardStackCommand).
 
-#include "organizer/cardfile/card_stack.h"
-#include "organizer/cardfile/card_store.h"
 #include "organizer/base/layout.h"
 #include "organizer/base/menu_context.h"
+#include "organizer/cardfile/card_stack.h"
+#include "organizer/cardfile/card_store.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/window.h"
 
@@ -34,15 +34,15 @@ struct CardStackWindow {
     plat::HWnd main = nullptr;     // the window the stack is painted in
     plat::HWnd cardEdit = nullptr; // CardEdit
     CardStore* store = nullptr;
-    DisplayMetrics metrics; // line height and average width of the system font
-    CardSize card;          // CardWidth, CardHeight
-    plat::Font cardFont;    // the bold font of CardEdit and the bands
-    int charWidth = 8;      // average width of the card font
-    int firstVisible = 0;   // FirstVisible of the index list
-    bool scrolling = false; // inside a card scroll sequence
-    int scrollStart = 0;    // the front card when the sequence began
-    bool blanked = false;   // CardEdit is covered while the sequence moves cards
-    unsigned shownGeneration = 0; // the store's generation whose card CardEdit shows
+    DisplayMetrics metrics;           // line height and average width of the system font
+    CardSize card;                    // CardWidth, CardHeight
+    plat::Font cardFont;              // the bold font of CardEdit and the bands
+    int charWidth = 8;                // average width of the card font
+    int firstVisible = 0;             // FirstVisible of the index list
+    bool scrolling = false;           // inside a card scroll sequence
+    int scrollStart = 0;              // the front card when the sequence began
+    bool blanked = false;             // CardEdit is covered while the sequence moves cards
+    unsigned shownGeneration = 0;     // the store's generation whose card CardEdit shows
     plat::WndProc editProc = nullptr; // CardEdit's own procedure, behind CARDWNDPROC
     bool swallowChar = false;         // a refused key takes its character message with it
     bool noteStored = false;          // a card scroll has stored the open note, which stays open

@@ -1,8 +1,8 @@
 #include "organizer/cardfile/ui/card_windows.h"
 
+#include "organizer/base/shell_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/base/shell_state.h"
 
 namespace qln {
 
@@ -11,9 +11,12 @@ CardWindows& Cards() {
     return cards;
 }
 
-bool InCardfileView() { return Shell().CurrentView == ViewCardfile; }
+bool InCardfileView() {
+    return Shell().CurrentView == ViewCardfile;
+}
 
-void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit, plat::HWnd pin) {
+void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit,
+                        plat::HWnd pin) {
     CardWindows& c = Cards();
     c.store = &store;
     c.index = &index;
@@ -85,4 +88,4 @@ bool StampCardNote(int card, std::string_view entry, std::string_view heading) {
     return StampIntoNote(*c.store, card, entry, heading, OpenNoteFor(card));
 }
 
-}  // namespace qln
+} // namespace qln

@@ -25,10 +25,10 @@ struct NoteSelection {
 struct CardWindows {
     CardStore* store = nullptr;
     CardIndexList* index = nullptr;
-    plat::HWnd cardEdit = nullptr;  // CardEdit
-    plat::HWnd pin = nullptr;       // the pin window
-    plat::HWnd note = nullptr;      // the note window while a note is open
-    IntlSettings intl;              // for the date stamps
+    plat::HWnd cardEdit = nullptr; // CardEdit
+    plat::HWnd pin = nullptr;      // the pin window
+    plat::HWnd note = nullptr;     // the note window while a note is open
+    IntlSettings intl;             // for the date stamps
 
     // Told of every card the entry form adds, and when the form closes.
     std::function<void(int card)> cardAdded;
@@ -50,7 +50,8 @@ CardWindows& Cards();
 
 // Connects the note window and the pin to the card stack (which must be
 // attached to the main window and CardEdit) and to the store's hooks.
-void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit, plat::HWnd pin);
+void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardEdit,
+                        plat::HWnd pin);
 void DisconnectCardWindows();
 
 bool InCardfileView();
@@ -64,4 +65,4 @@ OpenNoteHolder* OpenNoteFor(int card);
 // Stamps an entry into a card's note (CALLED, CALENDAR, LETTER, ...).
 bool StampCardNote(int card, std::string_view entry, std::string_view heading);
 
-}  // namespace qln
+} // namespace qln

@@ -44,7 +44,9 @@ std::string WithBackslash(std::string dir) {
     return dir;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 // The directory part of a typed name: up to its last '\' or ':' (included).
 std::string_view DirectoryPart(std::string_view text) {
@@ -69,11 +71,14 @@ void FillOpenLists(HWnd dlg, std::string_view pattern) {
     plat::SendDlgItemMessage(dlg, kDirectoryList, Msg::ListResetContent);
     auto add = [&](int id, const std::string& text) { dialogs::AddListItem(dlg, id, text); };
     if (auto files = plat::ListDirectory(pattern, plat::ListKind::Files))
-        for (const auto& f : *files) add(kFileList, UpperText(f.name));
+        for (const auto& f : *files)
+            add(kFileList, UpperText(f.name));
     const std::string current = plat::CurrentDirectory();
     if (current.size() > 3) add(kDirectoryList, "[..]");
-    if (auto dirs = plat::ListDirectory(WithBackslash(current) + "*.*", plat::ListKind::Directories))
-        for (const auto& d : *dirs) add(kDirectoryList, "[" + UpperText(d.name) + "]");
+    if (auto dirs =
+            plat::ListDirectory(WithBackslash(current) + "*.*", plat::ListKind::Directories))
+        for (const auto& d : *dirs)
+            add(kDirectoryList, "[" + UpperText(d.name) + "]");
     for (char drive : plat::MappedDrives())
         add(kDirectoryList, std::string("[-") + static_cast<char>(std::tolower(drive)) + "-]");
     plat::SetDlgItemText(dlg, kDirectoryText, current);
@@ -81,7 +86,8 @@ void FillOpenLists(HWnd dlg, std::string_view pattern) {
 
 // "[NAME]" is a directory, "[-c-]" the drive C:.
 std::string DirectoryOfItem(std::string_view item) {
-    if (item.size() >= 5 && item.substr(0, 2) == "[-") return std::string(1, UpperChar(item[2])) + ":";
+    if (item.size() >= 5 && item.substr(0, 2) == "[-")
+        return std::string(1, UpperChar(item[2])) + ":";
     if (item.size() >= 2 && item.front() == '[' && item.back() == ']')
         return std::string(item.substr(1, item.size() - 2));
     return std::string(item);
@@ -122,7 +128,7 @@ void OpenOk(HWnd dlg) {
             ChangeInto(dlg, dir, pattern);
             return;
         }
-        if (dir.empty()) {  // a new pattern for this directory
+        if (dir.empty()) { // a new pattern for this directory
             FillOpenLists(dlg, pattern);
             return;
         }
@@ -139,14 +145,16 @@ void OpenOk(HWnd dlg) {
 void OpenFind(HWnd dlg) {
     auto& context = ContextOf<OpenDialogContext>(dlg);
     std::string typed = TypedName(dlg);
-    auto found = HasWildcard(typed) ? std::nullopt
-                                    : plat::SearchPath(cardio::CompleteName(typed, context.extension));
+    auto found = HasWildcard(typed)
+                     ? std::nullopt
+                     : plat::SearchPath(cardio::CompleteName(typed, context.extension));
     if (!found) {
         plat::MessageBeep();
         return;
     }
     std::string_view dir = DirectoryPart(*found);
-    if (plat::SetCurrentDirectory(dir) == plat::FileError::None) FillOpenLists(dlg, context.pattern);
+    if (plat::SetCurrentDirectory(dir) == plat::FileError::None)
+        FillOpenLists(dlg, context.pattern);
     plat::SetDlgItemText(dlg, kNameEdit, cardio::FileNamePart(*found));
 }
 
@@ -178,7 +186,8 @@ void OnOpenCommand(HWnd dlg, int id, unsigned code) {
             ChangeInto(dlg, dir, pattern);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     if (code != plat::BnClicked) return;
     if (id == plat::IdOk) OpenOk(dlg);
@@ -204,9 +213,10 @@ void SaveAsOk(HWnd dlg) {
     }
     std::string named(*dosForm);
     std::size_t i = named.size();
-    while (i > 0 && named[i - 1] != '.' && named[i - 1] != ':' && named[i - 1] != '\\') --i;
+    while (i > 0 && named[i - 1] != '.' && named[i - 1] != ':' && named[i - 1] != '\\')
+        --i;
     if (i == 0 || named[i - 1] != '.') named += ".CRD";
-    if (UpperText(named).find(".CRD") == std::string::npos) return;  // the dialog stays open
+    if (UpperText(named).find(".CRD") == std::string::npos) return; // the dialog stays open
     if (named.find_first_of("?/*") != std::string::npos || !cardio::ParseFileName(named)) {
         ShowWarning(kIdsNotValidFilename);
         return;
@@ -215,7 +225,7 @@ void SaveAsOk(HWnd dlg) {
     plat::EndDialog(dlg, 1);
 }
 
-}  // namespace
+} // namespace
 
 LResult FNOPEN(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
@@ -231,7 +241,8 @@ LResult FNOPEN(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     case Msg::Command:
         OnOpenCommand(dlg, static_cast<int>(plat::LowWord(wp)), plat::HighWord(wp));
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -255,7 +266,8 @@ LResult FNSAVEAS(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -284,4 +296,4 @@ bool OpenCardfileCommand(HWnd owner) {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

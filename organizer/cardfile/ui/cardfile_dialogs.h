@@ -12,15 +12,15 @@ namespace qln {
 
 // What the Open dialog starts from and gives back.
 struct OpenDialogContext {
-    std::string pattern = "*.CRD";    // "*.RPT" in the report view
-    std::string extension = ".CRD";   // added to a name without one
-    std::optional<std::string> name;  // set by OK: the upper-case name
+    std::string pattern = "*.CRD";   // "*.RPT" in the report view
+    std::string extension = ".CRD";  // added to a name without one
+    std::optional<std::string> name; // set by OK: the upper-case name
 };
 
 // What the Save As dialog starts from and gives back.
 struct SaveAsDialogContext {
-    std::string cardfilePath;         // empty for an untitled store
-    std::optional<std::string> name;  // set by OK: the name as typed, with ".CRD"
+    std::string cardfilePath;        // empty for an untitled store
+    std::optional<std::string> name; // set by OK: the name as typed, with ".CRD"
 };
 
 plat::LResult FNOPEN(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
@@ -33,4 +33,4 @@ void InstallCardStoreDialogs();
 // added to the recent cardfiles.
 bool OpenCardfileCommand(plat::HWnd owner);
 
-}  // namespace qln
+} // namespace qln

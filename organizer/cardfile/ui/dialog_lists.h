@@ -11,16 +11,20 @@
 namespace qln::dialogs {
 
 // The context pointer the dialog keeps in its window data.
-template <class T> T& ContextOf(plat::HWnd dlg) { return *reinterpret_cast<T*>(plat::GetWindowData(dlg)); }
+template <class T> T& ContextOf(plat::HWnd dlg) {
+    return *reinterpret_cast<T*>(plat::GetWindowData(dlg));
+}
 
 inline void AddListItem(plat::HWnd dlg, int id, const std::string& text) {
-    plat::SendDlgItemMessage(dlg, id, plat::Msg::ListAddString, 0, reinterpret_cast<plat::LParam>(text.c_str()));
+    plat::SendDlgItemMessage(dlg, id, plat::Msg::ListAddString, 0,
+                             reinterpret_cast<plat::LParam>(text.c_str()));
 }
 
 // Empties the list and adds the items in order.
 inline void FillList(plat::HWnd dlg, int id, const std::vector<std::string>& items) {
     plat::SendDlgItemMessage(dlg, id, plat::Msg::ListResetContent);
-    for (const auto& item : items) AddListItem(dlg, id, item);
+    for (const auto& item : items)
+        AddListItem(dlg, id, item);
 }
 
 inline std::string ListText(plat::HWnd dlg, int id, int index) {
@@ -33,7 +37,8 @@ inline std::string ListText(plat::HWnd dlg, int id, int index) {
 inline std::vector<std::string> ListTexts(plat::HWnd dlg, int id) {
     std::vector<std::string> texts;
     const auto count = plat::SendDlgItemMessage(dlg, id, plat::Msg::ListGetCount);
-    for (int i = 0; i < count; ++i) texts.push_back(ListText(dlg, id, i));
+    for (int i = 0; i < count; ++i)
+        texts.push_back(ListText(dlg, id, i));
     return texts;
 }
 
@@ -44,4 +49,4 @@ inline std::optional<int> ListSelection(plat::HWnd dlg, int id) {
     return static_cast<int>(sel);
 }
 
-}  // namespace qln::dialogs
+} // namespace qln::dialogs

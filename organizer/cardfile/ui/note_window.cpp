@@ -1,11 +1,11 @@
 #include "organizer/cardfile/ui/note_window.h"
 
-#include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/ui/edit_helpers.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/card_windows.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/keys.h"
@@ -27,7 +27,7 @@ constexpr int kShadow = 3;
 struct NoteState {
     plat::WndProc previous = nullptr;
     int card = -1;
-    plat::Rect shadow;  // in the main window, erased when the note closes
+    plat::Rect shadow; // in the main window, erased when the note closes
 };
 
 NoteState& Note() {
@@ -63,9 +63,11 @@ void DrawShadow(HWnd main, const plat::Rect& r) {
     plat::InvalidateRect(main, &Note().shadow, false);
 }
 
-}  // namespace
+} // namespace
 
-bool NoteWindowOpen() { return Cards().note && plat::IsWindow(Cards().note); }
+bool NoteWindowOpen() {
+    return Cards().note && plat::IsWindow(Cards().note);
+}
 
 OpenNoteHolder* NoteWindowHolder() {
     static NoteWindowNote holder;
@@ -91,8 +93,8 @@ bool OpenNoteWindow() {
     const int width = client.Width() - cardWidth - 48;
     const int height = client.Height() - 2 * line - 9;
     HWnd note = plat::CreateWindow("edit", "",
-                                   plat::WsChild | plat::WsVisible | plat::WsBorder | plat::WsVScroll |
-                                       plat::EsMultiline | plat::EsAutoVScroll,
+                                   plat::WsChild | plat::WsVisible | plat::WsBorder |
+                                       plat::WsVScroll | plat::EsMultiline | plat::EsAutoVScroll,
                                    x, y, width, height, main, kNoteWindowId);
     if (!note) {
         ShowWarning(kIdsNotEnoughMemory);
@@ -117,13 +119,15 @@ void CloseNoteWindow(bool close, bool storeIt) {
     CardStore& store = *c.store;
     if (storeIt && plat::SendMessage(note, Msg::EditGetModify) != 0) {
         const std::string text = NoteToStore(plat::GetWindowText(note));
-        const int card = Note().card >= 0 && Note().card < store.CardCount() ? Note().card : store.frontCard;
+        const int card =
+            Note().card >= 0 && Note().card < store.CardCount() ? Note().card : store.frontCard;
         std::string cardText;
         StoredNoteOf(store.headers[static_cast<std::size_t>(card)], &cardText);
         if (c.cardEdit && card == store.frontCard && InCardfileView())
             cardText = plat::GetWindowText(c.cardEdit).substr(0, kCardTextMax);
         if (card == store.frontCard) store.current = store.headers[static_cast<std::size_t>(card)];
-        if (StoreCardNote(store, card, cardText, text)) plat::SendMessage(note, Msg::EditSetModify, 0);
+        if (StoreCardNote(store, card, cardText, text))
+            plat::SendMessage(note, Msg::EditSetModify, 0);
         if (c.pin) plat::InvalidateRect(c.pin, nullptr, true);
     }
     plat::SendMessage(note, Msg::EditSetSel, static_cast<WParam>(-1), 0);
@@ -176,7 +180,7 @@ int TextLineHeight(HWnd edit) {
     QWidget* widget = plat::WidgetOf(edit);
     return widget ? QFontMetrics(widget->font()).lineSpacing() : Stack().metrics.lineHeight;
 }
-}  // namespace
+} // namespace
 
 void InsertDateStamp(HWnd edit) {
     const std::string stamp = DateStampText(Cards().intl);
@@ -215,7 +219,8 @@ LResult NOTEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         DrawNoteRules(w, 3, TextLineHeight(w));
         return r;
     }
-    default: break;
+    default:
+        break;
     }
     return plat::CallWindowProc(previous, w, msg, wp, lp);
 }
@@ -257,7 +262,8 @@ LResult PINWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         plat::HDC dc = plat::BeginPaint(w, ps);
         if (dc) {
             const plat::Rect r = plat::GetClientRect(w);
-            dc->FillRect(r, plat::Brush::Solid(FrontCardHasNote() ? kPinNoteColor : plat::colors::kWhite));
+            dc->FillRect(
+                r, plat::Brush::Solid(FrontCardHasNote() ? kPinNoteColor : plat::colors::kWhite));
             // the pin: a head and its needle, in our own drawing
             dc->SelectObject(plat::GetStockBrush(plat::StockBrush::Black));
             const int d = std::max(3, std::min(r.Width(), r.Height()) / 3);
@@ -281,8 +287,9 @@ LResult PINWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             Cards().closeNoteDialog();
         }
         return 0;
-    default: return plat::DefWindowProc(w, msg, wp, lp);
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
-}  // namespace qln
+} // namespace qln

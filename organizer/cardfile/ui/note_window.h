@@ -46,4 +46,4 @@ std::optional<TimeValue> NoteSelectionAsDate();
 // closed (stored). NoDocument when the Run dialog is to open instead.
 DocumentLaunch NoteSelectionAsDocument(int* pid = nullptr);
 
-}  // namespace qln
+} // namespace qln

@@ -28,7 +28,13 @@ using plat::WParam;
 
 constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
 
-enum StringSearchControl : int { kModeLabel = 100, kSearchEdit = 11, kOnIndex = 111, kOnCard = 112, kOnNote = 113 };
+enum StringSearchControl : int {
+    kModeLabel = 100,
+    kSearchEdit = 11,
+    kOnIndex = 111,
+    kOnCard = 112,
+    kOnNote = 113
+};
 enum ConditionsControl : int {
     kFieldList = 12,
     kOperatorList = 140,
@@ -39,20 +45,37 @@ enum ConditionsControl : int {
     kExampleButton = 38,
 };
 enum IndexExtractControl : int { kFromEdit = 111, kToEdit = 112 };
-enum NoteSearchControl : int { kCalls = 131, kCalendar = 132, kLetter = 133, kDateFrom = 141, kDateTo = 142 };
+enum NoteSearchControl : int {
+    kCalls = 131,
+    kCalendar = 132,
+    kLetter = 133,
+    kDateFrom = 141,
+    kDateTo = 142
+};
 
-constexpr std::array<int, 4> kConditionEdits = {kCondition11, kCondition12, kCondition21, kCondition22};
-constexpr std::size_t kOperatorTargetMax = 30;  // characters of the target edit read for an operator
+constexpr std::array<int, 4> kConditionEdits = {kCondition11, kCondition12, kCondition21,
+                                                kCondition22};
+constexpr std::size_t kOperatorTargetMax = 30; // characters of the target edit read for an operator
 constexpr std::size_t kNoteDateMax = 30;
 constexpr std::size_t kFieldExampleMax = 8;
 constexpr std::size_t kCategoryExampleMax = 5;
 
 // The store, index and windows the commands work on: the attached stack's.
-CardStore& Store() { return Stack().store ? *Stack().store : Cardfile().store; }
-CardIndexList& Index() { return Cards().index ? *Cards().index : Cardfile().index; }
-SearchState& State() { return Cardfile().search; }
-HWnd Main() { return Shell().MainWindow; }
-HWnd CardEditWindow() { return Stack().cardEdit; }
+CardStore& Store() {
+    return Stack().store ? *Stack().store : Cardfile().store;
+}
+CardIndexList& Index() {
+    return Cards().index ? *Cards().index : Cardfile().index;
+}
+SearchState& State() {
+    return Cardfile().search;
+}
+HWnd Main() {
+    return Shell().MainWindow;
+}
+HWnd CardEditWindow() {
+    return Stack().cardEdit;
+}
 
 class WaitCursor {
 public:
@@ -74,7 +97,8 @@ std::vector<std::string> SplitAt(std::string_view text, char separator, std::siz
     std::size_t at = 0;
     while (true) {
         auto end = text.find(separator, at);
-        parts.emplace_back(text.substr(at, std::min(end == std::string_view::npos ? text.size() - at : end - at, max)));
+        parts.emplace_back(text.substr(
+            at, std::min(end == std::string_view::npos ? text.size() - at : end - at, max)));
         if (end == std::string_view::npos) break;
         at = end + 1;
     }
@@ -83,7 +107,8 @@ std::vector<std::string> SplitAt(std::string_view text, char separator, std::siz
 
 std::pair<std::size_t, std::size_t> EditSelection(HWnd edit) {
     unsigned start = 0, end = 0;
-    plat::SendMessage(edit, Msg::EditGetSel, reinterpret_cast<WParam>(&start), reinterpret_cast<LParam>(&end));
+    plat::SendMessage(edit, Msg::EditGetSel, reinterpret_cast<WParam>(&start),
+                      reinterpret_cast<LParam>(&end));
     return {start, end};
 }
 
@@ -169,10 +194,14 @@ bool StringSearchOnNote() {
 bool RunStringSearch() {
     WaitCursor wait;
     switch (State().target) {
-    case SearchTarget::Index: return StringSearchOnIndex();
-    case SearchTarget::Card: return StringSearchOnCard();
-    case SearchTarget::Note: return StringSearchOnNote();
-    case SearchTarget::None: break;
+    case SearchTarget::Index:
+        return StringSearchOnIndex();
+    case SearchTarget::Card:
+        return StringSearchOnCard();
+    case SearchTarget::Note:
+        return StringSearchOnNote();
+    case SearchTarget::None:
+        break;
     }
     return false;
 }
@@ -218,7 +247,9 @@ void RunExtract(const KeepCard& keep, bool clearsChanged) {
 }
 
 // The save prompt every extract starts with.
-bool ReadyForExtract() { return CommitBeforeWalk() && AskToSaveChanges(Store(), Index()); }
+bool ReadyForExtract() {
+    return CommitBeforeWalk() && AskToSaveChanges(Store(), Index());
+}
 
 std::optional<std::string> FormatOf(const CardStore& store) {
     if (store.format.flags & kFormatNone) return std::nullopt;
@@ -229,13 +260,16 @@ std::optional<std::string> FormatOf(const CardStore& store) {
 
 bool RunStringDialog(int mode) {
     StringSearchContext context{mode, &State()};
-    return plat::DialogBox(kStringSearchTemplate, Main(), STRINGSEARCHDLGPROC, reinterpret_cast<LParam>(&context)) == 1;
+    return plat::DialogBox(kStringSearchTemplate, Main(), STRINGSEARCHDLGPROC,
+                           reinterpret_cast<LParam>(&context)) == 1;
 }
 
 bool RunConditionsDialog(int mode) {
     QuerySet query;
     ConditionsContext context{mode, FormatOf(Store()), &query};
-    if (plat::DialogBox(kConditionsTemplate, Main(), QUERYDLG, reinterpret_cast<LParam>(&context)) != 1) return false;
+    if (plat::DialogBox(kConditionsTemplate, Main(), QUERYDLG,
+                        reinterpret_cast<LParam>(&context)) != 1)
+        return false;
     State().query = query;
     State().target = SearchTarget::Card;
     return true;
@@ -243,7 +277,8 @@ bool RunConditionsDialog(int mode) {
 
 bool RunNoteDialog(int mode) {
     NoteSearchContext context{mode, &State()};
-    if (plat::DialogBox(kNoteSearchTemplate, Main(), NOTESEARCHDLGPROC, reinterpret_cast<LParam>(&context)) != 1)
+    if (plat::DialogBox(kNoteSearchTemplate, Main(), NOTESEARCHDLGPROC,
+                        reinterpret_cast<LParam>(&context)) != 1)
         return false;
     State().target = SearchTarget::Note;
     return true;
@@ -253,7 +288,8 @@ bool RunNoteDialog(int mode) {
 
 void ChooseTarget(HWnd dlg, int button) {
     const bool wasChecked = plat::IsDlgButtonChecked(dlg, button) == plat::Checked;
-    for (int id : {kOnIndex, kOnCard, kOnNote}) plat::CheckDlgButton(dlg, id, plat::Unchecked);
+    for (int id : {kOnIndex, kOnCard, kOnNote})
+        plat::CheckDlgButton(dlg, id, plat::Unchecked);
     if (!wasChecked) plat::CheckDlgButton(dlg, button, plat::Checked);
 }
 
@@ -295,7 +331,8 @@ void PickOperator(HWnd dlg) {
     const std::string text = plat::GetDlgItemText(dlg, target).substr(0, kOperatorTargetMax);
     if (!text.empty()) {
         const bool hasOperator = text.find_first_of("=!><") != std::string::npos;
-        const bool categoryOrder = text.starts_with("#C") && op.find_first_of("!><") != std::string::npos;
+        const bool categoryOrder =
+            text.starts_with("#C") && op.find_first_of("!><") != std::string::npos;
         if (hasOperator || categoryOrder) {
             plat::Beep();
             plat::Beep();
@@ -309,22 +346,26 @@ void PickOperator(HWnd dlg) {
 void ToggleExamples(HWnd dlg) {
     bool& shown = ContextOf<ConditionsContext>(dlg).examplesShown;
     if (shown) {
-        for (int id : kConditionEdits) plat::SetDlgItemText(dlg, id, "");
+        for (int id : kConditionEdits)
+            plat::SetDlgItemText(dlg, id, "");
         plat::SetDlgItemText(dlg, kCondition21, "**");
         plat::SetDlgItemText(dlg, kExampleButton, plat::LoadString(kIdsExampleButton));
         shown = false;
         return;
     }
     const auto fieldParts = SplitAt(plat::LoadString(kIdsFieldExamples), '\t', kFieldExampleMax);
-    const auto categoryParts = SplitAt(plat::LoadString(kIdsCategoryExamples), '\t', kCategoryExampleMax);
+    const auto categoryParts =
+        SplitAt(plat::LoadString(kIdsCategoryExamples), '\t', kCategoryExampleMax);
     const auto count = plat::SendDlgItemMessage(dlg, kFieldList, Msg::ListGetCount);
     for (std::size_t i = 0; i < kConditionEdits.size(); ++i) {
         auto part = [](const std::vector<std::string>& parts, std::size_t k) {
             return k < parts.size() ? parts[k] : std::string();
         };
-        std::string item = static_cast<LResult>(i) < count ? ListText(dlg, kFieldList, static_cast<int>(i)) : "";
+        std::string item =
+            static_cast<LResult>(i) < count ? ListText(dlg, kFieldList, static_cast<int>(i)) : "";
         plat::SetDlgItemText(dlg, kConditionEdits[i],
-                             item.empty() ? "#cate" + part(categoryParts, i) : item + part(fieldParts, i));
+                             item.empty() ? "#cate" + part(categoryParts, i)
+                                          : item + part(fieldParts, i));
     }
     plat::SetDlgItemText(dlg, kExampleButton, plat::LoadString(kIdsDeleteExampleButton));
     shown = true;
@@ -333,13 +374,19 @@ void ToggleExamples(HWnd dlg) {
 void ConditionsOk(HWnd dlg) {
     auto& context = ContextOf<ConditionsContext>(dlg);
     std::array<std::string, 4> edits;
-    for (std::size_t i = 0; i < edits.size(); ++i) edits[i] = plat::GetDlgItemText(dlg, kConditionEdits[i]);
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i] = plat::GetDlgItemText(dlg, kConditionEdits[i]);
     std::optional<std::string_view> format;
     if (context.format) format = *context.format;
     switch (AcceptConditions(edits, format, *context.query)) {
-    case ConditionsDialogEnd::Ok: plat::EndDialog(dlg, 1); break;
-    case ConditionsDialogEnd::Cancelled: plat::EndDialog(dlg, 0); break;
-    case ConditionsDialogEnd::StayOpen: break;
+    case ConditionsDialogEnd::Ok:
+        plat::EndDialog(dlg, 1);
+        break;
+    case ConditionsDialogEnd::Cancelled:
+        plat::EndDialog(dlg, 0);
+        break;
+    case ConditionsDialogEnd::StayOpen:
+        break;
     }
 }
 
@@ -364,7 +411,7 @@ void NoteSearchOk(HWnd dlg) {
     plat::EndDialog(dlg, 1);
 }
 
-}  // namespace
+} // namespace
 
 void ListFormatFields(HWnd dlg, bool withCategory) {
     for (const auto& label : FormatFieldList(Store(), withCategory))
@@ -377,10 +424,12 @@ LResult STRINGSEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         plat::SetWindowData(dlg, lp);
         const auto& context = *reinterpret_cast<StringSearchContext*>(lp);
         const bool extract = context.mode == kSearchModeExtract;
-        plat::SetWindowText(dlg, plat::LoadString(extract ? kIdsStringExtractCaption : kIdsStringSearchCaption));
-        plat::SetDlgItemText(dlg, kModeLabel, plat::LoadString(extract ? kIdsExtractFrom : kIdsSearchFor));
+        plat::SetWindowText(
+            dlg, plat::LoadString(extract ? kIdsStringExtractCaption : kIdsStringSearchCaption));
+        plat::SetDlgItemText(dlg, kModeLabel,
+                             plat::LoadString(extract ? kIdsExtractFrom : kIdsSearchFor));
         plat::SetDlgItemText(dlg, kSearchEdit, context.state->searchText);
-        return 1;  // the focus to edit 11, its text selected
+        return 1; // the focus to edit 11, its text selected
     }
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
@@ -390,7 +439,8 @@ LResult STRINGSEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -399,15 +449,16 @@ LResult QUERYDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     case Msg::InitDialog: {
         plat::SetWindowData(dlg, lp);
         auto& context = *reinterpret_cast<ConditionsContext*>(lp);
-        plat::SetWindowText(dlg, plat::LoadString(context.mode == kSearchModeExtract ? kIdsConditionalExtractCaption
-                                                                                     : kIdsConditionalSearchCaption));
+        plat::SetWindowText(dlg, plat::LoadString(context.mode == kSearchModeExtract
+                                                      ? kIdsConditionalExtractCaption
+                                                      : kIdsConditionalSearchCaption));
         ListFormatFields(dlg, true);
         for (const auto& op : SplitAt(plat::LoadString(kIdsOperatorList), ',', 2))
             dialogs::AddListItem(dlg, kOperatorList, op);
         plat::SetDlgItemText(dlg, kCondition21, "**");
         context.targetEdit = kCondition11;
         context.examplesShown = false;
-        return 1;  // the focus to edit 110, the first tab stop
+        return 1; // the focus to edit 110, the first tab stop
     }
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
@@ -430,7 +481,8 @@ LResult QUERYDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -438,12 +490,13 @@ LResult INDEXEXTRACTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
     case Msg::InitDialog:
         plat::SetWindowData(dlg, lp);
-        return 1;  // the focus to From, the first tab stop
+        return 1; // the focus to From, the first tab stop
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         if (plat::HighWord(wp) != plat::BnClicked) return 1;
         if (id == plat::IdOk) {
-            auto range = MakeIndexRange(plat::GetDlgItemText(dlg, kFromEdit), plat::GetDlgItemText(dlg, kToEdit));
+            auto range = MakeIndexRange(plat::GetDlgItemText(dlg, kFromEdit),
+                                        plat::GetDlgItemText(dlg, kToEdit));
             if (range) {
                 ContextOf<IndexExtractContext>(dlg).range = std::move(range);
                 plat::EndDialog(dlg, 1);
@@ -452,7 +505,8 @@ LResult INDEXEXTRACTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -461,8 +515,10 @@ LResult NOTESEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     case Msg::InitDialog: {
         plat::SetWindowData(dlg, lp);
         const bool extract = reinterpret_cast<NoteSearchContext*>(lp)->mode == kSearchModeExtract;
-        plat::SetWindowText(dlg, plat::LoadString(extract ? kIdsNoteExtractCaption : kIdsNoteSearchCaption));
-        plat::SetDlgItemText(dlg, kModeLabel, plat::LoadString(extract ? kIdsExtractFrom : kIdsSearchOn));
+        plat::SetWindowText(
+            dlg, plat::LoadString(extract ? kIdsNoteExtractCaption : kIdsNoteSearchCaption));
+        plat::SetDlgItemText(dlg, kModeLabel,
+                             plat::LoadString(extract ? kIdsExtractFrom : kIdsSearchOn));
         plat::CheckRadioButton(dlg, kCalls, kLetter, kCalls);
         plat::SetDlgItemText(dlg, kDateFrom, plat::LoadString(kIdsDatePattern));
         plat::SetDlgItemText(dlg, kDateTo, plat::LoadString(kIdsDatePattern));
@@ -476,18 +532,21 @@ LResult NOTESEARCHDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
             return 1;
         }
         if (code != plat::BnClicked) return 1;
-        if (id == kCalls || id == kCalendar || id == kLetter) plat::CheckRadioButton(dlg, kCalls, kLetter, id);
+        if (id == kCalls || id == kCalendar || id == kLetter)
+            plat::CheckRadioButton(dlg, kCalls, kLetter, id);
         if (id == plat::IdOk) NoteSearchOk(dlg);
         if (id == plat::IdCancel) plat::EndDialog(dlg, 0);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     switch (msg) {
-    case Msg::InitDialog: return 1;
+    case Msg::InitDialog:
+        return 1;
     case Msg::Command: {
         const int id = static_cast<int>(plat::LowWord(wp));
         if (plat::HighWord(wp) != plat::BnClicked) return 1;
@@ -499,7 +558,8 @@ LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
                 State().searchPass = kNextSearchPass;
                 command = CmdSearchContinue;
             }
-            if (HWnd main = Main()) plat::SendMessage(main, Msg::Command, plat::MakeWParam(command, 0));
+            if (HWnd main = Main())
+                plat::SendMessage(main, Msg::Command, plat::MakeWParam(command, 0));
         } else if (id == plat::IdCancel) {
             if (Cards().findNext == dlg)
                 CloseFindNextBox(true);
@@ -511,7 +571,8 @@ LResult FINDNEXTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam) {
     case Msg::Destroy:
         if (Cards().findNext == dlg) Cards().findNext = nullptr;
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -520,7 +581,9 @@ HWnd FindNextBox() {
     return box && plat::IsWindow(box) ? box : nullptr;
 }
 
-void DestroyFindNextBox() { CloseFindNextBox(false); }
+void DestroyFindNextBox() {
+    CloseFindNextBox(false);
+}
 
 bool SearchCommand(unsigned command) {
     const bool cardfileView = Shell().CurrentView == ViewCardfile;
@@ -552,7 +615,8 @@ bool SearchCommand(unsigned command) {
         return true;
     }
     case CmdSearchContinue:
-        if (cardfileView && (state.target == SearchTarget::Card || state.target == SearchTarget::Note))
+        if (cardfileView &&
+            (state.target == SearchTarget::Card || state.target == SearchTarget::Note))
             RunConditionalSearch();
         return true;
     case CmdStringExtract:
@@ -575,7 +639,8 @@ bool SearchCommand(unsigned command) {
     case CmdExtractOnIndex: {
         if (!ReadyForExtract()) return true;
         IndexExtractContext context;
-        if (plat::DialogBox(kIndexExtractTemplate, Main(), INDEXEXTRACTDLGPROC, reinterpret_cast<LParam>(&context)) != 1 ||
+        if (plat::DialogBox(kIndexExtractTemplate, Main(), INDEXEXTRACTDLGPROC,
+                            reinterpret_cast<LParam>(&context)) != 1 ||
             !context.range)
             return true;
         RunExtract(KeepByIndexRange(*context.range), true);
@@ -589,8 +654,9 @@ bool SearchCommand(unsigned command) {
         }
         Cards().noteMatch = {};
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-}  // namespace qln
+} // namespace qln

@@ -30,23 +30,23 @@ void ListFormatFields(plat::HWnd dlg, bool withCategory);
 // What each dialog starts from and gives back.
 struct StringSearchContext {
     int mode = kSearchModeSearch;
-    SearchState* state = nullptr;  // OK sets searchText and target
+    SearchState* state = nullptr; // OK sets searchText and target
 };
 struct ConditionsContext {
     int mode = kSearchModeSearch;
-    std::optional<std::string> format;  // nothing: the cardfile has no format block
-    QuerySet* query = nullptr;          // OK fills it
+    std::optional<std::string> format; // nothing: the cardfile has no format block
+    QuerySet* query = nullptr;         // OK fills it
     // While the dialog runs: the condition edit that last lost the focus (a
     // picked field or operator goes there) and whether the examples show.
     int targetEdit = 0;
     bool examplesShown = false;
 };
 struct IndexExtractContext {
-    std::optional<IndexRange> range;  // set by OK
+    std::optional<IndexRange> range; // set by OK
 };
 struct NoteSearchContext {
     int mode = kSearchModeSearch;
-    SearchState* state = nullptr;  // OK sets the category and the date range
+    SearchState* state = nullptr; // OK sets the category and the date range
 };
 
 plat::LResult STRINGSEARCHDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
@@ -64,4 +64,4 @@ void DestroyFindNextBox();
 // any other command.
 bool SearchCommand(unsigned command);
 
-}  // namespace qln
+} // namespace qln

@@ -16,8 +16,7 @@ constexpr int kTemplateCreateYears = 44;
 constexpr int kYearField = 100;
 constexpr int kCountField = 101;
 
-}  // namespace
-
+} // namespace
 
 plat::LResult CREATEYEARSDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
     auto* context = reinterpret_cast<CreateYearsContext*>(plat::GetWindowData(dlg));
@@ -60,4 +59,4 @@ int CreateYearFiles(plat::HWnd owner, CreateYearsContext& context) {
     return result > 0 ? 1 : 0;
 }
 
-}  // namespace qln
+} // namespace qln

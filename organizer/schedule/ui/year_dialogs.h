@@ -15,7 +15,7 @@ namespace qln {
 struct CreateYearsContext {
     ScheduleDays* days = nullptr;
     YearFileKind kind = YearFileKind::Calendar;
-    std::function<void(int yearCode)> created;  // drops the stored recurrences of a new year
+    std::function<void(int yearCode)> created; // drops the stored recurrences of a new year
     unsigned pauseMs = kCreatingPauseMs;
 };
 plat::LResult CREATEYEARSDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
@@ -23,4 +23,4 @@ plat::LResult CREATEYEARSDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp,
 // Commands 320 and 376: runs dialog 44; 1 when it ended after creating, 0 on Cancel.
 int CreateYearFiles(plat::HWnd owner, CreateYearsContext& context);
 
-}  // namespace qln
+} // namespace qln

@@ -1,15 +1,15 @@
 #include "organizer/shell/ui/button_bar.h"
 
-#include "organizer/cardfile/card_note.h"
-#include "organizer/cardfile/ui/card_entry_form.h"
-#include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/card_windows.h"
-#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/settings.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/ui/edit_helpers.h"
+#include "organizer/cardfile/card_note.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/shell/ui/main_window.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -33,7 +33,9 @@ constexpr plat::Rgb kCalendarBarColor{0, 96, 128};
 constexpr plat::Rgb kTaskBarColor{96, 64, 128};
 constexpr plat::Rgb kButtonShadow{128, 128, 128};
 
-bool InScheduleView() { return Shell().CurrentView == ViewCalendar || Shell().CurrentView == ViewTask; }
+bool InScheduleView() {
+    return Shell().CurrentView == ViewCalendar || Shell().CurrentView == ViewTask;
+}
 
 std::string LabelText(int id) {
     std::string text = plat::LoadString(id);
@@ -41,7 +43,9 @@ std::string LabelText(int id) {
     return text;
 }
 
-HWnd NoteEdit() { return Bar().cardNote ? plat::GetDlgItem(Bar().cardNote, kCardNoteEditId) : nullptr; }
+HWnd NoteEdit() {
+    return Bar().cardNote ? plat::GetDlgItem(Bar().cardNote, kCardNoteEditId) : nullptr;
+}
 
 // The controls whose selection a focus change into the box searches with,
 // and how much of it.
@@ -79,10 +83,17 @@ void FocusBack() {
     const CardWindows& c = Cards();
     HWnd target = nullptr;
     switch (Shell().CurrentView) {
-    case ViewCardfile: target = c.cardEdit; break;
-    case ViewCalendar: target = Bar().calendarEntry; break;
-    case ViewTask: target = Bar().taskEntry; break;
-    default: break;
+    case ViewCardfile:
+        target = c.cardEdit;
+        break;
+    case ViewCalendar:
+        target = Bar().calendarEntry;
+        break;
+    case ViewTask:
+        target = Bar().taskEntry;
+        break;
+    default:
+        break;
     }
     if (target) plat::SetFocus(target);
 }
@@ -101,13 +112,15 @@ bool QuickIndexMessage(Msg msg, WParam wp, LParam lp) {
             return true;
         }
         return false;
-    case Msg::Char: return wp == '\r' || wp == '\t';
+    case Msg::Char:
+        return wp == '\r' || wp == '\t';
     case Msg::SysKeyDown:
     case Msg::SysKeyUp:
     case Msg::SysChar:
         if (HWnd main = Shell().MainWindow) plat::SendMessage(main, msg, wp, lp);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -143,7 +156,8 @@ void DrawButton(plat::DC& dc, const BarButton& b, std::string_view caption, bool
     dc.SetBkMode(plat::BkMode::Transparent);
     dc.SetTextColor(plat::colors::kBlack);
     dc.DrawText(caption, text,
-                plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter | plat::DrawTextFormat::SingleLine);
+                plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
+                    plat::DrawTextFormat::SingleLine);
 }
 
 void Layout(HWnd w) {
@@ -153,7 +167,8 @@ void Layout(HWnd w) {
     if (!dc) return;
     const plat::TextMetrics tm = dc->GetTextMetrics();
     BarMetrics m;
-    m.width = (main ? plat::GetClientRect(main).Width() : plat::GetClientRect(w).Width()) - b.iconWidth - 1;
+    m.width = (main ? plat::GetClientRect(main).Width() : plat::GetClientRect(w).Width()) -
+              b.iconWidth - 1;
     m.averageChar = std::max(1, tm.aveCharWidth);
     m.lineHeight = std::max(1, tm.height + tm.externalLeading);
     m.searchLabelWidth = dc->GetTextExtent(LabelText(kIdsSearchCardLabel)).cx;
@@ -212,12 +227,12 @@ void Paint(HWnd w) {
 void CreateBoxes(HWnd w) {
     ButtonBar& b = Bar();
     b.quickIndex = plat::CreateWindow("combobox", "",
-                                      plat::WsChild | plat::WsVisible | plat::WsVScroll | plat::WsTabStop |
-                                          plat::CbsDropDown | plat::CbsSort,
+                                      plat::WsChild | plat::WsVisible | plat::WsVScroll |
+                                          plat::WsTabStop | plat::CbsDropDown | plat::CbsSort,
                                       0, 2, 100, 160, w, kQuickIndexId);
     b.quickDial = plat::CreateWindow("combobox", "",
-                                     plat::WsChild | plat::WsVisible | plat::WsVScroll | plat::WsTabStop |
-                                         plat::CbsDropDownList,
+                                     plat::WsChild | plat::WsVisible | plat::WsVScroll |
+                                         plat::WsTabStop | plat::CbsDropDownList,
                                      0, 2, 100, 160, w, kQuickDialId);
     b.quickIndexEdit = b.quickIndex ? plat::GetDlgItem(b.quickIndex, kComboEditId) : nullptr;
     if (!b.quickIndex || !b.quickDial || !b.quickIndexEdit) {
@@ -255,7 +270,7 @@ void HookEntryForm() {
     c.closeNoteDialog = [] { CloseCurrentCardNote(); };
 }
 
-}  // namespace
+} // namespace
 
 ButtonBar& Bar() {
     static ButtonBar bar;
@@ -286,8 +301,8 @@ bool RegisterBarClass() {
 
 HWnd CreateButtonBar(HWnd main, int x, int y, int width, int height) {
     if (!RegisterBarClass()) return nullptr;
-    return plat::CreateWindow(plat::LoadString(kIdsClassBar1), "", plat::WsChild | plat::WsVisible, x, y, width,
-                              height, main, kButtonBarId);
+    return plat::CreateWindow(plat::LoadString(kIdsClassBar1), "", plat::WsChild | plat::WsVisible,
+                              x, y, width, height, main, kButtonBarId);
 }
 
 LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
@@ -340,7 +355,8 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         const unsigned code = plat::HighWord(wp);
         if (code != plat::CbnSelChange && code != plat::CbnDblClk) return 0;
         if (id == kQuickIndexId)
-            PickQuickIndexLine(static_cast<int>(plat::SendMessage(b.quickIndex, Msg::ComboGetCurSel)));
+            PickQuickIndexLine(
+                static_cast<int>(plat::SendMessage(b.quickIndex, Msg::ComboGetCurSel)));
         if (id == kQuickDialId)
             PickQuickDial(static_cast<int>(plat::SendMessage(b.quickDial, Msg::ComboGetCurSel)));
         return 0;
@@ -350,7 +366,8 @@ LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::SysChar:
         if (HWnd main = Shell().MainWindow) return plat::SendMessage(main, msg, wp, lp);
         return 0;
-    default: return plat::DefWindowProc(w, msg, wp, lp);
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
@@ -385,14 +402,17 @@ void QuickSearch(std::string_view text) {
     plat::SendMessage(b.quickIndex, Msg::ComboResetContent);
     for (int card : found) {
         const std::string index(store.headers[static_cast<std::size_t>(card)].IndexText());
-        LResult line = plat::SendMessage(b.quickIndex, Msg::ComboAddString, 0, reinterpret_cast<LParam>(index.c_str()));
-        if (line >= 0) plat::SendMessage(b.quickIndex, Msg::ComboSetItemData, static_cast<WParam>(line), card);
+        LResult line = plat::SendMessage(b.quickIndex, Msg::ComboAddString, 0,
+                                         reinterpret_cast<LParam>(index.c_str()));
+        if (line >= 0)
+            plat::SendMessage(b.quickIndex, Msg::ComboSetItemData, static_cast<WParam>(line), card);
     }
     // the table of card numbers follows the list's (sorted) order
     b.quickCards.clear();
     const int count = static_cast<int>(plat::SendMessage(b.quickIndex, Msg::ComboGetCount));
     for (int i = 0; i < count; ++i)
-        b.quickCards.push_back(static_cast<int>(plat::SendMessage(b.quickIndex, Msg::ComboGetItemData, i)));
+        b.quickCards.push_back(
+            static_cast<int>(plat::SendMessage(b.quickIndex, Msg::ComboGetItemData, i)));
     plat::SetWindowText(b.quickIndex, typed);
     SetBarCard(found.front());
     plat::SendMessage(b.quickIndex, Msg::ComboShowDropDown, 1);
@@ -423,7 +443,8 @@ void SearchFromSelection(HWnd from) {
         return;
     }
     CardStore& store = *c.store;
-    plat::SetWindowText(Bar().quickIndex, std::string(store.headers[static_cast<std::size_t>(*found)].IndexText()));
+    plat::SetWindowText(Bar().quickIndex,
+                        std::string(store.headers[static_cast<std::size_t>(*found)].IndexText()));
     if (*found == store.frontCard) return;
     if (Shell().CurrentView == ViewCardfile) {
         MakeCardCurrent(*found);
@@ -441,16 +462,20 @@ void FillQuickDial(std::vector<QuickDialEntry> entries) {
     if (!b.quickDial) return;
     plat::SendMessage(b.quickDial, Msg::ComboResetContent);
     for (std::size_t i = 0; i < b.quickDialEntries.size(); ++i) {
-        LResult line = plat::SendMessage(b.quickDial, Msg::ComboAddString, 0,
-                                         reinterpret_cast<LParam>(b.quickDialEntries[i].name.c_str()));
-        if (line >= 0) plat::SendMessage(b.quickDial, Msg::ComboSetItemData, static_cast<WParam>(line), static_cast<LParam>(i));
+        LResult line =
+            plat::SendMessage(b.quickDial, Msg::ComboAddString, 0,
+                              reinterpret_cast<LParam>(b.quickDialEntries[i].name.c_str()));
+        if (line >= 0)
+            plat::SendMessage(b.quickDial, Msg::ComboSetItemData, static_cast<WParam>(line),
+                              static_cast<LParam>(i));
     }
 }
 
 void PickQuickDial(int line) {
     ButtonBar& b = Bar();
     if (line < 0 || !b.quickDial) return;
-    const auto entry = static_cast<std::size_t>(plat::SendMessage(b.quickDial, Msg::ComboGetItemData, line));
+    const auto entry =
+        static_cast<std::size_t>(plat::SendMessage(b.quickDial, Msg::ComboGetItemData, line));
     if (entry >= b.quickDialEntries.size()) return;
     const std::string& number = b.quickDialEntries[entry].number;
     if (ReadSettingInt(keys::HasModem) && b.dial) {
@@ -484,7 +509,9 @@ void AddCardFromBar() {
 
 // ---- the "Current Card Note" dialog ----------------------------------------------
 
-bool CurrentCardNoteOpen() { return Bar().cardNote && plat::IsWindow(Bar().cardNote); }
+bool CurrentCardNoteOpen() {
+    return Bar().cardNote && plat::IsWindow(Bar().cardNote);
+}
 
 bool OpenCurrentCardNote() {
     if (CurrentCardNoteOpen()) return true;
@@ -524,7 +551,8 @@ void CloseCurrentCardNote() {
     Cards().noteDialog = nullptr;
     b.noteCard = -1;
     plat::DestroyWindow(dlg);
-    if (HWnd main = Shell().MainWindow) plat::PostMessage(main, static_cast<Msg>(kFreeDialogMessage), 1, 0);
+    if (HWnd main = Shell().MainWindow)
+        plat::PostMessage(main, static_cast<Msg>(kFreeDialogMessage), 1, 0);
     if (Shell().CurrentView == ViewCalendar && b.calendarEntry) plat::SetFocus(b.calendarEntry);
     if (Shell().CurrentView == ViewTask && b.taskEntry) plat::SetFocus(b.taskEntry);
 }
@@ -554,7 +582,8 @@ LResult CARDNOTEDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
             return 1;
         }
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -599,9 +628,10 @@ LResult EDITBOXWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         DrawNoteRules(w, 0, widget ? QFontMetrics(widget->font()).lineSpacing() : 16);
         return r;
     }
-    default: break;
+    default:
+        break;
     }
     return plat::CallWindowProc(Bar().editBoxPrevious, w, msg, wp, lp);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -20,7 +20,7 @@ inline constexpr int kQuickIndexId = 930;
 inline constexpr int kQuickDialId = 962;
 inline constexpr int kCardNoteTemplate = 1026;
 inline constexpr int kCardNoteEditId = 11;
-inline constexpr int kComboEditId = 1001;  // the edit part of a combo box
+inline constexpr int kComboEditId = 1001; // the edit part of a combo box
 // Posted to the main window after a modeless dialog went; wParam 1: the
 // "Current Card Note" dialog.
 inline constexpr unsigned kFreeDialogMessage = 5912;
@@ -34,15 +34,15 @@ struct QuickDialEntry {
 
 struct ButtonBar {
     plat::HWnd bar = nullptr;
-    plat::HWnd quickIndex = nullptr;      // combo box 930
-    plat::HWnd quickIndexEdit = nullptr;  // its edit part
-    plat::HWnd quickDial = nullptr;       // combo box 962
-    plat::HWnd cardNote = nullptr;        // the "Current Card Note" dialog while open
-    std::vector<int> quickCards;          // card numbers of the quick-index list, in list order
+    plat::HWnd quickIndex = nullptr;     // combo box 930
+    plat::HWnd quickIndexEdit = nullptr; // its edit part
+    plat::HWnd quickDial = nullptr;      // combo box 962
+    plat::HWnd cardNote = nullptr;       // the "Current Card Note" dialog while open
+    std::vector<int> quickCards;         // card numbers of the quick-index list, in list order
     std::vector<QuickDialEntry> quickDialEntries;
     BarButtonId pressed = BarButtonId::None;
     BarLayout layout;
-    int iconWidth = 32;  // of the icon strip the bar leaves room for
+    int iconWidth = 32; // of the icon strip the bar leaves room for
     // The views' entry controls (focus targets, selections to search with).
     plat::HWnd calendarEntry = nullptr;
     plat::HWnd taskEntry = nullptr;
@@ -101,4 +101,4 @@ bool OpenCurrentCardNote();
 bool StoreCurrentCardNote();
 void CloseCurrentCardNote();
 
-}  // namespace qln
+} // namespace qln

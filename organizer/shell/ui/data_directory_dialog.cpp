@@ -19,21 +19,26 @@ plat::LResult DataDirectoryProc(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, 
     if (msg != plat::Msg::Command) return 0;
     switch (plat::LowWord(wp)) {
     case 1:
-        *reinterpret_cast<std::string*>(plat::GetWindowData(dlg)) = plat::GetDlgItemText(dlg, kEdit);
+        *reinterpret_cast<std::string*>(plat::GetWindowData(dlg)) =
+            plat::GetDlgItemText(dlg, kEdit);
         plat::EndDialog(dlg, 1);
         return 1;
-    case 2: plat::EndDialog(dlg, 0); return 1;
-    default: return 0;
+    case 2:
+        plat::EndDialog(dlg, 0);
+        return 1;
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> RunDataDirectoryDialog(plat::HWnd owner) {
     std::string typed;
-    if (plat::DialogBox(kTemplate, owner, DataDirectoryProc, reinterpret_cast<plat::LParam>(&typed)) != 1)
+    if (plat::DialogBox(kTemplate, owner, DataDirectoryProc,
+                        reinterpret_cast<plat::LParam>(&typed)) != 1)
         return std::nullopt;
     return typed;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -12,4 +12,4 @@ namespace qln {
 // The text of edit 11 on OK, nothing on Cancel.
 std::optional<std::string> RunDataDirectoryDialog(plat::HWnd owner);
 
-}  // namespace qln
+} // namespace qln

@@ -101,12 +101,15 @@ plat::LResult HelpProc(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LPara
             edit && plat::LowWord(wp) != plat::Inactive)
             plat::SetFocus(edit);
         return 0;
-    case plat::Msg::Destroy: MainUi().help = nullptr; return 0;
-    default: return plat::DefWindowProc(w, msg, wp, lp);
+    case plat::Msg::Destroy:
+        MainUi().help = nullptr;
+        return 0;
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ShowHelp(int context) {
     auto section = HelpSection(context);
@@ -147,4 +150,4 @@ bool ShowHelp(int context) {
     return true;
 }
 
-}  // namespace qln
+} // namespace qln

@@ -46,23 +46,32 @@ namespace {
 using plat::HMenu;
 
 constexpr int kAboutTemplate = 8;
-constexpr int kAboutCardCount = 11;      // the About box's card count line
-constexpr unsigned kMenuFileItems = 16;  // the recent cardfiles start at this position
+constexpr int kAboutCardCount = 11;     // the About box's card count line
+constexpr unsigned kMenuFileItems = 16; // the recent cardfiles start at this position
 // A system command's low four bits are the system's own.
 constexpr unsigned kSysCommandMask = 0xFFF0u;
 
-HWnd Main() { return Shell().MainWindow; }
+HWnd Main() {
+    return Shell().MainWindow;
+}
 
 HWnd HandleOf(Child child) {
     MainWindowState& ui = MainUi();
     switch (child) {
-    case Child::CardEdit: return ui.cardEdit;
-    case Child::Pin: return ui.pin;
-    case Child::Calendar: return ui.calendar;
-    case Child::Task: return ui.task;
-    case Child::Report: return ui.report;
-    case Child::ButtonBar: return ui.bar;
-    case Child::IconStrip: return ui.iconStrip;
+    case Child::CardEdit:
+        return ui.cardEdit;
+    case Child::Pin:
+        return ui.pin;
+    case Child::Calendar:
+        return ui.calendar;
+    case Child::Task:
+        return ui.task;
+    case Child::Report:
+        return ui.report;
+    case Child::ButtonBar:
+        return ui.bar;
+    case Child::IconStrip:
+        return ui.iconStrip;
     }
     return nullptr;
 }
@@ -116,7 +125,8 @@ void Layout() {
     // Until the window is shown its client area is not the one the user gets;
     // bounding the card by it would shrink the card for good.
     if (!plat::IsWindowVisible(Main()) || ui.clientWidth <= 0 || ui.clientHeight <= 0) return;
-    if (!ui.minimized) ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
+    if (!ui.minimized)
+        ui.card = BoundCardSize(ui.card, ui.clientWidth, ui.clientHeight, ui.metrics);
     Stack().card = ui.card;
     if (ui.minimized) return;
     MainLayout l = ComputeLayout(ui.clientWidth, ui.clientHeight, ui.card, ui.metrics);
@@ -205,7 +215,8 @@ void RebuildRecentItems(HMenu file) {
         unsigned flags = open ? plat::MfGrayed : plat::MfEnabled;
         unsigned position = kMenuFileItems + static_cast<unsigned>(i);
         if (plat::GetMenuItemCount(file) > static_cast<int>(position))
-            plat::ModifyMenu(file, position, plat::MfByPosition | flags, static_cast<unsigned>(i), text);
+            plat::ModifyMenu(file, position, plat::MfByPosition | flags, static_cast<unsigned>(i),
+                             text);
         else
             plat::AppendMenu(file, flags, static_cast<unsigned>(i), text);
     }
@@ -229,13 +240,18 @@ void EditCommand(unsigned command) {
     HWnd focus = plat::GetFocus();
     if (!focus) return;
     switch (command) {
-    case CmdCut: plat::SendMessage(focus, Msg::Cut); break;
-    case CmdCopy: plat::SendMessage(focus, Msg::Copy); break;
+    case CmdCut:
+        plat::SendMessage(focus, Msg::Cut);
+        break;
+    case CmdCopy:
+        plat::SendMessage(focus, Msg::Copy);
+        break;
     case CmdPaste:
         if (!plat::SendMessage(focus, Msg::Paste))
             ShowMessage(kIdsNoClipboardText, {}, plat::MbOk | plat::MbIconWarning);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -265,7 +281,7 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 MainWindowState& MainUi() {
     static MainWindowState state;
@@ -317,7 +333,8 @@ void PrepareMenuBar() {
             continue;
         unsigned state = item.enabled ? plat::MfEnabled : plat::MfGrayed;
         if (item.label)
-            plat::ModifyMenu(bar, item.command, plat::MfByCommand | state, item.command, *item.label);
+            plat::ModifyMenu(bar, item.command, plat::MfByCommand | state, item.command,
+                             *item.label);
         plat::EnableMenuItem(bar, item.command, plat::MfByCommand | state);
     }
     for (const auto& sub : p.submenus) {
@@ -325,13 +342,15 @@ void PrepareMenuBar() {
         int position = 0;
         if (FindSubmenu(bar, sub.holding, parent, position))
             plat::EnableMenuItem(parent, static_cast<unsigned>(position),
-                                 plat::MfByPosition | (sub.enabled ? plat::MfEnabled : plat::MfGrayed));
+                                 plat::MfByPosition |
+                                     (sub.enabled ? plat::MfEnabled : plat::MfGrayed));
     }
 }
 
 void DispatchCommand(unsigned command) {
     const int view = Shell().CurrentView;
-    if (CardStackCommand(command)) return;  // tag, untag all, duplicate, the cardfile view's edit items
+    if (CardStackCommand(command))
+        return; // tag, untag all, duplicate, the cardfile view's edit items
     if (command <= CmdRecentLast) {
         if (view == ViewCardfile) OpenRecent(command);
         return;
@@ -410,7 +429,9 @@ void DispatchCommand(unsigned command) {
     case CmdRemoveNoteHighlight:
         SearchCommand(command);
         break;
-    case CmdQuickMenu: ToggleQuickMenu(QuickMenuOfThisProgram()); break;
+    case CmdQuickMenu:
+        ToggleQuickMenu(QuickMenuOfThisProgram());
+        break;
     case CmdHolidayMusic:
         WriteSettingInt(keys::Music, ReadSettingInt(keys::Music) ? 0 : 1);
         break;
@@ -425,8 +446,11 @@ void DispatchCommand(unsigned command) {
         // dialog comes with the launcher
         if (view == ViewCardfile && NoteWindowOpen()) NoteSelectionAsDocument();
         break;
-    case CmdExit: plat::SendMessage(Main(), Msg::Close); break;
-    default: break;  // the subsystems that carry these out fill them in
+    case CmdExit:
+        plat::SendMessage(Main(), Msg::Close);
+        break;
+    default:
+        break; // the subsystems that carry these out fill them in
     }
 }
 
@@ -523,8 +547,8 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::EraseBackground: {
         auto dc = reinterpret_cast<plat::HDC>(wp);
-        const QBrush& brush = Shell().CurrentView == ViewIndexList ? QBrush(Qt::white)
-                                                                   : ui.display.mainBackground;
+        const QBrush& brush =
+            Shell().CurrentView == ViewIndexList ? QBrush(Qt::white) : ui.display.mainBackground;
         plat::FillWithBrush(dc, plat::GetClientRect(w), brush);
         return 1;
     }
@@ -537,7 +561,9 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         return plat::DefWindowProc(w, msg, wp, lp);
     }
-    case Msg::WinIniChange: CheckPrinter(); return 0;
+    case Msg::WinIniChange:
+        CheckPrinter();
+        return 0;
     case Msg::GetMinMaxInfo: {
         auto* info = reinterpret_cast<plat::MinMaxInfo*>(lp);
         if (info && !plat::IsIconic(w)) {
@@ -562,7 +588,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         return 0;
     case Msg::SysCommand: {
         unsigned id = static_cast<unsigned>(wp) & kSysCommandMask;
-        if (wp == CmdControlPanel) return 0;  // the launcher starts CONTROL.EXE
+        if (wp == CmdControlPanel) return 0; // the launcher starts CONTROL.EXE
         if (wp == CmdAbout) {
             DispatchCommand(CmdAbout);
             return 0;
@@ -574,7 +600,9 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::RButtonDown:
         ShowCardPopup(w, lp);
         return 0;
-    case Msg::InitMenu: PrepareMenuBar(); return 0;
+    case Msg::InitMenu:
+        PrepareMenuBar();
+        return 0;
     case Msg::InitMenuPopup:
         if (plat::LowWord(static_cast<std::uintmax_t>(lp)) == 0 &&
             !plat::HighWord(static_cast<std::uintmax_t>(lp)))
@@ -583,12 +611,14 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::Close:
         if (RunShutdown(true)) plat::DestroyWindow(w);
         return 0;
-    case Msg::QueryEndSession: return RunShutdown(false) ? 1 : 0;
+    case Msg::QueryEndSession:
+        return RunShutdown(false) ? 1 : 0;
     case Msg::Destroy:
         Shell().MainWindow = nullptr;
         plat::PostQuitMessage(0);
         return 0;
-    default: return plat::DefWindowProc(w, msg, wp, lp);
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
@@ -597,14 +627,17 @@ namespace {
 class MainShutdownHost : public ShutdownHost {
 public:
     void ShowHourglass(bool on) override {
-        plat::SetCursor(plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
+        plat::SetCursor(
+            plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
     }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
     void SaveCurrentDays() override {
         if (Shell().CurrentView == ViewCalendar) SaveCalendarAndCallDay();
     }
-    bool AskToSaveCardfile() override { return AskToSaveChanges(Cardfile().store, Cardfile().index); }
+    bool AskToSaveCardfile() override {
+        return AskToSaveChanges(Cardfile().store, Cardfile().index);
+    }
     void WriteBackLists() override {
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
@@ -613,16 +646,17 @@ public:
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }
     void Close() override { DeleteScratchFile(Cardfile().store); }
-
 };
 
-}  // namespace
+} // namespace
 
-std::string CardIndexFile() { return DataPath(kIdsCardIndexFile); }
+std::string CardIndexFile() {
+    return DataPath(kIdsCardIndexFile);
+}
 
 bool RunShutdown(bool closing) {
     MainShutdownHost host;
     return ShutDown(host, closing);
 }
 
-}  // namespace qln
+} // namespace qln

@@ -3,9 +3,9 @@
 // the layout, the view switching, the menu preparation and the one command
 // dispatcher.
 
+#include "organizer/base/layout.h"
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_store.h"
-#include "organizer/base/layout.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
@@ -22,7 +22,7 @@ struct DisplayResources {
     QFont normalFont, strikeFont, boldFont;
     int normalFontHeight = 0;
     plat::HCursor arrow = nullptr, hourglass = nullptr;
-    plat::HCursor cursors[7] = {};  // the program's cursors 1-4, 17, 18, 19
+    plat::HCursor cursors[7] = {}; // the program's cursors 1-4, 17, 18, 19
     plat::HIcon icon = nullptr;
     plat::HAccel accel = nullptr;
 };
@@ -34,13 +34,13 @@ struct MainWindowState {
     DisplayMetrics metrics;
     CardSize card;
     int clientWidth = 0, clientHeight = 0;
-    int dayCellWidth = 0, dayCellHeight = 0;  // of the month grids, set when the window shows
+    int dayCellWidth = 0, dayCellHeight = 0; // of the month grids, set when the window shows
     bool minimized = false;
     int showCommand = plat::SwShowNormal;
     bool printingAvailable = false;
     plat::HWnd help = nullptr;
     plat::WndProc helpEditPrevious = nullptr; // the help text's edit procedure, behind ours
-    plat::HMenu cardPopup = nullptr;  // the card pop-up of the right button
+    plat::HMenu cardPopup = nullptr;          // the card pop-up of the right button
 };
 
 MainWindowState& MainUi();
@@ -70,4 +70,4 @@ bool RunShutdown(bool closing);
 // text cannot be had (message 1288 then).
 bool ShowHelp(int context);
 
-}  // namespace qln
+} // namespace qln

@@ -5,9 +5,9 @@
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
-#include "organizer/shell/views.h"
 #include "organizer/shell/ui/data_directory_dialog.h"
 #include "organizer/shell/ui/main_window.h"
+#include "organizer/shell/views.h"
 
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
@@ -62,16 +62,16 @@ constexpr std::uint8_t kLines[8] = {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x
 
 void CreateBrushes(DisplayResources& d) {
     if (d.colour) {
-        d.mainBackground = PatternBrush(kWeave, QColor(0, 128, 128), QColor(192, 192, 192));   // 65
+        d.mainBackground = PatternBrush(kWeave, QColor(0, 128, 128), QColor(192, 192, 192)); // 65
         // The bar writes its labels in white on the calendar and task backgrounds:
         // both stay dark.
-        d.calendarBackground = PatternBrush(kDots, QColor(64, 64, 176), QColor(0, 0, 128));    // 67
-        d.fillA = PatternBrush(kLines, QColor(128, 128, 128), QColor(255, 255, 255));          // 99
-        d.calendarFill = PatternBrush(kDots, QColor(0, 0, 0), QColor(224, 224, 255));          // 69
+        d.calendarBackground = PatternBrush(kDots, QColor(64, 64, 176), QColor(0, 0, 128)); // 67
+        d.fillA = PatternBrush(kLines, QColor(128, 128, 128), QColor(255, 255, 255));       // 99
+        d.calendarFill = PatternBrush(kDots, QColor(0, 0, 0), QColor(224, 224, 255));       // 69
         d.lightYellow = QBrush(QColor(255, 255, 128));
         d.lightCyan = QBrush(QColor(128, 255, 255));
-        d.taskBackground = PatternBrush(kWeave, QColor(176, 64, 48), QColor(128, 0, 0));       // 83
-        d.taskFill = PatternBrush(kLines, QColor(128, 0, 0), QColor(255, 255, 255));           // 84
+        d.taskBackground = PatternBrush(kWeave, QColor(176, 64, 48), QColor(128, 0, 0)); // 83
+        d.taskFill = PatternBrush(kLines, QColor(128, 0, 0), QColor(255, 255, 255));     // 84
     } else {
         d.mainBackground = QBrush(QColor(192, 192, 192));
         d.calendarBackground = d.fillA = d.calendarFill = d.taskFill = QBrush(Qt::black);
@@ -116,12 +116,13 @@ bool LoadProgramResources(MainWindowState& ui) {
     if (!d.arrow || !d.hourglass || !d.accel) return false;
     constexpr int ids[] = {1, 2, 3, 4, 17, 18, 19};
     constexpr plat::StandardCursor fallbacks[] = {
-        plat::StandardCursor::Arrow, plat::StandardCursor::Arrow, plat::StandardCursor::Arrow,
+        plat::StandardCursor::Arrow, plat::StandardCursor::Arrow,  plat::StandardCursor::Arrow,
         plat::StandardCursor::Arrow, plat::StandardCursor::SizeWE, plat::StandardCursor::Cross,
         plat::StandardCursor::Cross};
     static_assert(std::size(ids) == std::size(fallbacks) &&
                   std::size(ids) == std::extent_v<decltype(DisplayResources::cursors)>);
-    for (std::size_t i = 0; i < std::size(ids); ++i) d.cursors[i] = plat::LoadCursorOr(ids[i], fallbacks[i]);
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        d.cursors[i] = plat::LoadCursorOr(ids[i], fallbacks[i]);
     return true;
 }
 
@@ -130,7 +131,7 @@ enum class ClassBackground { Gray, White, Main, Calendar, Task };
 
 struct ClassSpec {
     int nameId;
-    plat::WndProc proc;  // nullptr: the class registers itself (`registerOwn`)
+    plat::WndProc proc; // nullptr: the class registers itself (`registerOwn`)
     unsigned style;
     ClassBackground background = ClassBackground::Gray;
     plat::StandardCursor cursor = plat::StandardCursor::Arrow;
@@ -149,7 +150,8 @@ const ClassSpec kClassSpecs[] = {
      ClassBackground::Calendar},
     {kIdsClassIcon, ICONWNDPROC, kRedraw | plat::CsParentDC, ClassBackground::White,
      plat::StandardCursor::Cross},
-    {kIdsClassTodo, TODOWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC, ClassBackground::Task},
+    {kIdsClassTodo, TODOWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC,
+     ClassBackground::Task},
     {kIdsClassReport, REPORTWNDPROC, kRedraw | plat::CsDblClks | plat::CsClassDC,
      ClassBackground::White},
     {kIdsClassDaySelect, nullptr, 0, {}, {}, 0, false, RegisterDaySelectClass},
@@ -162,11 +164,16 @@ const ClassSpec kClassSpecs[] = {
 
 QBrush BackgroundOf(ClassBackground background, const DisplayResources& d) {
     switch (background) {
-    case ClassBackground::White: return QBrush(Qt::white);
-    case ClassBackground::Main: return d.mainBackground;
-    case ClassBackground::Calendar: return d.calendarBackground;
-    case ClassBackground::Task: return d.taskBackground;
-    case ClassBackground::Gray: break;
+    case ClassBackground::White:
+        return QBrush(Qt::white);
+    case ClassBackground::Main:
+        return d.mainBackground;
+    case ClassBackground::Calendar:
+        return d.calendarBackground;
+    case ClassBackground::Task:
+        return d.taskBackground;
+    case ClassBackground::Gray:
+        break;
     }
     return QBrush(QColor(192, 192, 192));
 }
@@ -206,7 +213,9 @@ public:
         MainUi().cardPopup = CreateCardPopup();
         return MainUi().cardPopup != nullptr;
     }
-    std::optional<std::string> AskDataDirectory() override { return RunDataDirectoryDialog(nullptr); }
+    std::optional<std::string> AskDataDirectory() override {
+        return RunDataDirectoryDialog(nullptr);
+    }
     DisplayMetrics Metrics() override { return MainUi().metrics; }
     bool CreateMainWindow(const StartupSettings& settings) override {
         MainUi().card = settings.card;
@@ -249,9 +258,11 @@ public:
             style = WsChild | WsVisible;
             slot = &ui.iconStrip;
             break;
-        default: return false;
+        default:
+            return false;
         }
-        *slot = CreateWindow(LoadString(child.classId), "", style, 0, 0, 0, 0, main, child.controlId);
+        *slot =
+            CreateWindow(LoadString(child.classId), "", style, 0, 0, 0, 0, main, child.controlId);
         if (*slot && child.controlId == kCalendarWindowId && ui.cardEdit) {
             if (QWidget* edit = WidgetOf(ui.cardEdit)) edit->setFont(ui.display.boldFont);
         }
@@ -284,12 +295,13 @@ public:
     }
     void CreateScratchFile() override { qln::CreateScratchFile(Cardfile().store); }
     bool OpenCardfile(const StartRequest& request) override {
-        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath)) return false;
-        std::size_t front = StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
-                                      static_cast<std::size_t>(Cardfile().store.CardCount()),
-                                      [&](std::size_t n) {
-                                          return std::string(Cardfile().store.headers[n].IndexText());
-                                      });
+        if (!qln::OpenCardfile(Cardfile().store, Cardfile().index, request.cardfilePath))
+            return false;
+        std::size_t front =
+            StartCard(request, static_cast<std::size_t>(Cardfile().store.frontCard),
+                      static_cast<std::size_t>(Cardfile().store.CardCount()), [&](std::size_t n) {
+                          return std::string(Cardfile().store.headers[n].IndexText());
+                      });
         Cardfile().store.frontCard = static_cast<int>(front);
         ShowReplacedHeaders(); // the start card, not the first
         plat::SetWindowText(Shell().MainWindow,
@@ -308,7 +320,7 @@ std::unique_ptr<plat::InstanceLock>& HeldLock() {
     return lock;
 }
 
-}  // namespace
+} // namespace
 
 StartOutcome StartOrganizer(std::string_view commandLine, int showCommand) {
     plat::InitWindowing();
@@ -339,4 +351,4 @@ void TearDownOrganizer() {
     HeldLock().reset();
 }
 
-}  // namespace qln
+} // namespace qln

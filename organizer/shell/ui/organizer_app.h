@@ -17,4 +17,4 @@ int RunOrganizer(std::string_view commandLine, int showCommand);
 // Destroys what start-up made without the shutdown sequence (tests).
 void TearDownOrganizer();
 
-}  // namespace qln
+} // namespace qln

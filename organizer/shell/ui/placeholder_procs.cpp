@@ -5,8 +5,10 @@
 
 namespace qln {
 
-#define QLN_PLACEHOLDER_PROC(name) \
-    LResult name(HWnd w, Msg msg, WParam wp, LParam lp) { return plat::DefWindowProc(w, msg, wp, lp); }
+#define QLN_PLACEHOLDER_PROC(name)                                                                 \
+    LResult name(HWnd w, Msg msg, WParam wp, LParam lp) {                                          \
+        return plat::DefWindowProc(w, msg, wp, lp);                                                \
+    }
 
 QLN_PLACEHOLDER_PROC(TODOWNDPROC)
 QLN_PLACEHOLDER_PROC(REPORTWNDPROC)
@@ -32,4 +34,4 @@ LResult ICONWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     return plat::DefWindowProc(w, msg, wp, lp);
 }
 
-}  // namespace qln
+} // namespace qln

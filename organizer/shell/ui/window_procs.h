@@ -29,4 +29,4 @@ LResult ALARMPAINTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 // The subclass procedure of CardEdit (the card stack window's).
 LResult CARDWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 
-}  // namespace qln
+} // namespace qln

@@ -78,7 +78,8 @@ void Click(plat::HWnd w, int x, int y) {
     auto& shared = DaySelectGlobals();
     plat::Rect client = plat::GetClientRect(w);
     if (shared.multiDayMode) {
-        if (MultiDayClick(shared.multiDays, x, y, client.Width(), client.Height()) == MultiDayResult::NoDay)
+        if (MultiDayClick(shared.multiDays, x, y, client.Width(), client.Height()) ==
+            MultiDayResult::NoDay)
             plat::Beep();
         plat::InvalidateRect(w, nullptr, true);
         return;
@@ -86,28 +87,30 @@ void Click(plat::HWnd w, int x, int y) {
     int day = DaySelectClick(StateOf(w), x, y, client.Width(), client.Height());
     plat::InvalidateRect(w, nullptr, true);
     int id = plat::GetDlgCtrlID(w);
-    plat::SendMessage(plat::GetParent(w), plat::Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), 0),
+    plat::SendMessage(plat::GetParent(w), plat::Msg::Command,
+                      plat::MakeWParam(static_cast<unsigned>(id), 0),
                       static_cast<plat::LParam>(day));
 }
 
-}  // namespace
+} // namespace
 
 plat::LResult DAYSELECTWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp) {
     switch (msg) {
-        case plat::Msg::Create:
-            DaySelectGlobals().multiDays = MultiDayList{};
-            return 0;
-        case plat::Msg::Size:
-            plat::InvalidateRect(w, nullptr, true);
-            return 0;
-        case plat::Msg::Paint:
-            Paint(w);
-            return 0;
-        case plat::Msg::LButtonDown:
-            Click(w, plat::LowSigned(static_cast<std::uintmax_t>(lp)), plat::HighSigned(static_cast<std::uintmax_t>(lp)));
-            return 0;
-        default:
-            return plat::DefWindowProc(w, msg, wp, lp);
+    case plat::Msg::Create:
+        DaySelectGlobals().multiDays = MultiDayList{};
+        return 0;
+    case plat::Msg::Size:
+        plat::InvalidateRect(w, nullptr, true);
+        return 0;
+    case plat::Msg::Paint:
+        Paint(w);
+        return 0;
+    case plat::Msg::LButtonDown:
+        Click(w, plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+              plat::HighSigned(static_cast<std::uintmax_t>(lp)));
+        return 0;
+    default:
+        return plat::DefWindowProc(w, msg, wp, lp);
     }
 }
 
@@ -122,4 +125,4 @@ bool RegisterDaySelectClass() {
     return plat::RegisterClass(cls);
 }
 
-}  // namespace qln
+} // namespace qln

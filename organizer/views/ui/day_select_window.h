@@ -13,4 +13,4 @@ plat::LResult DAYSELECTWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, pla
 // Registers the class (string 1130) with its light gray background.
 bool RegisterDaySelectClass();
 
-}  // namespace qln
+} // namespace qln

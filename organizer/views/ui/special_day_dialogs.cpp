@@ -53,8 +53,7 @@ struct ConferenceContext {
     std::unique_ptr<ConferenceEditor> editor;
 };
 
-template <class Context>
-Context* ContextOf(HWnd dlg) {
+template <class Context> Context* ContextOf(HWnd dlg) {
     return reinterpret_cast<Context*>(plat::GetWindowData(dlg));
 }
 
@@ -69,17 +68,21 @@ void Select(HWnd dlg, int id, int index) {
 void FillCombo(HWnd dlg, int id, const std::vector<std::string>& items) {
     plat::SendDlgItemMessage(dlg, id, Msg::ComboResetContent);
     for (const auto& item : items)
-        plat::SendDlgItemMessage(dlg, id, Msg::ComboAddString, 0, reinterpret_cast<LParam>(item.c_str()));
+        plat::SendDlgItemMessage(dlg, id, Msg::ComboAddString, 0,
+                                 reinterpret_cast<LParam>(item.c_str()));
 }
 
 std::vector<std::string> MonthNames(bool everyMonth) {
     std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i) names.push_back(MonthName(i));
+    for (int i = 0; i < 12; ++i)
+        names.push_back(MonthName(i));
     if (everyMonth) names.push_back(plat::LoadString(kIdsEveryMonth));
     return names;
 }
 
-void Redraw(HWnd dlg, int id) { plat::InvalidateRect(plat::GetDlgItem(dlg, id), nullptr, true); }
+void Redraw(HWnd dlg, int id) {
+    plat::InvalidateRect(plat::GetDlgItem(dlg, id), nullptr, true);
+}
 
 // Add or Change with the text of the name box; true when the list changed.
 template <class Editor> bool AddOrChange(HWnd dlg, Editor& editor, int id) {
@@ -88,15 +91,18 @@ template <class Editor> bool AddOrChange(HWnd dlg, Editor& editor, int id) {
 }
 
 void ShowRadios(HWnd dlg, int first, int last, int checked) {
-    for (int id = first; id <= last; ++id) plat::CheckDlgButton(dlg, id, id == checked ? plat::Checked : plat::Unchecked);
+    for (int id = first; id <= last; ++id)
+        plat::CheckDlgButton(dlg, id, id == checked ? plat::Checked : plat::Unchecked);
 }
 
 // ---- Special Day Entry Box ----------------------------------------------
 
 void ShowEdited(HWnd dlg, SpecialDayEditor& editor) {
     const SpecialDay& edited = editor.Edited();
-    ShowRadios(dlg, kIdWeekFirst, kIdWeekLast, edited.week >= 1 && edited.week <= 4 ? kIdWeekFirst + edited.week - 1 : 0);
-    ShowRadios(dlg, kIdWeekdayFirst, kIdWeekdayLast, edited.weekday <= 6 ? kIdWeekdayFirst + edited.weekday : 0);
+    ShowRadios(dlg, kIdWeekFirst, kIdWeekLast,
+               edited.week >= 1 && edited.week <= 4 ? kIdWeekFirst + edited.week - 1 : 0);
+    ShowRadios(dlg, kIdWeekdayFirst, kIdWeekdayLast,
+               edited.weekday <= 6 ? kIdWeekdayFirst + edited.weekday : 0);
     Select(dlg, kIdMonth, editor.MonthChoice());
     plat::EnableDlgItem(dlg, kIdGrid, editor.GridEnabled());
     Redraw(dlg, kIdGrid);
@@ -121,36 +127,36 @@ LResult SpecialDayCommand(HWnd dlg, SpecialDayContext& context, int id, unsigned
         return 1;
     }
     switch (id) {
-        case kIdNames:
-            if (code == plat::CbnSelChange && Selection(dlg, kIdNames) >= 0) {
-                editor.SelectName(static_cast<std::size_t>(Selection(dlg, kIdNames)));
-                ShowEdited(dlg, editor);
-            }
-            return 1;
-        case kIdMonth:
-            if (code == plat::CbnSelChange && Selection(dlg, kIdMonth) >= 0) {
-                editor.ChooseMonth(Selection(dlg, kIdMonth));
-                ShowEdited(dlg, editor);
-            }
-            return 1;
-        case kIdGrid:
-            editor.PickDay(static_cast<int>(lp));
-            return 1;
-        case kIdAdd:
-        case kIdChange:
-            if (AddOrChange(dlg, editor, id)) FillNames(dlg, editor);
-            return 1;
-        case kIdDelete:
-            if (editor.Delete()) {
-                FillNames(dlg, editor);
-                ShowEdited(dlg, editor);
-            }
-            return 1;
-        case kIdOk:
-            plat::EndDialog(dlg, 1);
-            return 1;
-        default:
-            return 0;
+    case kIdNames:
+        if (code == plat::CbnSelChange && Selection(dlg, kIdNames) >= 0) {
+            editor.SelectName(static_cast<std::size_t>(Selection(dlg, kIdNames)));
+            ShowEdited(dlg, editor);
+        }
+        return 1;
+    case kIdMonth:
+        if (code == plat::CbnSelChange && Selection(dlg, kIdMonth) >= 0) {
+            editor.ChooseMonth(Selection(dlg, kIdMonth));
+            ShowEdited(dlg, editor);
+        }
+        return 1;
+    case kIdGrid:
+        editor.PickDay(static_cast<int>(lp));
+        return 1;
+    case kIdAdd:
+    case kIdChange:
+        if (AddOrChange(dlg, editor, id)) FillNames(dlg, editor);
+        return 1;
+    case kIdDelete:
+        if (editor.Delete()) {
+            FillNames(dlg, editor);
+            ShowEdited(dlg, editor);
+        }
+        return 1;
+    case kIdOk:
+        plat::EndDialog(dlg, 1);
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -183,111 +189,116 @@ void FillTexts(HWnd dlg, ConferenceEditor& editor) {
 int YearAt(HWnd dlg, ConferenceEditor& editor, int id) {
     int index = Selection(dlg, id);
     const auto& years = editor.YearChoices();
-    return index >= 0 && static_cast<std::size_t>(index) < years.size() ? years[static_cast<std::size_t>(index)] : -1;
+    return index >= 0 && static_cast<std::size_t>(index) < years.size()
+               ? years[static_cast<std::size_t>(index)]
+               : -1;
 }
 
 LResult ConferenceCommand(HWnd dlg, ConferenceContext& context, int id, unsigned code, LParam lp) {
     ConferenceEditor& editor = *context.editor;
     bool changed = code == plat::CbnSelChange;
     switch (id) {
-        case kIdNames:
-            if (changed && Selection(dlg, kIdNames) >= 0) {
-                editor.Select(static_cast<std::size_t>(Selection(dlg, kIdNames)));
-                ShowDates(dlg, editor);
-            }
-            return 1;
-        case kIdMonth:
-            if (changed) editor.SetStartMonth(Selection(dlg, kIdMonth)), ShowDates(dlg, editor);
-            return 1;
-        case kIdStartYear:
-            if (changed) editor.SetStartYear(YearAt(dlg, editor, kIdStartYear)), ShowDates(dlg, editor);
-            return 1;
-        case kIdEndMonth:
-            if (changed) editor.SetEndMonth(Selection(dlg, kIdEndMonth)), ShowDates(dlg, editor);
-            return 1;
-        case kIdEndYear:
-            if (changed) editor.SetEndYear(YearAt(dlg, editor, kIdEndYear)), ShowDates(dlg, editor);
-            return 1;
-        case kIdGrid:
-            editor.PickStartDay(static_cast<int>(lp));
-            return 1;
-        case kIdEndGrid:
-            editor.PickEndDay(static_cast<int>(lp));
-            return 1;
-        case kIdAdd:
-        case kIdChange:
-            if (AddOrChange(dlg, editor, id)) FillTexts(dlg, editor);
+    case kIdNames:
+        if (changed && Selection(dlg, kIdNames) >= 0) {
+            editor.Select(static_cast<std::size_t>(Selection(dlg, kIdNames)));
             ShowDates(dlg, editor);
-            return 1;
-        case kIdDelete:
-            if (editor.Delete()) {
-                FillTexts(dlg, editor);
-                if (!editor.Selected()) plat::SetDlgItemText(dlg, kIdNames, "");
-                ShowDates(dlg, editor);
-            }
-            return 1;
-        case kIdOk:
-            plat::EndDialog(dlg, 1);
-            return 1;
-        default:
-            return 0;
+        }
+        return 1;
+    case kIdMonth:
+        if (changed) editor.SetStartMonth(Selection(dlg, kIdMonth)), ShowDates(dlg, editor);
+        return 1;
+    case kIdStartYear:
+        if (changed) editor.SetStartYear(YearAt(dlg, editor, kIdStartYear)), ShowDates(dlg, editor);
+        return 1;
+    case kIdEndMonth:
+        if (changed) editor.SetEndMonth(Selection(dlg, kIdEndMonth)), ShowDates(dlg, editor);
+        return 1;
+    case kIdEndYear:
+        if (changed) editor.SetEndYear(YearAt(dlg, editor, kIdEndYear)), ShowDates(dlg, editor);
+        return 1;
+    case kIdGrid:
+        editor.PickStartDay(static_cast<int>(lp));
+        return 1;
+    case kIdEndGrid:
+        editor.PickEndDay(static_cast<int>(lp));
+        return 1;
+    case kIdAdd:
+    case kIdChange:
+        if (AddOrChange(dlg, editor, id)) FillTexts(dlg, editor);
+        ShowDates(dlg, editor);
+        return 1;
+    case kIdDelete:
+        if (editor.Delete()) {
+            FillTexts(dlg, editor);
+            if (!editor.Selected()) plat::SetDlgItemText(dlg, kIdNames, "");
+            ShowDates(dlg, editor);
+        }
+        return 1;
+    case kIdOk:
+        plat::EndDialog(dlg, 1);
+        return 1;
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 LResult SPECIALDAYDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
-        case Msg::InitDialog: {
-            auto* context = reinterpret_cast<SpecialDayContext*>(lp);
-            plat::SetWindowData(dlg, reinterpret_cast<std::intptr_t>(context));
-            auto& shared = DaySelectGlobals();
-            shared.multiDayMode = false;
-            context->editor = std::make_unique<SpecialDayEditor>(
-                *context->list, context->today, shared.StateFor(kIdGrid, shared.taskView));
-            plat::SendDlgItemMessage(dlg, kIdNames, Msg::ComboLimitText, kSpecialDayNameMax);
-            FillCombo(dlg, kIdMonth, MonthNames(true));
-            FillNames(dlg, *context->editor);
-            ShowEdited(dlg, *context->editor);
-            return 1;
-        }
-        case Msg::Command:
-            if (auto* context = ContextOf<SpecialDayContext>(dlg))
-                return SpecialDayCommand(dlg, *context, static_cast<int>(plat::LowWord(wp)), plat::HighWord(wp), lp);
-            return 0;
-        default:
-            return 0;
+    case Msg::InitDialog: {
+        auto* context = reinterpret_cast<SpecialDayContext*>(lp);
+        plat::SetWindowData(dlg, reinterpret_cast<std::intptr_t>(context));
+        auto& shared = DaySelectGlobals();
+        shared.multiDayMode = false;
+        context->editor = std::make_unique<SpecialDayEditor>(
+            *context->list, context->today, shared.StateFor(kIdGrid, shared.taskView));
+        plat::SendDlgItemMessage(dlg, kIdNames, Msg::ComboLimitText, kSpecialDayNameMax);
+        FillCombo(dlg, kIdMonth, MonthNames(true));
+        FillNames(dlg, *context->editor);
+        ShowEdited(dlg, *context->editor);
+        return 1;
+    }
+    case Msg::Command:
+        if (auto* context = ContextOf<SpecialDayContext>(dlg))
+            return SpecialDayCommand(dlg, *context, static_cast<int>(plat::LowWord(wp)),
+                                     plat::HighWord(wp), lp);
+        return 0;
+    default:
+        return 0;
     }
 }
 
 LResult CONFERENCEDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     switch (msg) {
-        case Msg::InitDialog: {
-            auto* context = reinterpret_cast<ConferenceContext*>(lp);
-            plat::SetWindowData(dlg, reinterpret_cast<std::intptr_t>(context));
-            auto& shared = DaySelectGlobals();
-            shared.multiDayMode = false;
-            context->editor = std::make_unique<ConferenceEditor>(
-                *context->list, context->today, shared.StateFor(kIdGrid, shared.taskView),
-                shared.StateFor(kIdEndGrid, shared.taskView));
-            ConferenceEditor& editor = *context->editor;
-            plat::SendDlgItemMessage(dlg, kIdNames, Msg::ComboLimitText, kConferenceTextMax);
-            FillCombo(dlg, kIdMonth, MonthNames(false));
-            FillCombo(dlg, kIdEndMonth, MonthNames(false));
-            std::vector<std::string> years;
-            for (int code : editor.YearChoices()) years.push_back(std::to_string(YearOfCode(code)));
-            FillCombo(dlg, kIdStartYear, years);
-            FillCombo(dlg, kIdEndYear, years);
-            FillTexts(dlg, editor);
-            ShowDates(dlg, editor);
-            return 1;
-        }
-        case Msg::Command:
-            if (auto* context = ContextOf<ConferenceContext>(dlg))
-                return ConferenceCommand(dlg, *context, static_cast<int>(plat::LowWord(wp)), plat::HighWord(wp), lp);
-            return 0;
-        default:
-            return 0;
+    case Msg::InitDialog: {
+        auto* context = reinterpret_cast<ConferenceContext*>(lp);
+        plat::SetWindowData(dlg, reinterpret_cast<std::intptr_t>(context));
+        auto& shared = DaySelectGlobals();
+        shared.multiDayMode = false;
+        context->editor = std::make_unique<ConferenceEditor>(
+            *context->list, context->today, shared.StateFor(kIdGrid, shared.taskView),
+            shared.StateFor(kIdEndGrid, shared.taskView));
+        ConferenceEditor& editor = *context->editor;
+        plat::SendDlgItemMessage(dlg, kIdNames, Msg::ComboLimitText, kConferenceTextMax);
+        FillCombo(dlg, kIdMonth, MonthNames(false));
+        FillCombo(dlg, kIdEndMonth, MonthNames(false));
+        std::vector<std::string> years;
+        for (int code : editor.YearChoices())
+            years.push_back(std::to_string(YearOfCode(code)));
+        FillCombo(dlg, kIdStartYear, years);
+        FillCombo(dlg, kIdEndYear, years);
+        FillTexts(dlg, editor);
+        ShowDates(dlg, editor);
+        return 1;
+    }
+    case Msg::Command:
+        if (auto* context = ContextOf<ConferenceContext>(dlg))
+            return ConferenceCommand(dlg, *context, static_cast<int>(plat::LowWord(wp)),
+                                     plat::HighWord(wp), lp);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -305,4 +316,4 @@ int RunConferenceDialog(HWnd owner, ConferenceList& list, TimeValue today) {
                            reinterpret_cast<LParam>(&context));
 }
 
-}  // namespace qln
+} // namespace qln

@@ -16,4 +16,4 @@ plat::LResult CONFERENCEDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, 
 int RunSpecialDayDialog(plat::HWnd owner, SpecialDayList& list, TimeValue today);
 int RunConferenceDialog(plat::HWnd owner, ConferenceList& list, TimeValue today);
 
-}  // namespace qln
+} // namespace qln

@@ -17,10 +17,9 @@ TEST(CardSize, BoundsKeepTheCardInsideAndTheLowerBoundWinsOnATinyWindow) {
         int w, h;
         qln::CardSize in, out;
     } cases[] = {
-        {800, 600, {360, 160}, {360, 160}},
-        {300, 600, {360, 160}, {249, 160}},  // W - 51
-        {800, 200, {360, 160}, {360, 88}},   // H - 7 lines
-        {60, 40, {360, 160}, {40, 48}},      // 5 characters by 3 lines
+        {800, 600, {360, 160}, {360, 160}}, {300, 600, {360, 160}, {249, 160}}, // W - 51
+        {800, 200, {360, 160}, {360, 88}},                                      // H - 7 lines
+        {60, 40, {360, 160}, {40, 48}}, // 5 characters by 3 lines
         {800, 600, {10, 10}, {40, 48}},
     };
     for (const auto& c : cases)
@@ -46,9 +45,9 @@ TEST(Layout, IndexListCentresTheFrontCard) {
     EXPECT_EQ(qln::IndexListRows(100, kMetrics), 6);
     EXPECT_EQ(qln::IndexListRows(5, kMetrics), 1);
     EXPECT_EQ(qln::IndexListFirstVisible(50, 100, 11), 45);
-    EXPECT_EQ(qln::IndexListFirstVisible(98, 100, 11), 89);  // limited to count - rows
+    EXPECT_EQ(qln::IndexListFirstVisible(98, 100, 11), 89); // limited to count - rows
     EXPECT_EQ(qln::IndexListFirstVisible(2, 100, 11), 0);
-    EXPECT_EQ(qln::IndexListFirstVisible(3, 5, 11), 0);  // all cards fit
+    EXPECT_EQ(qln::IndexListFirstVisible(3, 5, 11), 0); // all cards fit
 }
 
-}  // namespace
+} // namespace

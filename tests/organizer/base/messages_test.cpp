@@ -41,7 +41,7 @@ TEST(StringTable, OrganizerTableIsSound) {
     EXPECT_TRUE(plat::StringTableProblems().empty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -50,15 +50,16 @@ TEST(ShowMessageList, ReplacesMarkersFromLeftToRightByTabItems) {
         std::string_view text, list, shown;
     } cases[] = {
         {"%% of %% on %%", "Card\t5\tMonday", "Card of 5 on Monday"},
-        {"%% of %% on %%", "Card\t5", "Card of 5 on %%"},       // list used up
-        {"%% of %% on %%", "Card\t\tMonday", "Card of %% on %%"},  // stops at an empty item
-        {"%% and %%", "x\ty", "x and y"},                          // one-character items
+        {"%% of %% on %%", "Card\t5", "Card of 5 on %%"},         // list used up
+        {"%% of %% on %%", "Card\t\tMonday", "Card of %% on %%"}, // stops at an empty item
+        {"%% and %%", "x\ty", "x and y"},                         // one-character items
         {"No markers", "a\tb", "No markers"},
         {"%%%%", "ab\tcd", "abcd"},
-        {"%%", "%%\tb", "%%"},  // an item is not scanned again
+        {"%%", "%%\tb", "%%"}, // an item is not scanned again
         {"[%%]", "", "[%%]"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qln::SubstituteList(c.text, c.list), c.shown) << c.list;
+    for (const auto& c : cases)
+        EXPECT_EQ(qln::SubstituteList(c.text, c.list), c.shown) << c.list;
     std::string longItem(130, 'n');
     EXPECT_EQ(qln::SubstituteList("<%%>", longItem), "<" + std::string(120, 'n') + ">");
 }
@@ -91,7 +92,8 @@ TEST(ShowMessage, ATextWithoutAMarkerIsShownUnchanged) {
     plat::testing::MessageBoxRecorder boxes;
     qln::ShowMessage(1284, "ignored", plat::MbOk | plat::MbIconStop | plat::MbSystemModal);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "You have QUILLON running already. Cannot open second QUILLON.");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "You have QUILLON running already. Cannot open second QUILLON.");
 }
 
-}  // namespace
+} // namespace

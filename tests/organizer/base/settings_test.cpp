@@ -10,9 +10,7 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qln::SetDataDirectory("");
-    }
+    void SetUp() override { qln::SetDataDirectory(""); }
     void TearDown() override { qln::SetDataDirectory(""); }
     std::optional<plat::testing::TempPrefix> prefix{std::in_place};
 };
@@ -23,11 +21,16 @@ TEST_F(Settings, MissingKeysGiveTheDefaultsOfTheTable) {
         const qln::SettingKey& key;
         std::string_view name;
         int value;
-    } ints[] = {{CardWidth, "CardWidth", 0},         {CardHeight, "CardHeight", 0},
-                {AutoTaskForward, "AUTOTASKFORWARD", 0}, {AutoCallForward, "AUTOCALLFORWARD", 0},
-                {HasModem, "HASMODEM", 1},           {DialPrefix, "Dial_Prefix", 0},
-                {DialSuffix, "Dial_Surfix", 0},      {DialCreditCard, "Dial_Credit_Card", 0},
-                {Dial1, "Dial_1", 0},                {International, "International", 0},
+    } ints[] = {{CardWidth, "CardWidth", 0},
+                {CardHeight, "CardHeight", 0},
+                {AutoTaskForward, "AUTOTASKFORWARD", 0},
+                {AutoCallForward, "AUTOCALLFORWARD", 0},
+                {HasModem, "HASMODEM", 1},
+                {DialPrefix, "Dial_Prefix", 0},
+                {DialSuffix, "Dial_Surfix", 0},
+                {DialCreditCard, "Dial_Credit_Card", 0},
+                {Dial1, "Dial_1", 0},
+                {International, "International", 0},
                 {Music, "Music", 1}};
     for (const auto& c : ints) {
         EXPECT_EQ(qln::KeyName(c.key), c.name);
@@ -37,10 +40,14 @@ TEST_F(Settings, MissingKeysGiveTheDefaultsOfTheTable) {
         const qln::SettingKey& key;
         std::string_view name;
         std::string_view value;
-    } texts[] = {{Data, "DATA", ""},           {DefaultCardfile, "default_cardfile", ""},
-                 {Modem, "Modem", "Com2,2,T"}, {CallingCard, "CALLINGCARD", ""},
-                 {Prefix, "PREFIX", ""},       {Suffix, "SUFFIX", ""},
-                 {HangupPrefix, "HangupPrefx", "+++"}, {HangupSuffix, "HangupSuffx", "ATH"}};
+    } texts[] = {{Data, "DATA", ""},
+                 {DefaultCardfile, "default_cardfile", ""},
+                 {Modem, "Modem", "Com2,2,T"},
+                 {CallingCard, "CALLINGCARD", ""},
+                 {Prefix, "PREFIX", ""},
+                 {Suffix, "SUFFIX", ""},
+                 {HangupPrefix, "HangupPrefx", "+++"},
+                 {HangupSuffix, "HangupSuffx", "ATH"}};
     for (const auto& c : texts) {
         EXPECT_EQ(qln::KeyName(c.key), c.name);
         EXPECT_EQ(qln::ReadSetting(c.key), c.value) << c.name;
@@ -56,9 +63,9 @@ TEST_F(Settings, KeysAndSectionIgnoreCaseAndReadsRespectTheBufferSize) {
     EXPECT_EQ(qln::ReadSettingInt(1244, 0), 480);
     EXPECT_EQ(qln::ReadSetting(1244, 256), "480");
     qln::WriteSetting(qln::keys::Prefix, "1234567890123456789012");
-    EXPECT_EQ(qln::ReadSetting(qln::keys::Prefix), "1234567890123456789");  // up to 19
+    EXPECT_EQ(qln::ReadSetting(qln::keys::Prefix), "1234567890123456789"); // up to 19
     qln::WriteSetting("HASMODEM", "no");
-    EXPECT_EQ(qln::ReadSettingInt(qln::keys::HasModem), 0);  // present but not a number
+    EXPECT_EQ(qln::ReadSettingInt(qln::keys::HasModem), 0); // present but not a number
 }
 
 TEST_F(Settings, DataDirectoryAlwaysEndsInABackslash) {
@@ -84,7 +91,7 @@ TEST_F(Settings, DataDirectoryAlwaysEndsInABackslash) {
 
 TEST_F(Settings, AnEmptyDataSettingAsksForTheDirectory) {
     struct Case {
-        std::optional<std::string> answer;  // nothing = Cancel
+        std::optional<std::string> answer; // nothing = Cancel
         std::string_view directory;
         std::string_view stored;
     } cases[] = {{std::string("D:\\MINE"), "D:\\MINE\\", "D:\\MINE"},
@@ -113,4 +120,4 @@ TEST_F(Settings, ADataValueAtItsLimitIsKeptWhole) {
     EXPECT_EQ(qln::DataPath("MASTERTK.QLN"), longest + "\\MASTERTK.QLN");
 }
 
-}  // namespace
+} // namespace

@@ -20,13 +20,13 @@ TEST(FindTextNoCase, FindsTheFirstPositionWithinTheLimit) {
     } cases[] = {
         {"Smith, John", "JOHN", -1, 7},
         {"Smith, John", "smith", -1, 0},
-        {"Smith, John", "Jo", 7, nullopt},  // only starts 0-6 allowed
+        {"Smith, John", "Jo", 7, nullopt}, // only starts 0-6 allowed
         {"Smith, John", "Jo", 8, 7},
-        {"abc", "abcd", -1, nullopt},       // pattern longer than the rest
+        {"abc", "abcd", -1, nullopt}, // pattern longer than the rest
         {"abab", "ab", -1, 0},
         {"", "a", -1, nullopt},
-        {"\xE9t\xE9", "\xC9T", -1, 0},     // é matches É
-        {std::string_view("abc\0xyz", 7), "xyz", -1, nullopt},  // ends at its NUL
+        {"\xE9t\xE9", "\xC9T", -1, 0},                         // é matches É
+        {std::string_view("abc\0xyz", 7), "xyz", -1, nullopt}, // ends at its NUL
         {"abc", "", 0, nullopt},
     };
     for (const auto& c : cases)
@@ -44,13 +44,13 @@ TEST(FindAtLineStart, SkipsMatchesInsideALine) {
 TEST(CompareN, ComparesAtMostNCharactersWithAndWithoutCase) {
     EXPECT_EQ(qln::CompareNoCaseN("smith", "SMITHERS", 5), 0);
     EXPECT_LT(qln::CompareNoCaseN("smith", "SMITHERS", 6), 0);
-    EXPECT_EQ(qln::CompareNoCaseN("abc", "ABC", 10), 0);  // common end
+    EXPECT_EQ(qln::CompareNoCaseN("abc", "ABC", 10), 0); // common end
     EXPECT_GT(qln::CompareNoCaseN("b", "A", 1), 0);
     EXPECT_NE(qln::CompareN("smith", "SMITH", 5), 0);
     EXPECT_EQ(qln::CompareN("smith", "smiTH", 3), 0);
     EXPECT_EQ(qln::CompareN("abc", "abc", 10), 0);
     EXPECT_LT(qln::CompareN("ab", "abc", 10), 0);
-    EXPECT_GT(qln::CompareN("\xE9", "e", 1), 0);  // unsigned bytes
+    EXPECT_GT(qln::CompareN("\xE9", "e", 1), 0); // unsigned bytes
 }
 
 TEST(CopyUntil, StopsAtTheDelimiterOrTheMaximum) {
@@ -64,8 +64,8 @@ TEST(CopyUntil, StopsAtTheDelimiterOrTheMaximum) {
         {"name,25,Smi", ',', 127, "name", 5},
         {"name", ',', 127, "name", 4},
         {",25", ',', 127, "", 1},
-        {"abcdef,x", ',', 3, "abc", 3},  // cut by the maximum: the delimiter is not reached
-        {"abc,x", ',', 3, "abc", 4},     // the maximum lands on the delimiter: it is passed
+        {"abcdef,x", ',', 3, "abc", 3}, // cut by the maximum: the delimiter is not reached
+        {"abc,x", ',', 3, "abc", 4},    // the maximum lands on the delimiter: it is passed
     };
     for (const auto& c : cases) {
         Cut cut = qln::CopyUntil(c.source, c.delimiter, c.max);
@@ -102,7 +102,7 @@ TEST(WordLists, ContainsAllAndAny) {
     EXPECT_FALSE(qln::AllFound("John Smith, Boston", "smith chicago"));
     EXPECT_TRUE(qln::AnyFound("John Smith, Boston", "chicago, BOSTON"));
     EXPECT_FALSE(qln::AnyFound("John Smith, Boston", "chicago denver"));
-    EXPECT_TRUE(qln::AllFound("anything", " , "));  // no words: nothing is missing
+    EXPECT_TRUE(qln::AllFound("anything", " , ")); // no words: nothing is missing
     EXPECT_FALSE(qln::AnyFound("anything", ""));
 }
 
@@ -146,13 +146,14 @@ TEST(TextTests, VisibleTextPathsAndFileNames) {
     EXPECT_TRUE(qln::PathHasDirectory("data\\cards.crd"));
     EXPECT_FALSE(qln::PathHasDirectory("cards.crd"));
     EXPECT_TRUE(qln::IsValidFileName("C:\\CARDS.CRD"));
-    for (auto bad : {"*.crd", "a?.crd", "a/b.crd"}) EXPECT_FALSE(qln::IsValidFileName(bad)) << bad;
+    for (auto bad : {"*.crd", "a?.crd", "a/b.crd"})
+        EXPECT_FALSE(qln::IsValidFileName(bad)) << bad;
 }
 
 TEST(WordAround, StepsBackToTheStartDelimiter) {
     std::string_view text = "see letter.wpd today";
     EXPECT_EQ(qln::WordAround(text, 8, ' ', ' '), "letter.wpd");
-    EXPECT_EQ(qln::WordAround(text, 1, ' ', ' '), "see");  // not before the text start
+    EXPECT_EQ(qln::WordAround(text, 1, ' ', ' '), "see"); // not before the text start
     EXPECT_EQ(qln::WordAround(text, 17, ' ', ' '), "today");
 }
 
@@ -171,7 +172,7 @@ TEST(UpperText, FollowsWindows1252) {
     EXPECT_EQ(qln::UpperText("abz\xE0\xFE\xF7\x9A\xFF\xDF"), "ABZ\xC0\xDE\xF7\x8A\x9F\xDF");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -186,4 +187,4 @@ TEST(FileHelpers, CreateRenameAndDeleteByDosName) {
     EXPECT_FALSE(plat::File::Open("C:\\NO\\SUCH\\DIR.TXT", plat::OpenMode::Create).IsOpen());
 }
 
-}  // namespace
+} // namespace

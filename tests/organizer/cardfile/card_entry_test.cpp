@@ -16,9 +16,11 @@ protected:
         SetIndexDefinition(index, store.indexEntry, "", "Name,First");
     }
 
-    std::vector<EntryField> Fields(std::initializer_list<std::pair<const char*, const char*>> values) {
+    std::vector<EntryField>
+    Fields(std::initializer_list<std::pair<const char*, const char*>> values) {
         std::vector<EntryField> out;
-        for (auto [label, value] : values) out.push_back({label, CleanEntryValue(value)});
+        for (auto [label, value] : values)
+            out.push_back({label, CleanEntryValue(value)});
         return out;
     }
 
@@ -62,7 +64,8 @@ TEST(CardEntryFields, ValuesCannotFakeALabelOrTheTagMark) {
         {"*:*", "* *"},
         {std::string(120, 'x'), std::string(99, 'x')},
     };
-    for (const auto& c : cases) EXPECT_EQ(CleanEntryValue(c.typed), c.stored) << c.typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanEntryValue(c.typed), c.stored) << c.typed;
 }
 
 TEST_F(CardEntryTest, SmithJohnGivesItsIndexTextAndTheStandardCardText) {
@@ -70,7 +73,7 @@ TEST_F(CardEntryTest, SmithJohnGivesItsIndexTextAndTheStandardCardText) {
     std::string shown;
     ASSERT_TRUE(AddEntryCard(store, index, fields, &shown));
 
-    ASSERT_EQ(store.CardCount(), 1);  // the untouched empty card's slot is used
+    ASSERT_EQ(store.CardCount(), 1); // the untouched empty card's slot is used
     EXPECT_EQ(store.headers[0].IndexText(), "Smith,John");
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
     EXPECT_EQ(store.current, store.headers[0]);
@@ -127,7 +130,7 @@ TEST_F(CardEntryTest, FieldsStopWhereTheTextWouldPassItsLimit) {
     const std::string text = BuildEntryCardText("X", fields);
     EXPECT_LE(text.size(), kEntryCardTextMax);
     EXPECT_GT(text.size(), kEntryCardTextMax - 110);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");  // whole lines only
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n"); // whole lines only
     EXPECT_EQ(text.find("Field59:"), std::string::npos);
 }
 
@@ -150,4 +153,4 @@ TEST_F(CardEntryTest, AFailedFirstCardLeavesTheUntouchedEmptyStore) {
     EXPECT_TRUE(IsUntouchedEmpty(store));
 }
 
-}  // namespace
+} // namespace

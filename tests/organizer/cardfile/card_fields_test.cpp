@@ -4,22 +4,26 @@
 
 namespace {
 
-constexpr const char* kCard =
-    "Index:Smith\r\nFirstName: Bob\r\nName: Smith   \r\nPhone:\r\nHomePhone: 555-1234\r\nCity: Köln";
+constexpr const char* kCard = "Index:Smith\r\nFirstName: Bob\r\nName: Smith   "
+                              "\r\nPhone:\r\nHomePhone: 555-1234\r\nCity: Köln";
 
 TEST(ExpandCardFields, ReplacesPlaceholdersByTheCardsValues) {
-    struct Case { const char* text; const char* expanded; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
         {"Call \\Name\\", "Call  Smith"},
         {"Call \\ Home Phone \\ now", "Call  555-1234 now"},
         {"\\name\\/\\FIRSTNAME\\", " Smith/ Bob"},
-        {"Fax \\Fax\\!", "Fax !"},         // no such field
-        {"Dial \\Phone\\.", "Dial ."},     // empty value
-        {"In\\City\\", "In Köln"},         // value runs to the end of the text
-        {"a\\b", "a\\b"},                  // unmatched backslash stays
-        {"x\\\\y", "xy"},                  // empty name
+        {"Fax \\Fax\\!", "Fax !"},     // no such field
+        {"Dial \\Phone\\.", "Dial ."}, // empty value
+        {"In\\City\\", "In Köln"},     // value runs to the end of the text
+        {"a\\b", "a\\b"},              // unmatched backslash stays
+        {"x\\\\y", "xy"},              // empty name
         {"no fields", "no fields"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qln::ExpandCardFields(c.text, kCard), c.expanded) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(qln::ExpandCardFields(c.text, kCard), c.expanded) << c.text;
 }
 
 TEST(ExpandCardFields, MatchesALabelOnlyAtTheStartOfALine) {
@@ -34,4 +38,4 @@ TEST(ExpandCardFields, OutputStopsAt110Characters) {
     EXPECT_EQ(out.substr(0, 6), "See  x");
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@ namespace {
 using qln::CardFormatEditor;
 
 const std::string kFormat = "Name:\r\nFirstName:\r\nPhone:\r\nCompany Name:\r\n";
-const std::string kCard = "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: Acme\r\n";
+const std::string kCard = "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: "
+                          "555-1234\r\nCompany Name: Acme\r\n";
 
 TEST(CardText, FindsAFieldOnlyByItsWholeLabelAtALineStart) {
     EXPECT_EQ(qln::FieldValue(kCard, "name"), "Smith");
@@ -21,10 +22,16 @@ TEST(CardText, FindsAFieldOnlyByItsWholeLabelAtALineStart) {
 }
 
 TEST(CardFormat, TypedLabelsAreCleaned) {
-    struct Case { const char* typed; const char* cleaned; } cases[] = {
-        {"Home Phone:", "HomePhone"}, {"a.b,c*d&e", "abcde"}, {" : ", ""},
+    struct Case {
+        const char* typed;
+        const char* cleaned;
+    } cases[] = {
+        {"Home Phone:", "HomePhone"},
+        {"a.b,c*d&e", "abcde"},
+        {" : ", ""},
         {"0123456789012345678901234567890123456789xyz", "012345678901234567890123456789012345678"}};
-    for (auto c : cases) EXPECT_EQ(qln::CleanFieldLabel(c.typed), c.cleaned) << c.typed;
+    for (auto c : cases)
+        EXPECT_EQ(qln::CleanFieldLabel(c.typed), c.cleaned) << c.typed;
 }
 
 TEST(CardFormat, FormatTextSplitsIntoLabelsAndBack) {
@@ -39,16 +46,22 @@ TEST(CardFormat, LineEditsTouchOnlyTheirOwnField) {
         std::function<bool(std::string&)> edit;
         const char* result;
     } cases[] = {
-        {"rename Phone to Tel", [](std::string& c) { return qln::RenameFieldLine(c, "Phone", "Tel"); },
-         "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nTel:  555-1234\r\nCompany Name: Acme\r\n"},
-        {"rename Name keeps FirstName and Company Name", [](std::string& c) { return qln::RenameFieldLine(c, "Name", "Last"); },
-         "Index:Smith,John\r\nLast:  Smith\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: Acme\r\n"},
+        {"rename Phone to Tel",
+         [](std::string& c) { return qln::RenameFieldLine(c, "Phone", "Tel"); },
+         "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nTel:  555-1234\r\nCompany Name: "
+         "Acme\r\n"},
+        {"rename Name keeps FirstName and Company Name",
+         [](std::string& c) { return qln::RenameFieldLine(c, "Name", "Last"); },
+         "Index:Smith,John\r\nLast:  Smith\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: "
+         "Acme\r\n"},
         {"delete Name", [](std::string& c) { return qln::DeleteFieldLine(c, "Name"); },
          "Index:Smith,John\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: Acme\r\n"},
         {"add Fax at position 1", [](std::string& c) { return qln::AddFieldLine(c, "Fax", 1); },
-         "Index:Smith,John\r\nName: Smith\r\nFax:\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: Acme\r\n"},
+         "Index:Smith,John\r\nName: Smith\r\nFax:\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany "
+         "Name: Acme\r\n"},
         {"add at the end", [](std::string& c) { return qln::AddFieldLine(c, "Fax", 4); },
-         "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: Acme\r\nFax:\r\n"},
+         "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\nCompany Name: "
+         "Acme\r\nFax:\r\n"},
     };
     for (const auto& c : cases) {
         std::string card = kCard;
@@ -68,7 +81,8 @@ TEST(CardFormat, LineEditsOnACardThatLacksTheField) {
 }
 
 TEST(CardFormat, AnEditThatWouldPassTheCardLimitIsLeftUndone) {
-    std::string card = "Name: " + std::string(qln::kCardTextMax - 15, 'x') + "\r\n";  // 5112 characters
+    std::string card =
+        "Name: " + std::string(qln::kCardTextMax - 15, 'x') + "\r\n"; // 5112 characters
     ASSERT_EQ(card.size(), qln::kCardTextMax - 7);
     std::string fits = card;
     EXPECT_TRUE(qln::AddFieldLine(fits, "Fax", 1)) << "5112 + 6 = 5118";
@@ -81,9 +95,11 @@ TEST(CardFormat, AnEditThatWouldPassTheCardLimitIsLeftUndone) {
 
 TEST(CardFormat, ReorderPutsLinesInFormatOrderAndKeepsTheRest) {
     std::vector<std::string> order = {"Phone", "Name", "Fax", "FirstName"};
-    std::string card = "Index:Smith\r\nName: Smith\r\nCompany Name: Acme\r\nFirstName: John\r\nPhone: 555\r\n";
+    std::string card =
+        "Index:Smith\r\nName: Smith\r\nCompany Name: Acme\r\nFirstName: John\r\nPhone: 555\r\n";
     EXPECT_EQ(qln::ReorderCardText(card, order),
-              "Index:Smith\r\nPhone: 555\r\nName: Smith\r\n\r\nFirstName: John\r\nCompany Name: Acme\r\n");
+              "Index:Smith\r\nPhone: 555\r\nName: Smith\r\n\r\nFirstName: John\r\nCompany Name: "
+              "Acme\r\n");
 }
 
 TEST(CardFormatEditor, AddChangeDeleteKeepThePendingLists) {
@@ -93,11 +109,12 @@ TEST(CardFormatEditor, AddChangeDeleteKeepThePendingLists) {
     ASSERT_TRUE(editor.Add("Home Phone:", std::nullopt, &cleaned));
     EXPECT_EQ(cleaned, "HomePhone");
     ASSERT_TRUE(editor.Add("Fax", 1));
-    ASSERT_TRUE(editor.Change("Tel", 3));   // Phone, now at 3
-    ASSERT_TRUE(editor.Delete(2));          // FirstName
+    ASSERT_TRUE(editor.Change("Tel", 3)); // Phone, now at 3
+    ASSERT_TRUE(editor.Delete(2));        // FirstName
     EXPECT_TRUE(boxes.Shown().empty());
 
-    EXPECT_EQ(editor.Labels(), (std::vector<std::string>{"Name", "Fax", "Tel", "Company Name", "HomePhone"}));
+    EXPECT_EQ(editor.Labels(),
+              (std::vector<std::string>{"Name", "Fax", "Tel", "Company Name", "HomePhone"}));
     EXPECT_EQ(editor.Index(), "Name") << "the deleted field left the index";
     const auto& c = editor.Changes();
     ASSERT_EQ(c.added.size(), 2u);
@@ -113,7 +130,8 @@ TEST(CardFormatEditor, AddChangeDeleteKeepThePendingLists) {
 
     std::string card = kCard;
     qln::ApplyFieldChanges(card, c, true);
-    EXPECT_EQ(card, "Index:Smith,John\r\nName: Smith\r\nFax:\r\nTel:  555-1234\r\nCompany Name: Acme\r\nHomePhone:\r\n");
+    EXPECT_EQ(card, "Index:Smith,John\r\nName: Smith\r\nFax:\r\nTel:  555-1234\r\nCompany Name: "
+                    "Acme\r\nHomePhone:\r\n");
     EXPECT_EQ(editor.Accept(), "Name:\r\nFax:\r\nTel:\r\nCompany Name:\r\nHomePhone:\r\n");
 }
 
@@ -132,11 +150,14 @@ TEST(CardFormatEditor, RefusalsShowTheirMessages) {
         int beeps;
     } cases[] = {
         {"empty", [](CardFormatEditor& e) { return e.Add("", std::nullopt); }, 432, 0},
-        {"cleaned to nothing", [](CardFormatEditor& e) { return e.Add(" .:", std::nullopt); }, 1018, 1},
+        {"cleaned to nothing", [](CardFormatEditor& e) { return e.Add(" .:", std::nullopt); }, 1018,
+         1},
         {"reserved", [](CardFormatEditor& e) { return e.Add("INDEX", std::nullopt); }, 1017, 1},
         {"duplicate", [](CardFormatEditor& e) { return e.Add("phone", std::nullopt); }, 921, 0},
-        {"change without selection", [](CardFormatEditor& e) { return e.Change("X", std::nullopt); }, 922, 0},
-        {"delete without selection", [](CardFormatEditor& e) { return e.Delete(std::nullopt); }, 922, 0},
+        {"change without selection",
+         [](CardFormatEditor& e) { return e.Change("X", std::nullopt); }, 922, 0},
+        {"delete without selection", [](CardFormatEditor& e) { return e.Delete(std::nullopt); },
+         922, 0},
         {"index twice", [](CardFormatEditor& e) { return e.AddToIndex("name"); }, 916, 0},
     };
     for (const auto& c : cases) {
@@ -164,7 +185,7 @@ TEST(CardFormatEditor, ReAddingARenamedFieldAsksFirst) {
 TEST(CardFormatEditor, ReAddingADeletedFieldAsksFirst) {
     plat::testing::MessageBoxRecorder boxes;
     CardFormatEditor editor(kFormat, "");
-    ASSERT_TRUE(editor.Delete(2));  // Phone
+    ASSERT_TRUE(editor.Delete(2)); // Phone
     boxes.Answer({plat::IdNo});
     EXPECT_FALSE(editor.Add("Phone", std::nullopt));
     ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -175,15 +196,19 @@ TEST(CardFormatEditor, ReAddingADeletedFieldAsksFirst) {
 
 TEST(CardFormatEditor, IndexClicksKeepAtMostThreeFields) {
     CardFormatEditor editor(kFormat, "");
-    for (auto label : {"Name", "FirstName", "Phone", "Company Name"}) ASSERT_TRUE(editor.AddToIndex(label));
+    for (auto label : {"Name", "FirstName", "Phone", "Company Name"})
+        ASSERT_TRUE(editor.AddToIndex(label));
     EXPECT_EQ(editor.Index(), "FirstName,Phone,Company Name");
 }
 
 TEST(CardFormatEditor, AcceptNormalisesOrDefaultsTheIndexAndChecksIt) {
-    struct Case { const char* typed; std::optional<std::string> index; } cases[] = {
+    struct Case {
+        const char* typed;
+        std::optional<std::string> index;
+    } cases[] = {
         {",, Name,,FirstName  ,", "Name,FirstName"},
         {"", "Name,FirstName,Phone"},
-        {"Name,First", std::nullopt},   // only the tail of a label
+        {"Name,First", std::nullopt}, // only the tail of a label
         {"Company", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -203,14 +228,16 @@ TEST(CardFormatEditor, AcceptNormalisesOrDefaultsTheIndexAndChecksIt) {
 
 TEST(CardFormat, KeepingDeletedFieldsPutsThemBackInPlace) {
     CardFormatEditor editor(kFormat, "");
-    ASSERT_TRUE(editor.Delete(1));            // FirstName
-    ASSERT_TRUE(editor.Add("FirstName", 3));  // asked (first button: Yes) and added again
+    ASSERT_TRUE(editor.Delete(1));           // FirstName
+    ASSERT_TRUE(editor.Add("FirstName", 3)); // asked (first button: Yes) and added again
     auto changes = editor.Changes();
     auto format = qln::RestoreDeletedFields(*editor.Accept(), changes);
-    EXPECT_EQ(format, "Name:\r\nFirstName:\r\nPhone:\r\nCompany Name:\r\n") << "once, at its old place";
+    EXPECT_EQ(format, "Name:\r\nFirstName:\r\nPhone:\r\nCompany Name:\r\n")
+        << "once, at its old place";
     EXPECT_TRUE(changes.added.empty());
-    EXPECT_EQ(qln::DeleteFieldsQuestion("Delete following fields from your cardfile?", changes.deleted),
-              "Delete following fields from your cardfile?\n\r   FirstName\n\r");
+    EXPECT_EQ(
+        qln::DeleteFieldsQuestion("Delete following fields from your cardfile?", changes.deleted),
+        "Delete following fields from your cardfile?\n\r   FirstName\n\r");
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 #include "organizer/cardfile/card_index.h"
 
 #include "cardfile_test_support.h"
+#include "organizer/cardfile/cardfile_layout.h"
 #include "platform/testing/temp_prefix.h"
 #include "tests/support/temp_dir.h"
-#include "organizer/cardfile/cardfile_layout.h"
 
 #include "organizer/base/text.h"
 
@@ -13,14 +13,21 @@ namespace {
 
 using cardtest::Bytes;
 using cardtest::ReadAll;
-using qln::testing::TempDir;
 using cardtest::WriteAll;
+using qln::testing::TempDir;
 using namespace qln;
 
 std::string Entry(std::string_view path, std::string_view def, std::string_view prev,
                   unsigned flags) {
-    return Bytes().text(path).zeros(129 - path.size()).text(def).zeros(61 - def.size())
-        .text(prev).zeros(61 - prev.size()).u8(flags).s;
+    return Bytes()
+        .text(path)
+        .zeros(129 - path.size())
+        .text(def)
+        .zeros(61 - def.size())
+        .text(prev)
+        .zeros(61 - prev.size())
+        .u8(flags)
+        .s;
 }
 
 std::vector<CardIndexEntry> Parse(const std::string& bytes) {
@@ -77,7 +84,7 @@ TEST(CardIndexFile, EntriesOfVanishedCardfilesAreDroppedOnLoadAndSave) {
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].Path(), here);
     EXPECT_EQ(LookUpCardIndex(list, cardtest::Dos(dir.File("here.crd"))), 0);
-    EXPECT_EQ(LookUpCardIndex(list, "z:" + here.substr(2)), 0);  // in any case
+    EXPECT_EQ(LookUpCardIndex(list, "z:" + here.substr(2)), 0); // in any case
     EXPECT_EQ(LookUpCardIndex(list, gone), -1);
 
     CardIndexEntry extra;
@@ -98,7 +105,7 @@ TEST(CardIndexList, PendingDefinitionIsRestoredByDiscardAndKeptByConfirm) {
     EXPECT_EQ(list.entries[0].flags, 0);
 
     SetIndexDefinition(list, entry, "C:\\A.CRD", "Company");
-    SetIndexDefinition(list, entry, "C:\\A.CRD", "Phone");  // the first previous stays
+    SetIndexDefinition(list, entry, "C:\\A.CRD", "Phone"); // the first previous stays
     EXPECT_EQ(list.entries[0].Previous(), "Name");
     DiscardIndexChange(list, entry);
     EXPECT_EQ(list.entries[0].Definition(), "Name");
@@ -106,14 +113,14 @@ TEST(CardIndexList, PendingDefinitionIsRestoredByDiscardAndKeptByConfirm) {
     EXPECT_EQ(list.entries[0].flags, 0);
     EXPECT_EQ(entry, 0);
 
-    SetIndexDefinition(list, entry, "C:\\A.CRD", "NAME");  // same but for case: no change
+    SetIndexDefinition(list, entry, "C:\\A.CRD", "NAME"); // same but for case: no change
     EXPECT_EQ(list.entries[0].flags, 0);
 }
 
 TEST(CardIndexList, SaveUnderANewNameCopiesTheEntryAndDropsTheOldChange) {
     CardIndexList list;
     int other = -1, entry = -1;
-    SetIndexDefinition(list, other, "", "Name");  // an untitled store's entry
+    SetIndexDefinition(list, other, "", "Name"); // an untitled store's entry
     SetIndexDefinition(list, entry, "", "Company");
     ASSERT_EQ(entry, 1);
     EXPECT_EQ(list.entries[1].flags, kIndexEntryUnsaved);
@@ -144,15 +151,15 @@ TEST(IndexText, IsMadeFromTheDefinitionsFields) {
         std::string want;
     } cases[] = {
         {"Name,First", false, "Smith,John"},
-        {"name,FIRST", false, "Smith,John"},   // labels match in any case
-        {"Dept,Name", false, "Smith"},         // a missing first field leaves no comma
+        {"name,FIRST", false, "Smith,John"}, // labels match in any case
+        {"Dept,Name", false, "Smith"},       // a missing first field leaves no comma
         {"Name,Dept", false, "Smith,"},
         {"Name,First", true, "**Smith,John"},
         {"Dept,Fax", true, "**"},
         {"Dept", false, ""},
         {"Company,Name,First", false, "Acme,Smith,John"},
-        {"Name:", false, ""},                  // the name must be followed by its colon
-        {"irst", false, ""},                   // only at the start of a line
+        {"Name:", false, ""}, // the name must be followed by its colon
+        {"irst", false, ""},  // only at the start of a line
         {"Index", false, "old"},
     };
     for (const auto& c : cases) {
@@ -176,4 +183,4 @@ TEST(IndexText, TheIndexLineIsRewritten) {
     EXPECT_EQ(RewriteIndexLine(full, "longer than before"), full);
 }
 
-}  // namespace
+} // namespace

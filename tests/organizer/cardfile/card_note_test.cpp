@@ -34,13 +34,13 @@ TEST(CardNoteText, EntriesOfOneHeadingStayTogetherAfterTheFirstOfThem) {
          "[CALLED]: a\r\n" + e + "[LETTER]: b\r\n"},
         {"past a run of the same heading", "[CALLED]: a\r\n[CALLED]: b\r\n[LETTER]: c\r\n",
          "[CALLED]: a\r\n[CALLED]: b\r\n" + e + "[LETTER]: c\r\n"},
-        {"heading in other case", "[called]: a\r\n[LETTER]: b\r\n", "[called]: a\r\n" + e + "[LETTER]: b\r\n"},
+        {"heading in other case", "[called]: a\r\n[LETTER]: b\r\n",
+         "[called]: a\r\n" + e + "[LETTER]: b\r\n"},
         {"no such heading", "[LETTER]: b\r\n", "[LETTER]: b\r\n" + e},
         {"only that heading", "[CALLED]: a\r\n", "[CALLED]: a\r\n" + e},
         {"nothing follows the heading", "see [CALLED]", "see [CALLED]\r\n" + e},
         {"free text without a line break", "free text", "free text\r\n" + e},
-        {"a bracket too long is no heading",
-         "[CALLED]: a\r\n[" + std::string(81, 'x') + "]\r\n",
+        {"a bracket too long is no heading", "[CALLED]: a\r\n[" + std::string(81, 'x') + "]\r\n",
          "[CALLED]: a\r\n[" + std::string(81, 'x') + "]\r\n" + e},
     };
     for (const auto& c : cases) {
@@ -48,15 +48,18 @@ TEST(CardNoteText, EntriesOfOneHeadingStayTogetherAfterTheFirstOfThem) {
         ASSERT_TRUE(out.has_value()) << c.what;
         EXPECT_EQ(*out, c.stamped) << c.what;
     }
-    EXPECT_FALSE(InsertNoteEntry(std::string(kCardNoteMax - e.size() + 1, 'n'), e, "CALLED").has_value());
-    EXPECT_TRUE(InsertNoteEntry(std::string(kCardNoteMax - e.size() - 2, 'n') + "\r\n", e, "CALLED").has_value());
+    EXPECT_FALSE(
+        InsertNoteEntry(std::string(kCardNoteMax - e.size() + 1, 'n'), e, "CALLED").has_value());
+    EXPECT_TRUE(InsertNoteEntry(std::string(kCardNoteMax - e.size() - 2, 'n') + "\r\n", e, "CALLED")
+                    .has_value());
 }
 
 class StampTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CreateScratchFile(store));
-        Add("ADAMS", "Index: ADAMS\r\nName: Adams\r\n", "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 1/3/26, 9:00 AM\r\n");
+        Add("ADAMS", "Index: ADAMS\r\nName: Adams\r\n",
+            "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 1/3/26, 9:00 AM\r\n");
         Add("BAKER", "Index: BAKER\r\nName: Baker\r\n", "");
         store.frontCard = 1;
         store.current = store.headers[1];
@@ -72,7 +75,7 @@ protected:
     }
 
     qln::testing::TimeZone zone{"UTC"};
-    plat::testing::FakeClock clock{MakeTime(126, 2, 5, 10, 30)};  // 5 March 2026, 10:30
+    plat::testing::FakeClock clock{MakeTime(126, 2, 5, 10, 30)}; // 5 March 2026, 10:30
     plat::testing::TempPrefix prefix;
     plat::testing::MessageBoxRecorder boxes;
     CardStore store;
@@ -87,7 +90,8 @@ TEST_F(StampTest, AnEntryCarriesItsHeadingTheDateTheTimeAndItsText) {
     european.iDate = 1;
     european.sDate = '.';
     european.iTime = 1;
-    EXPECT_EQ(MakeNoteEntry("CALENDAR", plat::Now(), european, "x"), "[CALENDAR]: 5.3.26, 10:30, x\r\n");
+    EXPECT_EQ(MakeNoteEntry("CALENDAR", plat::Now(), european, "x"),
+              "[CALENDAR]: 5.3.26, 10:30, x\r\n");
     EXPECT_EQ(DateStampText(intl), "3/5/26: \r\n");
 }
 
@@ -141,7 +145,7 @@ TEST_F(StampTest, AStampForTheOpenNoteGoesIntoItsWindow) {
     ASSERT_TRUE(StampIntoNote(store, 0, "[CALLED]: x\r\n", "CALLED", &holder));
     EXPECT_TRUE(holder.modified);
     EXPECT_EQ(holder.text, "[LETTER]: 1/3/26, 9:00 AM\r\n[CALLED]: x\r\n");
-    EXPECT_EQ(store.headers, headers);  // stored when the window closes
+    EXPECT_EQ(store.headers, headers); // stored when the window closes
     // another card's stamp goes to its stored body
     holder.modified = false;
     ASSERT_TRUE(StampIntoNote(store, 1, "[CALLED]: y\r\n", "CALLED", &holder));
@@ -173,7 +177,7 @@ TEST(CardNoteSelection, OnlyDigitsSlashesAndDashesAreReadAsADate) {
         auto date = NoteSelectionDate(c.selection);
         EXPECT_EQ(date.value_or(0), c.date) << c.selection;
     }
-    EXPECT_TRUE(boxes.Shown().empty());  // a selection that is no date is no error
+    EXPECT_TRUE(boxes.Shown().empty()); // a selection that is no date is no error
 }
 
 TEST(CardNoteSelection, TheFirstExtensionOfTheTablePicksTheProgram) {
@@ -183,7 +187,7 @@ TEST(CardNoteSelection, TheFirstExtensionOfTheTablePicksTheProgram) {
     } cases[] = {
         {"letter.doc", "WINWORD.EXE"},  {"  BUDGET.XLS  ", "EXCEL.EXE"}, {"plan.sam", "AMIPRO.EXE"},
         {"memo.wri", "WRITE.EXE"},      {"sheet.wks", "123W.EXE"},       {"book.wkb", "WPWIN.EXE"},
-        {"old.xls.doc", "WINWORD.EXE"}, {"notes.txt", nullptr},         {"rm -rf /", nullptr},
+        {"old.xls.doc", "WINWORD.EXE"}, {"notes.txt", nullptr},          {"rm -rf /", nullptr},
     };
     for (const auto& c : cases) {
         auto program = DocumentProgramFor(c.selection);
@@ -240,4 +244,4 @@ TEST_F(LaunchTest, AMissingProgramIsReported) {
     EXPECT_EQ(boxes.Shown()[0].text, "Program not found or not in PATH");
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@ class CardRewriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CreateScratchFile(store));
-        AddCard("Smith,John", "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\n");
+        AddCard("Smith,John",
+                "Index:Smith,John\r\nName: Smith\r\nFirstName: John\r\nPhone: 555-1234\r\n");
         AddCard("Adams,Ann", "Index:Adams,Ann\r\nName: Adams\r\nFirstName: Ann\r\n");
         ASSERT_TRUE(AppendFormatBlock(store, store.format, kFormat));
         path = dir.File("PEOPLE.CRD");
@@ -44,7 +45,8 @@ protected:
 
     // A format block: its 16-bit length and its text.
     static std::string Block(std::string_view text) {
-        return std::string{static_cast<char>(text.size()), static_cast<char>(text.size() >> 8)} + std::string(text);
+        return std::string{static_cast<char>(text.size()), static_cast<char>(text.size() >> 8)} +
+               std::string(text);
     }
 
     // The format block of the saved file.
@@ -52,7 +54,8 @@ protected:
         EXPECT_TRUE(SaveCardfileAndUpdate(store, index, path));
         std::string bytes = cardtest::ReadNamed(path);
         std::size_t at = 10 + 64 * static_cast<std::size_t>(store.CardCount());
-        std::size_t length = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+        std::size_t length =
+            static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
         return bytes.substr(at, 2 + length);
     }
 
@@ -68,20 +71,22 @@ TEST_F(CardRewriteTest, RenameAddAndDeleteReachEveryCardAndTheSavedFormat) {
     CardFormatEditor editor(kFormat, "Name,FirstName");
     ASSERT_TRUE(editor.Change("Tel", 2));
     ASSERT_TRUE(editor.Add("Fax", 1));
-    ASSERT_TRUE(editor.Delete(2));  // FirstName
+    ASSERT_TRUE(editor.Delete(2)); // FirstName
     auto format = editor.Accept();
     ASSERT_TRUE(format);
     store.format.flags |= kFormatChanged;
     auto changes = editor.Changes();
     boxes.Answer({plat::IdYes});
     std::vector<int> steps, titles;
-    RewriteProgress progress{[&](int id) { titles.push_back(id); }, [&](int done, int) { steps.push_back(done); }};
+    RewriteProgress progress{[&](int id) { titles.push_back(id); },
+                             [&](int done, int) { steps.push_back(done); }};
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, editor.Index());
     ASSERT_TRUE(ApplyCardFormat(store, index, *format, changes, progress));
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 906);
-    EXPECT_EQ(boxes.Shown()[0].text, "Delete following fields from your cardfile?\n\r   FirstName\n\r");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Delete following fields from your cardfile?\n\r   FirstName\n\r");
     EXPECT_EQ(Texts(), (std::vector<std::string>{
                            "Index: Adams\r\nName: Adams\r\nFax:\r\n",
                            "Index: Smith\r\nName: Smith\r\nFax:\r\nTel:  555-1234\r\n"}));
@@ -95,7 +100,7 @@ TEST_F(CardRewriteTest, RenameAddAndDeleteReachEveryCardAndTheSavedFormat) {
 
 TEST_F(CardRewriteTest, KeepingDeletedFieldsLeavesThemInTheCardsAndTheFormat) {
     CardFormatEditor editor(kFormat, "Name");
-    ASSERT_TRUE(editor.Delete(2));  // Phone
+    ASSERT_TRUE(editor.Delete(2)); // Phone
     auto format = editor.Accept();
     store.format.flags |= kFormatChanged;
     auto changes = editor.Changes();
@@ -107,9 +112,10 @@ TEST_F(CardRewriteTest, KeepingDeletedFieldsLeavesThemInTheCardsAndTheFormat) {
 
 TEST_F(CardRewriteTest, ReorderRebuildsEveryCardInTheNewOrder) {
     ASSERT_TRUE(ReorderCards(store, "Phone:\r\nName:\r\nFirstName:\r\n"));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "Index:Adams,Ann\r\n\r\nName: Adams\r\nFirstName: Ann\r\n",
-                           "Index:Smith,John\r\nPhone: 555-1234\r\nName: Smith\r\nFirstName: John\r\n"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{
+                  "Index:Adams,Ann\r\n\r\nName: Adams\r\nFirstName: Ann\r\n",
+                  "Index:Smith,John\r\nPhone: 555-1234\r\nName: Smith\r\nFirstName: John\r\n"}));
     EXPECT_EQ(SavedFormatBlock(), Block("Phone:\r\nName:\r\nFirstName:\r\n"));
 }
 
@@ -153,4 +159,4 @@ TEST(SortHeaders, SelectionSortInCollatingOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"**Zed", "Adams", "baker", "SMITH", "smith"}));
 }
 
-}  // namespace
+} // namespace

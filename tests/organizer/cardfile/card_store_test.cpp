@@ -43,17 +43,29 @@ struct Snapshot {
 };
 
 Snapshot Take(const CardStore& s) {
-    return {s.headers,   s.format,        s.cardfilePath, s.cardfileRecord.path,
-            s.scratchRecord.path, ReadAll(Host(s.scratchRecord.path)), s.cardfileDirty, s.cardfileOpen,
-            s.indexEntry, s.frontCard};
+    return {s.headers,
+            s.format,
+            s.cardfilePath,
+            s.cardfileRecord.path,
+            s.scratchRecord.path,
+            ReadAll(Host(s.scratchRecord.path)),
+            s.cardfileDirty,
+            s.cardfileOpen,
+            s.indexEntry,
+            s.frontCard};
 }
 
 // The file the damaged cases start from: two cards and a format, compact.
 std::string TwoCardFile() {
     return Bytes()
-        .text("QLN").u16(2).u32(138).u8(0)
-        .header(147, "A").header(159, "B")
-        .u16(7).text("Name:\r\n")
+        .text("QLN")
+        .u16(2)
+        .u32(138)
+        .u8(0)
+        .header(147, "A")
+        .header(159, "B")
+        .u16(7)
+        .text("Name:\r\n")
         .record("Index: A", "")
         .record("Index: B", "nb")
         .s;
@@ -83,9 +95,7 @@ private:
 
 class CardStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(CreateScratchFile(store));
-    }
+    void SetUp() override { ASSERT_TRUE(CreateScratchFile(store)); }
 
     void AddCard(std::string_view index, std::string_view text, std::string_view note) {
         ASSERT_GE(cardtest::AddCard(store, index, text, note), 0);
@@ -116,18 +126,25 @@ TEST_F(CardStoreTest, SavesThreeCardsInIndexOrderByteForByte) {
     ASSERT_TRUE(SaveCardfile(store, dir.File("three")));
 
     const std::string want = Bytes()
-        .text("QLN").u16(3).u32(202).u8(0)
-        .header(219, "**ADAMS").header(237, "Jones").header(284, "smith")
-        .u16(15).text("Name:\r\nPhone:\r\n")
-        .record("Index: **ADAMS", "")
-        .record("Index: Jones\r\nName: Jones\r\nPhone: 555", "Called")
-        .record("Index: smith\r\nName: smith", "")
-        .s;
+                                 .text("QLN")
+                                 .u16(3)
+                                 .u32(202)
+                                 .u8(0)
+                                 .header(219, "**ADAMS")
+                                 .header(237, "Jones")
+                                 .header(284, "smith")
+                                 .u16(15)
+                                 .text("Name:\r\nPhone:\r\n")
+                                 .record("Index: **ADAMS", "")
+                                 .record("Index: Jones\r\nName: Jones\r\nPhone: 555", "Called")
+                                 .record("Index: smith\r\nName: smith", "")
+                                 .s;
     EXPECT_EQ(ReadNamed(dir.File("THREE.CRD")), want);
     EXPECT_EQ(store.cardfilePath, Dos(dir.File("three.crd")));
     EXPECT_EQ(store.format, (CardLocation{202, 0}));
     EXPECT_EQ(store.headers[1].offset, 237u);
-    for (const auto& h : store.headers) EXPECT_EQ(h.flags, 0);
+    for (const auto& h : store.headers)
+        EXPECT_EQ(h.flags, 0);
     EXPECT_FALSE(store.cardfileDirty);
     EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)), "");
     EXPECT_TRUE(boxes.Shown().empty());
@@ -144,8 +161,7 @@ TEST_F(CardStoreTest, OpenThenSaveWritesTheSameBytes) {
          Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "").u16(0).record("", "").s,
          Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "").u16(0).record("", "").s},
         // A card with "no body" and "no format" flags is written as that same file.
-        {"no body, no format",
-         Bytes().text("QLN").u16(1).u32(0xFFFFFFFF).u8(1).header(0, "X", 1).s,
+        {"no body, no format", Bytes().text("QLN").u16(1).u32(0xFFFFFFFF).u8(1).header(0, "X", 1).s,
          Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "").u16(0).record("", "").s},
     };
     for (const auto& c : cases) {
@@ -163,12 +179,20 @@ TEST_F(CardStoreTest, OpenThenSaveWritesTheSameBytes) {
 
 TEST_F(CardStoreTest, SaveAsCompactsRecordsThatLieOutOfOrderWithGaps) {
     const std::string scattered = Bytes()
-        .text("QLN").u16(2).u32(171).u8(0)
-        .header(158, "A").header(142, "B")
-        .text("xxxx").record("Index: B", "nb")
-        .text("yy").record("Index: A", "")
-        .text("z").u16(7).text("Name:\r\n")
-        .s;
+                                      .text("QLN")
+                                      .u16(2)
+                                      .u32(171)
+                                      .u8(0)
+                                      .header(158, "A")
+                                      .header(142, "B")
+                                      .text("xxxx")
+                                      .record("Index: B", "nb")
+                                      .text("yy")
+                                      .record("Index: A", "")
+                                      .text("z")
+                                      .u16(7)
+                                      .text("Name:\r\n")
+                                      .s;
     WriteAll(dir.File("SCATTER.CRD"), scattered);
     ASSERT_TRUE(OpenCardfile(store, index, dir.File("scatter")));
     ASSERT_TRUE(SaveCardfileAndUpdate(store, index, dir.File("compact")));
@@ -217,8 +241,8 @@ TEST_F(CardStoreTest, DamagedFilesAreRefusedAndTheStoreKeepsWhatItHad) {
         std::string bytes = TwoCardFile();
         c.damage(bytes);
         CardfileImage image;
-        MemorySource source(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size()));
+        MemorySource source(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         EXPECT_EQ(ReadCardfileImage(source, image), c.fault);
 
         WriteAll(dir.File("BAD.CRD"), bytes);
@@ -324,7 +348,7 @@ TEST_F(CardStoreTest, OpenChecksTheNameAndCompletesIt) {
     EXPECT_EQ(boxes.Shown()[0].style, plat::MbOk | plat::MbIconWarning);
 
     boxes.Clear();
-    EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing")));  // no message
+    EXPECT_FALSE(OpenCardfile(store, index, dir.File("missing"))); // no message
     EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -423,9 +447,15 @@ TEST_F(CardStoreTest, ThousandCommitsGrowTheScratchFileAndTheSaveWritesTheLast) 
     EXPECT_EQ(store.headers[0].flags, kCardInScratch);
 
     ASSERT_TRUE(SaveCardfile(store, dir.File("many")));
-    EXPECT_EQ(ReadNamed(dir.File("MANY.CRD")),
-              Bytes().text("QLN").u16(1).u32(74).u8(0).header(76, "X").u16(0)
-                  .record("Index: X\r\nName: v1000", "").s);
+    EXPECT_EQ(ReadNamed(dir.File("MANY.CRD")), Bytes()
+                                                   .text("QLN")
+                                                   .u16(1)
+                                                   .u32(74)
+                                                   .u8(0)
+                                                   .header(76, "X")
+                                                   .u16(0)
+                                                   .record("Index: X\r\nName: v1000", "")
+                                                   .s);
 }
 
 TEST_F(CardStoreTest, HeadersSortInUpperCaseNewestFirstTaggedInFront) {
@@ -436,8 +466,8 @@ TEST_F(CardStoreTest, HeadersSortInUpperCaseNewestFirstTaggedInFront) {
     AddCard("Smith", "e", "");
     AddCard("1st", "f", "");
     AddCard("", "g", "");
-    EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"", "**zed", "1st", "ABC", "Smith",
-                                                      "SMITH", "smith"}));
+    EXPECT_EQ(IndexOrder(),
+              (std::vector<std::string>{"", "**zed", "1st", "ABC", "Smith", "SMITH", "smith"}));
     RemoveHeader(store, 4);
     EXPECT_EQ(IndexOrder(),
               (std::vector<std::string>{"", "**zed", "1st", "ABC", "SMITH", "smith"}));
@@ -495,8 +525,16 @@ TEST_F(CardStoreTest, ReadAndSaveClampARecordThatGrewBehindTheStoresBack) {
     store.headers.resize(1);
     ASSERT_TRUE(SaveCardfile(store, dir.File("clamped")));
     EXPECT_EQ(ReadNamed(dir.File("CLAMPED.CRD")),
-              Bytes().text("QLN").u16(1).u32(74).u8(0).header(83, "A").u16(7).text("Name:\r\n")
-                  .record(std::string(kCardTextMax, 't'), "tail").s);
+              Bytes()
+                  .text("QLN")
+                  .u16(1)
+                  .u32(74)
+                  .u8(0)
+                  .header(83, "A")
+                  .u16(7)
+                  .text("Name:\r\n")
+                  .record(std::string(kCardTextMax, 't'), "tail")
+                  .s);
 }
 
 TEST_F(CardStoreTest, SaveRefusesTheUntouchedEmptyStore) {
@@ -533,7 +571,7 @@ TEST_F(CardStoreTest, SaveAsNameIsCheckedForExtensionAndReplacement) {
 TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) {
     WriteAll(dir.File("ASK.CRD"), TwoCardFile());
     ASSERT_TRUE(OpenCardfile(store, index, dir.File("ask")));
-    EXPECT_TRUE(AskToSaveChanges(store, index));  // nothing changed: no question
+    EXPECT_TRUE(AskToSaveChanges(store, index)); // nothing changed: no question
     EXPECT_TRUE(boxes.Shown().empty());
 
     ASSERT_TRUE(AppendBody(store, store.headers[0], "Index: A\r\nName: x", ""));
@@ -552,14 +590,14 @@ TEST_F(CardStoreTest, SaveCurrentChangesAsksWithTheFileNameAndFollowsTheAnswer) 
     boxes.Answer({plat::IdYes});
     EXPECT_TRUE(AskToSaveChanges(store, index));
     EXPECT_NE(ReadNamed(dir.File("ASK.CRD")), TwoCardFile());
-    EXPECT_EQ(index.entries[0].Definition(), "Name");  // kept by the save
+    EXPECT_EQ(index.entries[0].Definition(), "Name"); // kept by the save
     EXPECT_EQ(index.entries[0].flags, 0);
 
     ASSERT_TRUE(AppendBody(store, store.headers[0], "Index: A\r\nName: y", ""));
     SetIndexDefinition(index, store.indexEntry, store.cardfilePath, "Phone");
     boxes.Answer({plat::IdNo});
     EXPECT_TRUE(AskToSaveChanges(store, index));
-    EXPECT_EQ(index.entries[0].Definition(), "Name");  // dropped by No
+    EXPECT_EQ(index.entries[0].Definition(), "Name"); // dropped by No
 }
 
 TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardfileView) {
@@ -572,7 +610,7 @@ TEST_F(CardStoreTest, SaveCurrentChangesFirstCommitsTheCardBeingEditedInTheCardf
         ++commits;
         return commitSucceeds;
     };
-    EXPECT_FALSE(AskToSaveChanges(store, index));  // the commit failed: stop without asking
+    EXPECT_FALSE(AskToSaveChanges(store, index)); // the commit failed: stop without asking
     EXPECT_EQ(commits, 1);
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -599,7 +637,7 @@ TEST_F(CardStoreTest, UntitledStoreIsNamedUntitledOnCardAndNewResetsIt) {
     EXPECT_TRUE(IsUntouchedEmpty(store));
     EXPECT_EQ(store.format, (CardLocation{0xFFFFFFFF, kFormatNone}));
     EXPECT_EQ(store.indexEntry, -1);
-    EXPECT_TRUE(index.entries.empty());  // the untitled entry is dropped with the store
+    EXPECT_TRUE(index.entries.empty()); // the untitled entry is dropped with the store
     EXPECT_FALSE(store.cardfileDirty);
     EXPECT_FALSE(std::filesystem::exists(oldScratch));
     EXPECT_EQ(ReadAll(Host(store.scratchRecord.path)), "");
@@ -696,4 +734,4 @@ TEST_F(CardStoreTest, SavingWhereNoFileCanBeMadeNamesTheFileAndChangesNothing) {
     EXPECT_EQ(Files(), std::vector<std::string>{"ro"});
 }
 
-}  // namespace
+} // namespace

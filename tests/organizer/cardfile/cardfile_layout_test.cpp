@@ -20,11 +20,22 @@ TEST(CardHeader, EncodesEveryFieldAtItsOffsetLittleEndian) {
     std::uint8_t raw[kCardHeaderSize];
     EncodeCardHeader(header, raw);
     const std::string want = Bytes()
-        .u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8)
-        .u8(0x78).u8(0x56).u8(0x34).u8(0x12)
-        .u8(6)
-        .text("**Smith,John").zeros(51 - 12)
-        .s;
+                                 .u8(1)
+                                 .u8(2)
+                                 .u8(3)
+                                 .u8(4)
+                                 .u8(5)
+                                 .u8(6)
+                                 .u8(7)
+                                 .u8(8)
+                                 .u8(0x78)
+                                 .u8(0x56)
+                                 .u8(0x34)
+                                 .u8(0x12)
+                                 .u8(6)
+                                 .text("**Smith,John")
+                                 .zeros(51 - 12)
+                                 .s;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw), sizeof raw), want);
     EXPECT_EQ(DecodeCardHeader(raw), header);
     EXPECT_TRUE(header.IsTagged());
@@ -56,9 +67,9 @@ TEST(IndexOrder, ComparesInUpperCaseWithTagsBeforeLettersAndDigits) {
         const char* b;
         int sign;
     } cases[] = {
-        {"smith", "SMITH", 0},      {"Smith", "Smithe", -1}, {"**zed", "1st", -1},
-        {"**zed", "Adams", -1},     {"", "a", -1},           {"b", "A", 1},
-        {"\xe9tienne", "\xc9TIENNE", 0},  // Windows-1252 letters fold too
+        {"smith", "SMITH", 0},           {"Smith", "Smithe", -1}, {"**zed", "1st", -1},
+        {"**zed", "Adams", -1},          {"", "a", -1},           {"b", "A", 1},
+        {"\xe9tienne", "\xc9TIENNE", 0}, // Windows-1252 letters fold too
         {"Zoe", "\xc9mile", -1},
     };
     for (const auto& c : cases) {
@@ -75,4 +86,4 @@ TEST(CardfileStrings, TheFileConstantsMatchTheStringTable) {
     EXPECT_TRUE(plat::StringTableProblems().empty());
 }
 
-}  // namespace
+} // namespace

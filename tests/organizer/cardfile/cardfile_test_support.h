@@ -28,22 +28,35 @@ inline void WriteAll(const std::string& path, std::string_view bytes) {
 }
 
 // The DOS name of a host path or a typed name, as the store holds names.
-inline std::string Dos(const std::string& name) { return plat::QualifyDosName(name).value_or(""); }
+inline std::string Dos(const std::string& name) {
+    return plat::QualifyDosName(name).value_or("");
+}
 // The host file a DOS name stands for.
 inline std::string Host(const std::string& dosName) {
     return plat::ResolveDosName(dosName).host.string();
 }
 // The bytes of a file by DOS name or host path, whatever case the disk gave it.
-inline std::string ReadNamed(const std::string& name) { return ReadAll(Host(Dos(name))); }
+inline std::string ReadNamed(const std::string& name) {
+    return ReadAll(Host(Dos(name)));
+}
 
 // Appends little-endian fields and raw text.
 struct Bytes {
     std::string s;
-    Bytes& u8(unsigned v) { s += static_cast<char>(v & 0xFF); return *this; }
+    Bytes& u8(unsigned v) {
+        s += static_cast<char>(v & 0xFF);
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v).u8(v >> 8); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes& text(std::string_view t) { s += t; return *this; }
-    Bytes& zeros(std::size_t n) { s.append(n, '\0'); return *this; }
+    Bytes& text(std::string_view t) {
+        s += t;
+        return *this;
+    }
+    Bytes& zeros(std::size_t n) {
+        s.append(n, '\0');
+        return *this;
+    }
     // A 64-byte card header: 8 reserved zero bytes, offset, flags, index text.
     Bytes& header(std::uint32_t offset, std::string_view index, unsigned flags = 0) {
         zeros(8).u32(offset).u8(flags).text(index);
@@ -51,8 +64,10 @@ struct Bytes {
     }
     // A card record: two lengths and their texts.
     Bytes& record(std::string_view text, std::string_view note) {
-        return u16(static_cast<unsigned>(text.size())).text(text)
-            .u16(static_cast<unsigned>(note.size())).text(note);
+        return u16(static_cast<unsigned>(text.size()))
+            .text(text)
+            .u16(static_cast<unsigned>(note.size()))
+            .text(note);
     }
 };
 
@@ -78,8 +93,9 @@ inline int AddCard(qln::CardStore& store, std::string_view index, std::string_vi
 // The index texts of the store's cards, in the store's order.
 inline std::vector<std::string> IndexTexts(const qln::CardStore& store) {
     std::vector<std::string> out;
-    for (const auto& h : store.headers) out.emplace_back(h.IndexText());
+    for (const auto& h : store.headers)
+        out.emplace_back(h.IndexText());
     return out;
 }
 
-}  // namespace cardtest
+} // namespace cardtest

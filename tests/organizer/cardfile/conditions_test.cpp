@@ -7,8 +7,10 @@ namespace {
 
 const std::string kFormat = "Name:\r\nCompany Name:\r\nAmount:\r\nZip:\r\nCity:\r\n";
 // Three cards: an amount with thousands and cents, an empty amount, no amount line.
-const std::string kSmith = "Index:Smith\r\nName: Smith, John\r\nCompany Name: Acme\r\nAmount: 1,250.00\r\nZip: 12345\r\nCity: Boston\r\nplays golf\r\n";
-const std::string kJones = "Index:Jones\r\nName: Jones\r\nCompany Name: Smithers\r\nAmount:\r\nZip: 19999\r\nCity: b\r\n";
+const std::string kSmith = "Index:Smith\r\nName: Smith, John\r\nCompany Name: Acme\r\nAmount: "
+                           "1,250.00\r\nZip: 12345\r\nCity: Boston\r\nplays golf\r\n";
+const std::string kJones =
+    "Index:Jones\r\nName: Jones\r\nCompany Name: Smithers\r\nAmount:\r\nZip: 19999\r\nCity: b\r\n";
 const std::string kBrown = "Index:Brown\r\nName: Brown\r\nZip: 30000\r\n";
 
 qln::QuerySet Query(std::string_view text) {
@@ -21,20 +23,23 @@ qln::QuerySet Query(std::string_view text) {
 }
 
 TEST(Conditions, MatchCardsAsTheOperatorsSay) {
-    struct Case { const char* condition; bool smith, jones, brown; } cases[] = {
-        {"NAME=smi", true, false, false},          // text "=" is contains, ignoring case
+    struct Case {
+        const char* condition;
+        bool smith, jones, brown;
+    } cases[] = {
+        {"NAME=smi", true, false, false}, // text "=" is contains, ignoring case
         {"name = SMITH", true, false, false},
-        {"AMOUNT>1000", true, false, false},       // 1,250.00 is 1250
+        {"AMOUNT>1000", true, false, false}, // 1,250.00 is 1250
         {"AMOUNT>$1,000", true, false, false},
-        {"AMOUNT<100", false, true, false},        // an empty value is 0
-        {"AMOUNT=", false, true, false},           // only an empty line
-        {"AMOUNT!=5", true, true, false},          // no line: never
+        {"AMOUNT<100", false, true, false}, // an empty value is 0
+        {"AMOUNT=", false, true, false},    // only an empty line
+        {"AMOUNT!=5", true, true, false},   // no line: never
         {"ZIP<>10000,19999", true, true, false},
         {"ZIP<>19999,10000", true, true, false},
         {"ZIP><10000,19999", false, false, true},
         {"CITY<>b,b", false, false, false},
         {"#CATE=golf", true, false, false},
-        {"NAME>Jones", true, true, false},         // JONES (in capitals) orders after Jones
+        {"NAME>Jones", true, true, false}, // JONES (in capitals) orders after Jones
         {"NAME<=Jon", false, true, true},
     };
     for (const auto& c : cases) {
@@ -53,13 +58,18 @@ TEST(Conditions, AFieldIsFoundByItsWholeLabel) {
 }
 
 TEST(Conditions, ParsingRefusesWithTheRightMessage) {
-    struct Case { const char* text; qln::ConditionParse outcome; int message; const char* boxText; } cases[] = {
+    struct Case {
+        const char* text;
+        qln::ConditionParse outcome;
+        int message;
+        const char* boxText;
+    } cases[] = {
         {"**", qln::ConditionParse::Wild, -1, nullptr},
         {"NAME=**", qln::ConditionParse::Wild, -1, nullptr},
         {"a**", qln::ConditionParse::Wild, -1, nullptr},
         {"NAME smith", qln::ConditionParse::Refused, 0, "Invalid Operator!"},
         {"FAX=1", qln::ConditionParse::Refused, 480, nullptr},
-        {"COMPANY=x", qln::ConditionParse::Refused, 480, nullptr},   // only the tail of a label
+        {"COMPANY=x", qln::ConditionParse::Refused, 480, nullptr}, // only the tail of a label
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN=1", qln::ConditionParse::Refused, 480, nullptr},
         {"#CATE>golf", qln::ConditionParse::Refused, -1, nullptr},
         {"#CATE=", qln::ConditionParse::Refused, -1, nullptr},
@@ -116,9 +126,12 @@ TEST(Conditions, IndexRangeExtendsItsEnds) {
     plat::testing::MessageBoxRecorder boxes;
     auto range = qln::MakeIndexRange("D", "B");
     ASSERT_TRUE(range);
-    struct Case { const char* index; bool kept; } cases[] = {
-        {"BAKER", true}, {"DZ", true}, {"BA", false}, {"EVANS", false}, {"CARTER", true}};
-    for (auto c : cases) EXPECT_EQ(qln::IndexInRange(*range, c.index), c.kept) << c.index;
+    struct Case {
+        const char* index;
+        bool kept;
+    } cases[] = {{"BAKER", true}, {"DZ", true}, {"BA", false}, {"EVANS", false}, {"CARTER", true}};
+    for (auto c : cases)
+        EXPECT_EQ(qln::IndexInRange(*range, c.index), c.kept) << c.index;
     EXPECT_FALSE(qln::MakeIndexRange("", "B"));
     EXPECT_FALSE(qln::MakeIndexRange("ABCDEFGHIJ", "B"));
     EXPECT_TRUE(boxes.Shown().empty());
@@ -130,4 +143,4 @@ TEST(Conditions, IndexRangeExtendsItsEnds) {
     EXPECT_TRUE(qln::IndexInRange(*open, "ZIMMER"));
 }
 
-}  // namespace
+} // namespace

@@ -25,14 +25,17 @@ TEST(RecentCardfiles, TheFifthPushesTheOldestOutAndAListedOneDoesNotMove) {
     plat::testing::TempPrefix prefix;
     qln::RecentCardfiles list;
     list.entries.clear();
-    for (auto p : {"C:\\A.CRD", "C:\\B.CRD", "C:\\C.CRD", "C:\\D.CRD"}) qln::AddRecentCardfile(list, p);
-    EXPECT_EQ(list.entries, (std::vector<std::string>{"C:\\D.CRD", "C:\\C.CRD", "C:\\B.CRD", "C:\\A.CRD"}));
+    for (auto p : {"C:\\A.CRD", "C:\\B.CRD", "C:\\C.CRD", "C:\\D.CRD"})
+        qln::AddRecentCardfile(list, p);
+    EXPECT_EQ(list.entries,
+              (std::vector<std::string>{"C:\\D.CRD", "C:\\C.CRD", "C:\\B.CRD", "C:\\A.CRD"}));
     list.changed = false;
     qln::AddRecentCardfile(list, "c:\\b.crd");
     EXPECT_EQ(list.entries[2], "C:\\B.CRD");
     EXPECT_FALSE(list.changed);
     qln::AddRecentCardfile(list, "C:\\E.CRD");
-    EXPECT_EQ(list.entries, (std::vector<std::string>{"C:\\E.CRD", "C:\\D.CRD", "C:\\C.CRD", "C:\\B.CRD"}));
+    EXPECT_EQ(list.entries,
+              (std::vector<std::string>{"C:\\E.CRD", "C:\\D.CRD", "C:\\C.CRD", "C:\\B.CRD"}));
     EXPECT_TRUE(list.changed);
     EXPECT_EQ(qln::RecentMenuText(list, 0), "1. C:\\E.CRD");
     EXPECT_EQ(qln::RecentMenuText(list, 3), "4. C:\\B.CRD");
@@ -41,15 +44,16 @@ TEST(RecentCardfiles, TheFifthPushesTheOldestOutAndAListedOneDoesNotMove) {
 
 TEST(RecentCardfiles, LoadingKeepsFloppyEntriesAndFilesThatExist) {
     auto bytes = FileOf({"A:\\CARDS.CRD", "C:\\GONE.CRD", "b:x.crd", "C:\\HERE.CRD"});
-    auto list = qln::DecodeRecentCardfiles(bytes, [](const std::string& p) { return p == "C:\\HERE.CRD"; });
+    auto list =
+        qln::DecodeRecentCardfiles(bytes, [](const std::string& p) { return p == "C:\\HERE.CRD"; });
     EXPECT_EQ(list.entries, (std::vector<std::string>{"A:\\CARDS.CRD", "b:x.crd", "C:\\HERE.CRD"}));
 }
 
 TEST(RecentCardfiles, DamagedFilesYieldTheirWholeEntriesOnly) {
     auto all = [](const std::string&) { return true; };
-    auto bytes = FileOf({"A:1", "A:2"}, 900);  // count far too large
+    auto bytes = FileOf({"A:1", "A:2"}, 900); // count far too large
     EXPECT_EQ(qln::DecodeRecentCardfiles(bytes, all).entries.size(), 2u);
-    bytes.resize(2 + 136 + 50);  // second entry cut off
+    bytes.resize(2 + 136 + 50); // second entry cut off
     EXPECT_EQ(qln::DecodeRecentCardfiles(bytes, all).entries, std::vector<std::string>{"A:1"});
     std::vector<std::uint8_t> noTerminator(2 + 136, 'x');
     noTerminator[0] = 1;
@@ -62,7 +66,7 @@ TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
     plat::testing::TempPrefix prefix;
     ASSERT_EQ(plat::MakeDirectory("C:\\DATA"), plat::FileError::None);
     qln::SetDataDirectory("C:\\DATA");
-    std::string here = "C:\\DATA\\HERE.CRD";  // exists, so it stays on reload
+    std::string here = "C:\\DATA\\HERE.CRD"; // exists, so it stays on reload
     ASSERT_TRUE(plat::SaveFileSafely(here, "x"));
     qln::RecentCardfiles list;
     list.entries = {here, "A:\\X.CRD"};
@@ -71,7 +75,8 @@ TEST(RecentCardfiles, SavedFileHasTheExactLayout) {
     ASSERT_EQ(bytes.size(), 2u + 2 * 136);
     EXPECT_EQ(bytes[0], 2);
     EXPECT_EQ(bytes[1], 0);
-    EXPECT_EQ(std::string(bytes.begin() + 2, bytes.begin() + 2 + static_cast<long>(here.size())), here);
+    EXPECT_EQ(std::string(bytes.begin() + 2, bytes.begin() + 2 + static_cast<long>(here.size())),
+              here);
     EXPECT_EQ(bytes[2 + here.size()], 0);
     EXPECT_EQ(std::string(bytes.begin() + 138, bytes.begin() + 146), "A:\\X.CRD");
     EXPECT_EQ(qln::LoadRecentCardfiles().entries, list.entries);
@@ -114,4 +119,4 @@ TEST(RecentCardfiles, OneFileIsListedOnceWhateverSpellingNamesIt) {
     qln::SetDataDirectory("");
 }
 
-}  // namespace
+} // namespace

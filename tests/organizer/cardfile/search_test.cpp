@@ -46,7 +46,8 @@ protected:
 TEST_F(SearchTest, IndexSearchIgnoresSpacesOnBothSidesAndWraps) {
     store.frontCard = CardNamed("VAN BUREN, INC.");
     EXPECT_EQ(SearchIndex(store, "ba ker"), CardNamed("BAKER"));
-    EXPECT_EQ(SearchIndex(store, "vanburen"), CardNamed("VAN BUREN, INC.")) << "the front card comes last";
+    EXPECT_EQ(SearchIndex(store, "vanburen"), CardNamed("VAN BUREN, INC."))
+        << "the front card comes last";
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(SearchIndex(store, "zz"));
     ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -82,15 +83,20 @@ TEST_F(SearchTest, NoteSearchClosesAnOpenNoteWithoutAMatchAndMovesOn) {
 
 TEST_F(SearchTest, HistoryEntriesMatchByCategoryAndDateRange) {
     TimeValue from = ParseDate("3/1/92"), to = ParseDate("3/31/92");
-    struct Case { const char* note; const char* category; bool match; } cases[] = {
+    struct Case {
+        const char* note;
+        const char* category;
+        bool match;
+    } cases[] = {
         {"[CALLED]: 3/5/92, 10:30 AM, about the offer\r\n", "CALLED", true},
         {"[CALENDAR]: 3/5/92, 9:00 AM\r\n", "CALLED", false},
         {"[CALLED]: 4/1/92, 10:30 AM\r\n[CALLED]: 3/31/92, 11:00 AM\r\n", "CALLED", true},
         {"[CALLED]: 2/29/92, 10:30 AM\r\n", "CALLED", false},
         {"[LETTER]: 3/1/1992, 8:00 AM, offer\r\n", "LETTER", true},
-        {"[CALLED]: 3/5/92", "CALLED", false},   // no comma: the entry has no end
+        {"[CALLED]: 3/5/92", "CALLED", false}, // no comma: the entry has no end
     };
-    for (auto c : cases) EXPECT_EQ(NoteHasEntryInRange(c.note, c.category, from, to), c.match) << c.note;
+    for (auto c : cases)
+        EXPECT_EQ(NoteHasEntryInRange(c.note, c.category, from, to), c.match) << c.note;
 
     SearchState state;
     state.noteFrom = from;
@@ -109,10 +115,11 @@ TEST_F(SearchTest, ConditionalSearchStartsWithTheFrontCardOnlyOnTheFirstStep) {
     store.frontCard = CardNamed("BA");
     std::string front = "Index:BA\r\nName: Ba\r\n";
     EXPECT_EQ(ConditionalSearchCards(store, state, front), CardNamed("BA"));
-    state.searchPass = 30;  // as the find-next box does
+    state.searchPass = 30; // as the find-next box does
     EXPECT_EQ(ConditionalSearchCards(store, state, front), CardNamed("BAKER"));
     store.frontCard = CardNamed("BAKER");
-    EXPECT_EQ(ConditionalSearchCards(store, state, "Index:BAKER\r\nName: Baker\r\n"), CardNamed("BA"));
+    EXPECT_EQ(ConditionalSearchCards(store, state, "Index:BAKER\r\nName: Baker\r\n"),
+              CardNamed("BA"));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -142,7 +149,8 @@ TEST_F(SearchTest, CommitExtractLeavesTheStoreUntitledWithItsBodiesInTheScratchF
     EXPECT_EQ(store.cardfilePath, "");
     EXPECT_EQ(state.searchText, "");
     EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"BAKER", "EVANS"}));
-    for (const auto& h : store.headers) EXPECT_EQ(h.flags, kCardInScratch);
+    for (const auto& h : store.headers)
+        EXPECT_EQ(h.flags, kCardInScratch);
     std::string text, note;
     ASSERT_TRUE(ReadBody(store, store.headers[1], text, note));
     EXPECT_EQ(note, "offer");
@@ -153,12 +161,13 @@ TEST_F(SearchTest, AFailedCommitStillLeavesTheStoreUntitled) {
     ASSERT_TRUE(ExtractCards(store, KeepByCardText("Name"), false));
     const std::string scratch = cardtest::Host(store.scratchRecord.path);
     std::filesystem::remove(scratch);
-    std::filesystem::create_directory(scratch);  // the scratch file cannot be opened
+    std::filesystem::create_directory(scratch); // the scratch file cannot be opened
     EXPECT_FALSE(CommitExtract(store, state));
-    EXPECT_EQ(store.cardfilePath, "") << "a later Save must not overwrite the cardfile with the extract";
+    EXPECT_EQ(store.cardfilePath, "")
+        << "a later Save must not overwrite the cardfile with the extract";
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back().stringId, 98);
     std::filesystem::remove(scratch);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,9 @@ namespace {
 using qln::MakeTime;
 using qln::YearCodeOf;
 
-std::tm Local(qln::TimeValue t) { return qln::LocalTimeOf(t); }
+std::tm Local(qln::TimeValue t) {
+    return qln::LocalTimeOf(t);
+}
 
 constexpr unsigned kRangeStyle = plat::MbOk | plat::MbIconWarning | plat::MbSystemModal;
 constexpr unsigned kMonthLengthStyle = plat::MbOk | plat::MbIconWarning;
@@ -18,7 +20,7 @@ constexpr unsigned kMonthLengthStyle = plat::MbOk | plat::MbIconWarning;
 TEST(ParseDate, AcceptsServedDatesAndRefusesTheRestWithItsMessage) {
     struct Case {
         const char* text;
-        int year, mon, day;  // year 0: refused
+        int year, mon, day; // year 0: refused
         int message;
         unsigned style;
     } cases[] = {
@@ -69,9 +71,12 @@ TEST(ParseDate, AcceptsServedDatesAndRefusesTheRestWithItsMessage) {
 }
 
 TEST(ParseDate, MessagesCarryTheirTexts) {
-    struct Case { const char* text; const char* shown; } cases[] = {
-        {"13/1/92", "Illegal month input"}, {"2/29/91", "Illegal day input"},
-        {"1/1/99", "Illegal year input"}};
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"13/1/92", "Illegal month input"},
+                 {"2/29/91", "Illegal day input"},
+                 {"1/1/99", "Illegal year input"}};
     for (const auto& c : cases) {
         plat::testing::MessageBoxRecorder boxes;
         qln::ParseDate(c.text);
@@ -87,9 +92,11 @@ TEST(ParseMonth, GivesFirstOrLastDayAtTenAndKeepsTheBaseYear) {
         const char* text;
         int which, year, mon, day, message;
     } cases[] = {
-        {"3", 1, 1992, 2, 1, 0},     {"2", 2, 1992, 1, 29, 0},   {"2/2000", 2, 2000, 1, 29, 0},
-        {"2/2100", 2, 2100, 1, 28, 0}, {"12/2105", 2, 2105, 11, 31, 0}, {"2/26", 1, 2026, 1, 1, 0},
-        {"13", 1, 0, 0, 0, 145},     {"2/99", 1, 0, 0, 0, 147},  {"2/1900", 1, 0, 0, 0, 147},
+        {"3", 1, 1992, 2, 1, 0},         {"2", 2, 1992, 1, 29, 0},
+        {"2/2000", 2, 2000, 1, 29, 0},   {"2/2100", 2, 2100, 1, 28, 0},
+        {"12/2105", 2, 2105, 11, 31, 0}, {"2/26", 1, 2026, 1, 1, 0},
+        {"13", 1, 0, 0, 0, 145},         {"2/99", 1, 0, 0, 0, 147},
+        {"2/1900", 1, 0, 0, 0, 147},
     };
     for (const auto& c : cases) {
         plat::testing::MessageBoxRecorder boxes;
@@ -113,10 +120,11 @@ TEST(ParseMonth, GivesFirstOrLastDayAtTenAndKeepsTheBaseYear) {
 }
 
 TEST(Dates, DayIndexAndDaysInMonthFollowTheGregorianRule) {
-    struct Case { int year, mon, day, index; } cases[] = {
-        {1991, 2, 1, 59}, {1992, 2, 1, 60}, {2000, 2, 1, 60}, {2100, 2, 1, 59},
-        {1991, 11, 31, 364}, {1992, 11, 31, 365}, {2026, 11, 31, 364}, {2105, 11, 31, 364},
-        {2026, 0, 1, 0}};
+    struct Case {
+        int year, mon, day, index;
+    } cases[] = {{1991, 2, 1, 59},    {1992, 2, 1, 60},    {2000, 2, 1, 60},
+                 {2100, 2, 1, 59},    {1991, 11, 31, 364}, {1992, 11, 31, 365},
+                 {2026, 11, 31, 364}, {2105, 11, 31, 364}, {2026, 0, 1, 0}};
     for (auto c : cases)
         EXPECT_EQ(qln::DayIndex(MakeTime(YearCodeOf(c.year), c.mon, c.day, 12)), c.index) << c.year;
 }
@@ -131,12 +139,15 @@ TEST(Dates, SameDayAndSameYearLookOnlyAtTheDate) {
 }
 
 TEST(Dates, DayStepsNeitherSkipNorRepeatAcrossDaylightSaving) {
-    struct Zone { const char* name; int year, mon, day; } zones[] = {
-        {"Europe/Berlin", 2026, 2, 27},    // clocks forward 29 March
-        {"Europe/Berlin", 2026, 9, 23},    // back 25 October
-        {"America/New_York", 2026, 2, 6},  // forward 8 March
+    struct Zone {
+        const char* name;
+        int year, mon, day;
+    } zones[] = {
+        {"Europe/Berlin", 2026, 2, 27},   // clocks forward 29 March
+        {"Europe/Berlin", 2026, 9, 23},   // back 25 October
+        {"America/New_York", 2026, 2, 6}, // forward 8 March
         {"America/New_York", 2026, 10, 29},
-        {"America/Havana", 2026, 2, 6},    // forward at midnight, 8 March
+        {"America/Havana", 2026, 2, 6}, // forward at midnight, 8 March
     };
     for (const auto& z : zones) {
         qln::testing::TimeZone zone(z.name);
@@ -146,7 +157,8 @@ TEST(Dates, DayStepsNeitherSkipNorRepeatAcrossDaylightSaving) {
             qln::TimeValue next = qln::AddDays(t, 1);
             std::tm tm = Local(next);
             ++expected;
-            EXPECT_EQ(qln::DayNumberOf(tm.tm_year, tm.tm_mon, tm.tm_mday), expected) << z.name << step;
+            EXPECT_EQ(qln::DayNumberOf(tm.tm_year, tm.tm_mon, tm.tm_mday), expected)
+                << z.name << step;
             t = next;
         }
         qln::TimeValue back = qln::AddDays(t, -5);
@@ -203,11 +215,12 @@ TEST(Dates, DateYMDBytesAndNoDate) {
 }
 
 TEST(Dates, NthWeekdayOfMonth) {
-    struct Case { int year, mon, week, weekday, day; } cases[] = {
-        {1992, 4, 2, 0, 10}, {1993, 4, 2, 0, 9}, {2026, 4, 2, 0, 10},
-        {2026, 4, 1, 5, 1},   // first Friday is the 1st
-        {2026, 4, 1, 4, 7},   // Thursday lies before the 1st's weekday
-        {2100, 1, 4, 6, 27}, {2000, 1, 4, 2, 22}};
+    struct Case {
+        int year, mon, week, weekday, day;
+    } cases[] = {{1992, 4, 2, 0, 10}, {1993, 4, 2, 0, 9},
+                 {2026, 4, 2, 0, 10}, {2026, 4, 1, 5, 1}, // first Friday is the 1st
+                 {2026, 4, 1, 4, 7},                      // Thursday lies before the 1st's weekday
+                 {2100, 1, 4, 6, 27}, {2000, 1, 4, 2, 22}};
     for (auto c : cases)
         EXPECT_EQ(qln::NthWeekdayOfMonth(YearCodeOf(c.year), c.mon, c.week, c.weekday), c.day)
             << c.year << " " << c.mon;
@@ -216,13 +229,17 @@ TEST(Dates, NthWeekdayOfMonth) {
 }
 
 TEST(Slots, SlotOfTimeAndTheTextsOfASlot) {
-    struct Of { int hour, minute, slot; } of[] = {
-        {4, 10, 0}, {5, 29, 0}, {5, 30, 1}, {12, 0, 14}, {23, 45, 37}, {0, 0, 0}};
+    struct Of {
+        int hour, minute, slot;
+    } of[] = {{4, 10, 0}, {5, 29, 0}, {5, 30, 1}, {12, 0, 14}, {23, 45, 37}, {0, 0, 0}};
     for (auto c : of)
-        EXPECT_EQ(qln::SlotOfTime(MakeTime(126, 0, 5, c.hour, c.minute)), c.slot) << c.hour << ":" << c.minute;
-    struct Text { int slot; const char* text; } texts[] = {
-        {0, "5:00a"}, {1, "5:30a"}, {13, "11:30a"}, {14, "12:00p"}, {15, "12:30p"}, {16, "1:00p"},
-        {37, "11:30p"}};
+        EXPECT_EQ(qln::SlotOfTime(MakeTime(126, 0, 5, c.hour, c.minute)), c.slot)
+            << c.hour << ":" << c.minute;
+    struct Text {
+        int slot;
+        const char* text;
+    } texts[] = {{0, "5:00a"},   {1, "5:30a"},  {13, "11:30a"}, {14, "12:00p"},
+                 {15, "12:30p"}, {16, "1:00p"}, {37, "11:30p"}};
     for (auto c : texts) {
         EXPECT_EQ(qln::SlotTimeText(c.slot), c.text);
         EXPECT_EQ(qln::TimeColumnText(c.slot), c.text);
@@ -235,4 +252,4 @@ TEST(Dates, FlagBits) {
     EXPECT_FALSE(qln::IsFlagSet(0x01, 0x70));
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ TEST(DiskSpace, EnoughRoomPassesSilently) {
     EXPECT_TRUE(qln::HasDiskSpaceForYears(dir, 0, qln::YearFileKind::Calendar));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(qln::HasDiskSpace(dir, std::numeric_limits<std::uint64_t>::max()));
-    EXPECT_FALSE(qln::HasDiskSpace("B:\\DATA", 0));  // a drive that maps nowhere has no room
+    EXPECT_FALSE(qln::HasDiskSpace("B:\\DATA", 0)); // a drive that maps nowhere has no room
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -26,7 +26,8 @@ TEST(DiskSpace, TooLittleRoomShowsMessage950) {
     plat::testing::MessageBoxRecorder boxes;
     const std::string dir = "C:\\";
     // More years than any disk holds: 2^31 x 560000 bytes is about a petabyte.
-    EXPECT_FALSE(qln::HasDiskSpaceForYears(dir, std::numeric_limits<int>::max(), qln::YearFileKind::Calendar));
+    EXPECT_FALSE(qln::HasDiskSpaceForYears(dir, std::numeric_limits<int>::max(),
+                                           qln::YearFileKind::Calendar));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 950);
     EXPECT_EQ(boxes.Shown()[0].text, "Not enough hard disk space to finish this function.");
@@ -40,4 +41,4 @@ TEST(DiskSpace, RoomPerYearLiesAboveTheYearFileSizes) {
     EXPECT_GT(qln::SpacePerYear(qln::YearFileKind::Calendar), 366u * 1500u);
 }
 
-}  // namespace
+} // namespace

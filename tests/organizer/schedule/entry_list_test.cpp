@@ -10,7 +10,8 @@ namespace {
 // An area of `capacity` bytes inside a larger buffer whose guard bytes must never change.
 class Area {
 public:
-    Area(std::string_view text, std::size_t capacity) : buffer_(capacity + kGuard, kGuardByte), capacity_(capacity) {
+    Area(std::string_view text, std::size_t capacity)
+        : buffer_(capacity + kGuard, kGuardByte), capacity_(capacity) {
         std::copy(text.begin(), text.end(), buffer_.begin());
         buffer_[text.size()] = 0;
     }
@@ -48,29 +49,66 @@ TEST(EntryList, ReadsTheEntriesOfTheFixture) {
 TEST(EntryList, ClearsAndReplacements) {
     struct Case {
         const char* before;
-        int op;  // 0 ClearEntry, 1 ClearTitle, 2 ReplaceTitle "xyz", 3 SetNote "n\r\nm", 4 ReplaceEntry "t\tu"
+        int op; // 0 ClearEntry, 1 ClearTitle, 2 ReplaceTitle "xyz", 3 SetNote "n\r\nm", 4
+                // ReplaceEntry "t\tu"
         std::size_t n;
         const char* after;
     } cases[] = {
-        {"a\tb\x7f" "c\x7f", 0, 0, "\x7f" "c\x7f"},
-        {"a\tb\x7f" "c\x7f", 0, 1, "a\tb\x7f\x7f"},
-        {"a\tb\x7f" "c\x7f", 1, 0, "\tb\x7f" "c\x7f"},
-        {"a\tb\x7f" "c\x7f", 2, 0, "xyz\tb\x7f" "c\x7f"},
-        {"a\tb\x7f" "c\x7f", 2, 1, "a\tb\x7fxyz\x7f"},
-        {"a\tb\x7f" "c\x7f", 3, 0, "a\tn  m\x7f" "c\x7f"},
-        {"a\tb\x7f" "c\x7f", 3, 1, "a\tb\x7f" "c\tn  m\x7f"},
-        {"a\tb\x7f" "c\x7f", 4, 1, "a\tb\x7ft\tu\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         0, 0,
+         "\x7f"
+         "c\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         0, 1, "a\tb\x7f\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         1, 0,
+         "\tb\x7f"
+         "c\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         2, 0,
+         "xyz\tb\x7f"
+         "c\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         2, 1, "a\tb\x7fxyz\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         3, 0,
+         "a\tn  m\x7f"
+         "c\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         3, 1,
+         "a\tb\x7f"
+         "c\tn  m\x7f"},
+        {"a\tb\x7f"
+         "c\x7f",
+         4, 1, "a\tb\x7ft\tu\x7f"},
         {"\x7f\x7f\x7f", 2, 2, "\x7f\x7fxyz\x7f"},
         {"\x7f\x7f\x7f", 3, 0, "\tn  m\x7f\x7f\x7f"},
     };
     for (const auto& c : cases) {
         Area area(c.before, 64);
         switch (c.op) {
-            case 0: qln::ClearEntry(area.span(), c.n); break;
-            case 1: qln::ClearTitle(area.span(), c.n); break;
-            case 2: EXPECT_EQ(qln::ReplaceTitle(area.span(), c.n, "xyz"), 1); break;
-            case 3: EXPECT_TRUE(qln::SetNote(area.span(), c.n, "n\r\nm")); break;
-            case 4: EXPECT_TRUE(qln::ReplaceEntry(area.span(), c.n, "t\tu")); break;
+        case 0:
+            qln::ClearEntry(area.span(), c.n);
+            break;
+        case 1:
+            qln::ClearTitle(area.span(), c.n);
+            break;
+        case 2:
+            EXPECT_EQ(qln::ReplaceTitle(area.span(), c.n, "xyz"), 1);
+            break;
+        case 3:
+            EXPECT_TRUE(qln::SetNote(area.span(), c.n, "n\r\nm"));
+            break;
+        case 4:
+            EXPECT_TRUE(qln::ReplaceEntry(area.span(), c.n, "t\tu"));
+            break;
         }
         EXPECT_EQ(area.text(), c.after) << c.before << " op " << c.op << " n " << c.n;
     }
@@ -78,24 +116,24 @@ TEST(EntryList, ClearsAndReplacements) {
 
 TEST(EntryList, InsertionsReachingCapacityMinusOneAreRefused) {
     // 8 bytes of capacity: at most 6 bytes of text before the NUL.
-    Area full("abcd\x7f", 8);  // 5 bytes: capacity - 3
-    EXPECT_EQ(qln::ReplaceTitle(full.span(), 0, "abcde"), 1);  // 6 bytes
+    Area full("abcd\x7f", 8);                                 // 5 bytes: capacity - 3
+    EXPECT_EQ(qln::ReplaceTitle(full.span(), 0, "abcde"), 1); // 6 bytes
     EXPECT_EQ(full.text(), "abcde\x7f");
-    EXPECT_EQ(qln::ReplaceTitle(full.span(), 0, "abcdef"), -1);  // would be 7
+    EXPECT_EQ(qln::ReplaceTitle(full.span(), 0, "abcdef"), -1); // would be 7
     EXPECT_EQ(full.text(), "abcde\x7f");
     EXPECT_TRUE(qln::WouldOverflow(full.span(), 0, 6));
     EXPECT_FALSE(qln::WouldOverflow(full.span(), 0, 5));
     EXPECT_FALSE(qln::ReplaceEntryChecked(full.span(), 0, "abcdef"));
     EXPECT_TRUE(qln::ReplaceEntryChecked(full.span(), 0, "ab\tcd"));
     EXPECT_EQ(full.text(), "ab\tcd\x7f");
-    EXPECT_FALSE(qln::SetNote(full.span(), 0, "xyz"));  // 7 bytes
+    EXPECT_FALSE(qln::SetNote(full.span(), 0, "xyz")); // 7 bytes
     EXPECT_EQ(full.text(), "ab\tcd\x7f");
     EXPECT_TRUE(full.GuardIntact());
 }
 
 TEST(EntryList, ReplaceTitleCountsTheNoteThatStays) {
     // Entry 0 has a long note; a longer title must not push the text past the area.
-    Area area("t\t0123456789\x7f\x7f", 16);  // 14 bytes: capacity - 2
+    Area area("t\t0123456789\x7f\x7f", 16); // 14 bytes: capacity - 2
     EXPECT_EQ(qln::ReplaceTitle(area.span(), 0, "longer title"), -1);
     EXPECT_EQ(area.text(), "t\t0123456789\x7f\x7f");
     EXPECT_EQ(qln::ReplaceTitle(area.span(), 0, ""), 1);
@@ -104,7 +142,7 @@ TEST(EntryList, ReplaceTitleCountsTheNoteThatStays) {
 }
 
 TEST(EntryList, SetNoteThatCannotStoreReportsFailureAndKeepsTheOldNote) {
-    Area area("t\told\x7f", 10);  // 6 bytes, at most 8
+    Area area("t\told\x7f", 10); // 6 bytes, at most 8
     EXPECT_FALSE(qln::SetNote(area.span(), 0, "a longer note"));
     EXPECT_EQ(area.text(), "t\told\x7f");
     // A note of the same size replaces the old one even when the area is nearly full.
@@ -117,7 +155,11 @@ TEST(EntryList, SetNoteThatCannotStoreReportsFailureAndKeepsTheOldNote) {
 
 TEST(EntryList, TextsNeverBreakTheLayoutAndMissingEntriesAreNotWritten) {
     Area area("\x7f\x7f", 32);
-    EXPECT_EQ(qln::ReplaceTitle(area.span(), 0, std::string_view("a\tb\x7f" "c\0d", 7)), 1);
+    EXPECT_EQ(qln::ReplaceTitle(area.span(), 0,
+                                std::string_view("a\tb\x7f"
+                                                 "c\0d",
+                                                 7)),
+              1);
     EXPECT_EQ(area.text(), "a b c d\x7f\x7f");
     EXPECT_EQ(qln::ReplaceTitle(area.span(), 2, "x"), -1);
     EXPECT_FALSE(qln::SetNote(area.span(), 5, "x"));
@@ -141,4 +183,4 @@ TEST(EntryList, InitAndFirstFreeRow) {
     EXPECT_EQ(qln::FirstFreeRow(full), -1);
 }
 
-}  // namespace
+} // namespace

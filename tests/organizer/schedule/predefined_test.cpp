@@ -13,7 +13,9 @@ using Bytes = std::vector<std::uint8_t>;
 using qln::testing::ReadBytes;
 using qln::testing::WriteBytes;
 
-Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes BytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 TEST(PredefinedList, FileBytesOfAShortList) {
     Bytes bytes = qln::BuildPredefinedList({"Lunch with \\Name\\", "Staff meeting"});
@@ -27,8 +29,9 @@ TEST(PredefinedList, FileBytesOfAShortList) {
 // 17th would make 1020 and is left out with everything after it.
 TEST(PredefinedList, AListLongerThan1018BytesIsCutBeforeTheCrossingItem) {
     std::vector<std::string> items;
-    for (int i = 0; i < 20; ++i) items.push_back(std::string(59, static_cast<char>('a' + i)));
-    items[16] = std::string(57, 'q');  // 960 + 58 = 1018: reaches the limit, so still left out
+    for (int i = 0; i < 20; ++i)
+        items.push_back(std::string(59, static_cast<char>('a' + i)));
+    items[16] = std::string(57, 'q'); // 960 + 58 = 1018: reaches the limit, so still left out
     items[17] = "short";
     Bytes bytes = qln::BuildPredefinedList(items);
     ASSERT_EQ(bytes.size(), 2u + 960u);
@@ -36,7 +39,7 @@ TEST(PredefinedList, AListLongerThan1018BytesIsCutBeforeTheCrossingItem) {
     EXPECT_EQ(qln::ParsePredefinedList(bytes).items,
               std::vector<std::string>(items.begin(), items.begin() + 16));
 
-    items[16] = std::string(56, 'q');  // 960 + 57 = 1017: still fits
+    items[16] = std::string(56, 'q'); // 960 + 57 = 1017: still fits
     bytes = qln::BuildPredefinedList(items);
     EXPECT_EQ(bytes.size(), 2u + 1017u);
 }
@@ -50,12 +53,18 @@ TEST(PredefinedList, DamagedCountsAreHeldToWhatIsThere) {
     } cases[] = {
         {"empty file", {}, false, {}},
         {"one byte", {5}, true, {}},
-        {"count beyond the file", BytesOf(std::string("\x40\x00", 2) + "Gym\tDoctor\t"), true,
+        {"count beyond the file",
+         BytesOf(std::string("\x40\x00", 2) + "Gym\tDoctor\t"),
+         true,
          {"Gym", "Doctor"}},
         {"count above 1019", BytesOf(std::string("\xff\xff", 2) + "Gym\t"), true, {"Gym"}},
-        {"count shorter than the text", BytesOf(std::string("\x04\x00", 2) + "Gym\tDoctor\t"),
-         false, {"Gym"}},
-        {"long item", BytesOf(std::string("\x6e\x00", 2) + std::string(109, 'x') + "\t"), false,
+        {"count shorter than the text",
+         BytesOf(std::string("\x04\x00", 2) + "Gym\tDoctor\t"),
+         false,
+         {"Gym"}},
+        {"long item",
+         BytesOf(std::string("\x6e\x00", 2) + std::string(109, 'x') + "\t"),
+         false,
          {std::string(99, 'x')}},
     };
     for (const auto& c : cases) {
@@ -73,11 +82,12 @@ TEST(PredefinedList, FilesAreReadAndWrittenWhole) {
     EXPECT_EQ(events, dir.File("CALACT.QLN"));
     EXPECT_EQ(tasks, dir.File("TASKACT.QLN"));
 
-    EXPECT_TRUE(qln::ReadPredefinedList(events).empty());  // missing: an empty list
+    EXPECT_TRUE(qln::ReadPredefinedList(events).empty()); // missing: an empty list
     WriteBytes(events, Bytes(3000, 'z'));
     ASSERT_TRUE(qln::WritePredefinedList(events, {"Call \\Name\\", "Review"}));
     EXPECT_EQ(ReadBytes(events), BytesOf(std::string("\x13\x00", 2) + "Call \\Name\\\tReview\t"));
-    EXPECT_EQ(qln::ReadPredefinedList(events), (std::vector<std::string>{"Call \\Name\\", "Review"}));
+    EXPECT_EQ(qln::ReadPredefinedList(events),
+              (std::vector<std::string>{"Call \\Name\\", "Review"}));
     ASSERT_TRUE(qln::WritePredefinedList(tasks, {"Pay bills"}));
     EXPECT_EQ(qln::ReadPredefinedList(tasks), (std::vector<std::string>{"Pay bills"}));
     EXPECT_TRUE(boxes.Shown().empty());
@@ -90,4 +100,4 @@ TEST(PredefinedList, FilesAreReadAndWrittenWhole) {
               "The list in " + events + " is damaged; what could be read has been kept.");
 }
 
-}  // namespace
+} // namespace

@@ -56,7 +56,7 @@ TEST_F(ScheduleDaysTest, LeapDayAndFirstOfMarchInACommonYearBothReadRecord59) {
         EXPECT_EQ(days.calendar.key, (qln::DayKey{c.code, 59}));
         EXPECT_NE(TextOf(days.calendar.day.text).find("record 59 of " + std::to_string(c.code)),
                   std::string::npos);
-        EXPECT_EQ(CalendarRecordBytes(c.code, 59)[0], qln::DayStatus::InUse);  // marked in use
+        EXPECT_EQ(CalendarRecordBytes(c.code, 59)[0], qln::DayStatus::InUse); // marked in use
     }
     EXPECT_TRUE(boxes.Shown().empty());
 }
@@ -78,11 +78,12 @@ TEST_F(ScheduleDaysTest, SavingWritesTheAlarmSummaryAsStatusAndTheRecordExactly)
     ASSERT_EQ(qln::LoadCalendarDay(days, day), 1);
     days.calendar.day.dayheader[8] |= qln::SlotFlag::HasAlarm | qln::SlotFlag::Use;
     days.calendar.day.leadtime[8] = 30;
-    SetText(days.calendar.day.text, std::string(8, '\x7f') + "Dentist\x7f" + std::string(61, '\x7f'));
+    SetText(days.calendar.day.text,
+            std::string(8, '\x7f') + "Dentist\x7f" + std::string(61, '\x7f'));
     ASSERT_EQ(qln::SaveCalendarDay(days), 1);
     Bytes expected(1500, 0);
     expected[0] = 0x08;
-    expected[1 + 8] = 0x0B;  // Use, EventStart, HasAlarm
+    expected[1 + 8] = 0x0B; // Use, EventStart, HasAlarm
     expected[1 + 9] = expected[1 + 10] = expected[1 + 11] = 0x01;
     expected[1 + 12] = 0x04;
     expected[100 + 8] = 30;
@@ -123,7 +124,7 @@ TEST_F(ScheduleDaysTest, SavingCommitsTheRowEditorFirst) {
     };
     ASSERT_EQ(qln::SaveCallDay(days), 1);
     Bytes all = ReadBytes(Calls(126));
-    EXPECT_EQ(all[0], 0);  // calls are written with status 0
+    EXPECT_EQ(all[0], 0); // calls are written with status 0
     EXPECT_EQ(all[1], qln::CallFlag::Use);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&all[50]), 6), "Peter\x7f");
 }
@@ -177,7 +178,7 @@ TEST_F(ScheduleDaysTest, QuietLoadWithoutAFileStartsEmptyAndSavingSaysTheFileIsM
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TextOf(days.calendar.day.text), std::string(70, '\x7f'));
     EXPECT_EQ(days.calendar.day.dayheader[3], 0);
-    days.calendar.state = qln::kDayEditable;  // as the window does afterwards
+    days.calendar.state = qln::kDayEditable; // as the window does afterwards
     days.calls.state = qln::kDayEditable;
 
     // Nothing typed: nothing to say.
@@ -214,12 +215,18 @@ TEST_F(ScheduleDaysTest, DamagedRecordsAreRepairedOnLoadAndSavedSound) {
     ASSERT_TRUE(qln::WriteCallYearFile(Calls(126)));
     struct Case {
         const char* what;
-        std::string text;      // the stored bytes of the 950-byte area (rest filled as given)
+        std::string text; // the stored bytes of the 950-byte area (rest filled as given)
         char fill;
-        std::string expected;  // the repaired area up to its NUL
+        std::string expected; // the repaired area up to its NUL
     } cases[] = {
         {"no NUL", std::string(950, '\x7f'), '\x7f', std::string(949, '\x7f')},
-        {"fewer entries than rows", "Ann\x7f" "Bob\x7f", '\0', "Ann\x7f" "Bob\x7f" + std::string(18, '\x7f')},
+        {"fewer entries than rows",
+         "Ann\x7f"
+         "Bob\x7f",
+         '\0',
+         "Ann\x7f"
+         "Bob\x7f" +
+             std::string(18, '\x7f')},
         {"no NUL and no entry ends", "", 'x', std::string(929, 'x') + std::string(20, '\x7f')},
     };
     for (const auto& c : cases) {
@@ -233,8 +240,8 @@ TEST_F(ScheduleDaysTest, DamagedRecordsAreRepairedOnLoadAndSavedSound) {
         EXPECT_EQ(TextOf(days.calls.day.text), c.expected) << c.what;
         ASSERT_EQ(boxes.Shown().size(), 1u) << c.what;
         EXPECT_EQ(boxes.Shown()[0].stringId, 3104);
-        EXPECT_EQ(boxes.Shown()[0].text,
-                  "The record of this day in " + Calls(126) + " was damaged and has been repaired.");
+        EXPECT_EQ(boxes.Shown()[0].text, "The record of this day in " + Calls(126) +
+                                             " was damaged and has been repaired.");
 
         ASSERT_EQ(qln::SaveCallDay(days), 1);
         Bytes saved = ReadBytes(Calls(126));
@@ -312,15 +319,16 @@ TEST_F(ScheduleDaysTest, AYearFileKeptOpenFollowsReplacementDeletionAndTruncatio
 
 TEST_F(ScheduleDaysTest, EventsAreMarkedOnTheirSlots) {
     qln::CalendarDay day = qln::EmptyCalendarRecord();
-    ASSERT_TRUE(qln::MarkEventSlots(day, 8, 4));  // 9:00 for 2 hours
+    ASSERT_TRUE(qln::MarkEventSlots(day, 8, 4)); // 9:00 for 2 hours
     EXPECT_EQ(day.dayheader[8], qln::SlotFlag::EventStart);
-    for (int s = 9; s <= 11; ++s) EXPECT_EQ(day.dayheader[s], qln::SlotFlag::Use) << s;
+    for (int s = 9; s <= 11; ++s)
+        EXPECT_EQ(day.dayheader[s], qln::SlotFlag::Use) << s;
     EXPECT_EQ(day.dayheader[12], qln::SlotFlag::EventEnd);
     EXPECT_EQ(day.dayheader[7], 0);
     EXPECT_EQ(day.dayheader[13], 0);
 
     qln::CalendarDay late = qln::EmptyCalendarRecord();
-    ASSERT_TRUE(qln::MarkEventSlots(late, 35, 3));  // 10:30 PM for 1.5 hours
+    ASSERT_TRUE(qln::MarkEventSlots(late, 35, 3)); // 10:30 PM for 1.5 hours
     EXPECT_EQ(late.dayheader[38], qln::SlotFlag::EventEnd);
     ASSERT_TRUE(qln::MarkEventSlots(late, 20, 1));
     EXPECT_EQ(late.dayheader[20], qln::SlotFlag::Use);
@@ -334,7 +342,9 @@ TEST_F(ScheduleDaysTest, EventsAreMarkedOnTheirSlots) {
 
 TEST(CallRows, ClearingStatusAndDone) {
     qln::CallDay day = qln::EmptyCallRecord();
-    SetText(day.text, "Ann\tre lease\x7f" "Bob\x7f" + std::string(28, '\x7f'));
+    SetText(day.text, "Ann\tre lease\x7f"
+                      "Bob\x7f" +
+                          std::string(28, '\x7f'));
     day.callheader[0] = qln::CallFlag::Use | qln::CallFlag::HasNote | qln::CallFlag::CallDone |
                         qln::CallFlag::CallPlease;
     day.callheader[1] = qln::CallFlag::Use | qln::CallFlag::CallPlease;
@@ -351,13 +361,16 @@ TEST(CallRows, ClearingStatusAndDone) {
 
     qln::ClearCallRow(day, 0);
     EXPECT_EQ(day.callheader[0], 0);
-    EXPECT_EQ(TextOf(day.text), "\x7f" "Bob\x7f" + std::string(28, '\x7f'));
+    EXPECT_EQ(TextOf(day.text), "\x7f"
+                                "Bob\x7f" +
+                                    std::string(28, '\x7f'));
 }
 
 TEST(CallRows, AFullDayKeepsTheTenFurtherEmptyEntries) {
     qln::CallDay day = qln::EmptyCallRecord();
     std::string text;
-    for (int r = 0; r < 20; ++r) text += "C" + std::to_string(r) + "\x7f";
+    for (int r = 0; r < 20; ++r)
+        text += "C" + std::to_string(r) + "\x7f";
     text += std::string(10, '\x7f');
     SetText(day.text, text);
     std::array<std::uint8_t, qln::kCallDaySize> record{};
@@ -385,7 +398,8 @@ TEST_F(OtherDayTest, AFreeDayIsMarkedChangedAndWrittenBackWithStatusZero) {
     Bytes all = ReadBytes(Calls(126));
     EXPECT_EQ(all[60 * 1000], 0);
     EXPECT_EQ(all[60 * 1000 + 1], 0x11);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&all[60 * 1000 + 50]), 14), "Weekly report\x7f");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&all[60 * 1000 + 50]), 14),
+              "Weekly report\x7f");
 
     // A calendar day is written back with its alarm summary.
     auto alarm = [](qln::CalendarDay& day) {
@@ -426,4 +440,4 @@ TEST_F(OtherDayTest, TheDayInMemoryIsChangedInMemory) {
     EXPECT_EQ(ReadBytes(Calls(126))[60 * 1000 + 1], 0x11);
 }
 
-}  // namespace
+} // namespace

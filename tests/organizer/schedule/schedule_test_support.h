@@ -26,4 +26,4 @@ struct ScheduleFixture {
     ScheduleFixture() { days.dataDirectory = dir.dir; }
 };
 
-}  // namespace qln::testing
+} // namespace qln::testing

@@ -77,8 +77,8 @@ TEST_F(YearCreationTest, YearsAndCountsTheDialogAccepts) {
     };
     for (const auto& c : cases) {
         qln::testing::ScheduleFixture fresh;
-        qln::CreateYearsOutcome outcome =
-            qln::CreateYearsFromDialog(fresh.days, qln::YearFileKind::Calendar, c.year, c.count, nullptr);
+        qln::CreateYearsOutcome outcome = qln::CreateYearsFromDialog(
+            fresh.days, qln::YearFileKind::Calendar, c.year, c.count, nullptr);
         EXPECT_EQ(outcome, qln::CreateYearsOutcome::Close) << c.year;
         for (const auto& name : c.files)
             EXPECT_EQ(ReadBytes(fresh.dir.File(name)).size(), 549000u) << c.year << " " << name;
@@ -132,7 +132,8 @@ TEST_F(YearCreationTest, OverwritingAsksFirst) {
         unsigned style;
         std::size_t size;
     } cases[] = {
-        {qln::YearFileKind::Calendar, "QLNCAL126.QLN", plat::MbOkCancel | plat::MbIconQuestion, 549000},
+        {qln::YearFileKind::Calendar, "QLNCAL126.QLN", plat::MbOkCancel | plat::MbIconQuestion,
+         549000},
         {qln::YearFileKind::Calls, "CALL126.QLN",
          plat::MbOkCancel | plat::MbIconQuestion | plat::MbSystemModal, 366000},
     };
@@ -157,7 +158,7 @@ TEST_F(YearCreationTest, OverwritingAsksFirst) {
         EXPECT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(ReadBytes(path).size(), c.size);
     }
-    EXPECT_EQ(created, (std::vector<int>{126, 126}));  // only the overwritten ones
+    EXPECT_EQ(created, (std::vector<int>{126, 126})); // only the overwritten ones
 }
 
 TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
@@ -167,7 +168,7 @@ TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
     boxes.Clear();
     Create(qln::YearFileKind::Calendar, "2026", "1");
     EXPECT_EQ(days.calendar.state, qln::kDayNoFile);
-    Create(qln::YearFileKind::Calendar, "2026", "2");  // 2027 among them
+    Create(qln::YearFileKind::Calendar, "2026", "2"); // 2027 among them
     boxes.Clear();
     EXPECT_EQ(days.calendar.state, qln::kDayEditable);
     EXPECT_EQ(days.calls.state, qln::kDayNoFile);
@@ -206,8 +207,9 @@ TEST(YearCreationDialog, DefaultsAndCaptions) {
     EXPECT_EQ(defaults.year, "2026");
     EXPECT_EQ(defaults.count, "1");
     EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calls), "Create Call");
-    EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calendar), "Create Calendar");
+    EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calendar),
+              "Create Calendar");
     EXPECT_EQ(qln::CompletionText(183, 366), "50% Completed");
 }
 
-}  // namespace
+} // namespace

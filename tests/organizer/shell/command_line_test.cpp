@@ -17,9 +17,9 @@ TEST(CommandLine, SplitsNamePositionAndText) {
     } cases[] = {
         {"c:\\cards\\people.crd,25", "C:\\CARDS\\PEOPLE.CRD", 5, false, ""},
         {"  people", "PEOPLE", 0, false, ""},
-        {",25", "", 5, false, ""},  // no file: the default cardfile is opened
+        {",25", "", 5, false, ""}, // no file: the default cardfile is opened
         {"people,0,smi", "PEOPLE", 0, true, "smi"},
-        {"people,3", "PEOPLE", 0, false, ""},       // 3 - 20 is clamped at 0
+        {"people,3", "PEOPLE", 0, false, ""}, // 3 - 20 is clamped at 0
         // 13 characters make the number; what follows after one more is the text.
         {"people,99999999999999999999", "PEOPLE", 9999999999979u, true, "999999"},
         {"people,-5,a", "PEOPLE", 0, true, "a"},
@@ -55,11 +55,11 @@ TEST(CommandLine, StartTextFindsTheFirstMatchingCardIgnoringCase) {
     auto index = [&](std::size_t n) { return cards[n]; };
     auto r = qln::ParseCommandLine("people,0,smi");
     EXPECT_EQ(qln::StartCard(r, 0, cards.size(), index), 2u);
-    r = qln::ParseCommandLine("people,24,zz");  // no match: the position
+    r = qln::ParseCommandLine("people,24,zz"); // no match: the position
     EXPECT_EQ(qln::StartCard(r, 0, cards.size(), index), 4u);
     r = qln::ParseCommandLine("people,21,you");
-    EXPECT_EQ(qln::StartCard(r, 30, cards.size(), index), 1u);  // searched from 10: none
-    EXPECT_EQ(qln::StartCard(r, 21, cards.size(), index), 4u);  // searched from 1
+    EXPECT_EQ(qln::StartCard(r, 30, cards.size(), index), 1u); // searched from 10: none
+    EXPECT_EQ(qln::StartCard(r, 21, cards.size(), index), 4u); // searched from 1
 }
 
 TEST(CommandLine, AHostPathIsTakenInItsDosFormBeforeItIsUpperCased) {
@@ -76,4 +76,4 @@ TEST(CommandLine, AHostPathIsTakenInItsDosFormBeforeItIsUpperCased) {
         EXPECT_EQ(qln::ParseCommandLine(c.line).cardfilePath, c.path) << c.line;
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "organizer/shell/first_start.h"
 #include "organizer/base/settings.h"
+#include "organizer/shell/first_start.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/temp_prefix.h"
 
@@ -13,7 +13,7 @@ TEST(FirstStart, NamesAndMakesTheDefaultDataDirectoryWithThisYearsFiles) {
     EXPECT_EQ(qln::ReadSetting("DATA", 129), "C:\\QUILLON\\DATA\\");
     EXPECT_EQ(plat::FileSize("C:\\QUILLON\\DATA\\QLNCAL126.QLN"), 549000);
     EXPECT_EQ(plat::FileSize("C:\\QUILLON\\DATA\\CALL126.QLN"), 366000);
-    ASSERT_TRUE(qln::PrepareDefaultPrefix(126));  // a second time changes nothing
+    ASSERT_TRUE(qln::PrepareDefaultPrefix(126)); // a second time changes nothing
 }
 
 TEST(FirstStart, AnInstalledDataDirectoryIsKept) {
@@ -24,4 +24,4 @@ TEST(FirstStart, AnInstalledDataDirectoryIsKept) {
     EXPECT_FALSE(plat::DirectoryExists("C:\\QUILLON"));
 }
 
-}  // namespace
+} // namespace

@@ -121,4 +121,4 @@ TEST(BarLayout, ButtonsHoldTheirCaptionsAndStayApartInANarrowWindow) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,14 +13,14 @@ namespace {
 TEST(RemoveWordAt, RemovesTheWordWithOneSeparator) {
     struct Case {
         std::string_view value;
-        std::string_view word;  // the word to remove, found in value
+        std::string_view word; // the word to remove, found in value
         std::string_view left;
     } cases[] = {
-        {"C:\\Q\\qlnqm.exe", "C:\\Q\\qlnqm.exe", ""},                  // the only word
-        {"clock.exe C:\\Q\\QLNQM.EXE", "C:\\Q\\QLNQM.EXE", "clock.exe"},  // the last word
-        {"C:\\Q\\qlnqm.exe clock.exe", "C:\\Q\\qlnqm.exe", "clock.exe"},  // the first word
+        {"C:\\Q\\qlnqm.exe", "C:\\Q\\qlnqm.exe", ""},                    // the only word
+        {"clock.exe C:\\Q\\QLNQM.EXE", "C:\\Q\\QLNQM.EXE", "clock.exe"}, // the last word
+        {"C:\\Q\\qlnqm.exe clock.exe", "C:\\Q\\qlnqm.exe", "clock.exe"}, // the first word
         {"a.exe,qlnqm.exe,b.exe", "qlnqm.exe", "a.exe,b.exe"},
-        {"a.exe  qlnqm.exe", "qlnqm.exe", "a.exe "},  // cut at the separator just before
+        {"a.exe  qlnqm.exe", "qlnqm.exe", "a.exe "}, // cut at the separator just before
         {"a.exe, qlnqm.exe b.exe", "qlnqm.exe", "a.exe, b.exe"},
     };
     for (const auto& c : cases) {
@@ -96,11 +96,11 @@ TEST_F(QuickMenu, RemovingTheOnlyWordLeavesLoadEmptyAndEndsTheRunningQuickMenu) 
 TEST_F(QuickMenu, AnEntryInRunIsRemovedFromRunNotFromLoad) {
     qln::profile::WriteWinIni("windows", "run", "calc.exe c:\\old\\qlnqm.exe");
     qln::profile::WriteWinIni("windows", "load", "clock.exe");
-    qln::ToggleQuickMenu(services);  // no Quick Menu window: nothing posted
+    qln::ToggleQuickMenu(services); // no Quick Menu window: nothing posted
     EXPECT_EQ(Read("run"), "calc.exe");
     EXPECT_EQ(Read("load"), "clock.exe");
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(started.empty());
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,8 @@ namespace {
 
 struct FakeStartup : qln::StartupHost {
     bool running = false;
-    int failClass = 0;     // class id whose registration fails
-    int failChild = 0;     // class id whose child cannot be created
+    int failClass = 0; // class id whose registration fails
+    int failChild = 0; // class id whose child cannot be created
     bool failMain = false;
     std::vector<std::string> steps;
     std::vector<std::string> opened;
@@ -62,7 +62,8 @@ TEST_F(Startup, ASecondInstanceIsRefusedWithMessage1284) {
     EXPECT_EQ(qln::StartUp(host, ""), qln::StartOutcome::Refused);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 1284);
-    EXPECT_EQ(boxes.Shown()[0].text, "You have QUILLON running already. Cannot open second QUILLON.");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "You have QUILLON running already. Cannot open second QUILLON.");
     EXPECT_EQ(boxes.Shown()[0].style & plat::MbIconMask, plat::MbIconStop);
     EXPECT_TRUE(boxes.Shown()[0].style & plat::MbSystemModal);
     EXPECT_TRUE(host.steps.empty());
@@ -74,12 +75,11 @@ TEST_F(Startup, StepsRunInOrderWithTheDefaultCardSize) {
     FakeStartup host;
     EXPECT_EQ(qln::StartUp(host, ""), qln::StartOutcome::Running);
     EXPECT_TRUE(boxes.Shown().empty());
-    std::vector<std::string> expected = {"class 32", "class 1125", "class 1126", "class 1127",
-                                         "class 1128", "class 1129", "class 1130", "class 1131",
-                                         "class 1132", "class 1133", "class 1134", "class 1135",
-                                         "main", "forward tasks", "child 500", "child 410",
-                                         "child 400", "child 145", "child 200", "child 941",
-                                         "child 341", "show"};
+    std::vector<std::string> expected = {
+        "class 32",   "class 1125",    "class 1126", "class 1127", "class 1128", "class 1129",
+        "class 1130", "class 1131",    "class 1132", "class 1133", "class 1134", "class 1135",
+        "main",       "forward tasks", "child 500",  "child 410",  "child 400",  "child 145",
+        "child 200",  "child 941",     "child 341",  "show"};
     EXPECT_EQ(host.steps, expected);
     EXPECT_EQ(host.settings.card, (qln::CardSize{360, 160}));
     EXPECT_TRUE(host.settings.hasModem);
@@ -93,9 +93,12 @@ TEST_F(Startup, FailuresNameTheClassOrTheWindow) {
         int message;
         const char* text;
     } cases[] = {
-        {1129, 0, false, 1300, "Cannot register the \"REPORT\" CLASS! Contact technical support in CORVEX."},
-        {0, 0, true, 1301, "Cannot create \"Quillon\" WINDOW! Contact technical support in CORVEX."},
-        {0, 1126, false, 1301, "Cannot create \"CALENDAR\" WINDOW! Contact technical support in CORVEX."},
+        {1129, 0, false, 1300,
+         "Cannot register the \"REPORT\" CLASS! Contact technical support in CORVEX."},
+        {0, 0, true, 1301,
+         "Cannot create \"Quillon\" WINDOW! Contact technical support in CORVEX."},
+        {0, 1126, false, 1301,
+         "Cannot create \"CALENDAR\" WINDOW! Contact technical support in CORVEX."},
     };
     for (const auto& c : cases) {
         boxes.Clear();
@@ -162,11 +165,11 @@ TEST_F(Startup, ShutdownWritesTheSettingsAndCancelKeepsTheWindow) {
 
     host.cancel = false;
     host.steps.clear();
-    EXPECT_TRUE(qln::ShutDown(host, false));  // the shutdown query destroys nothing
+    EXPECT_TRUE(qln::ShutDown(host, false)); // the shutdown query destroys nothing
     EXPECT_EQ(host.steps, (std::vector<std::string>{"ask", "lists", "recent"}));
     host.steps.clear();
     EXPECT_TRUE(qln::ShutDown(host, true));
     EXPECT_EQ(host.steps.back(), "close");
 }
 
-}  // namespace
+} // namespace

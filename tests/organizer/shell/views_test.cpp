@@ -100,7 +100,7 @@ TEST(Views, LeavingADayViewWritesItsDayBackAndPreviousViewFollowsTheSteps) {
     RecordingHost host;
     qln::SwitchView(shell, 400, host);
     host.calls.clear();
-    qln::SwitchView(shell, 201, host);  // index list from the calendar
+    qln::SwitchView(shell, 201, host); // index list from the calendar
     EXPECT_EQ(host.calls.front(), "save calendar");
     EXPECT_EQ(shell.PreviousView, 400);
     EXPECT_FALSE(host.shown[Child::Calendar]);
@@ -109,7 +109,7 @@ TEST(Views, LeavingADayViewWritesItsDayBackAndPreviousViewFollowsTheSteps) {
     EXPECT_EQ(host.caption, "Quillon - (untitled)");
     EXPECT_EQ(host.menu, 6);
     EXPECT_TRUE(host.mainFocused);
-    qln::SwitchView(shell, 322, host);  // on to the month
+    qln::SwitchView(shell, 322, host); // on to the month
     EXPECT_EQ(shell.PreviousView, 400);
     EXPECT_EQ(host.caption, "Quillon - GLANCE");
     EXPECT_TRUE(host.shown[Child::IconStrip]);
@@ -142,17 +142,18 @@ bool Enabled(const qln::MenuPreparation& p, unsigned cmd) {
 }
 
 TEST(MenuState, EmptyUntitledCardfile) {
-    qln::MenuContext c;  // one empty card, no file, nothing changed
+    qln::MenuContext c; // one empty card, no file, nothing changed
     auto p = qln::PrepareMenu(c);
-    EXPECT_FALSE(Enabled(p, 103));  // Save
-    EXPECT_FALSE(Enabled(p, 104));  // Save As grayed
+    EXPECT_FALSE(Enabled(p, 103)); // Save
+    EXPECT_FALSE(Enabled(p, 104)); // Save As grayed
     EXPECT_FALSE(Enabled(p, 141));
     for (unsigned cmd : {101u, 102u, 97u, 206u, 181u, 202u, 415u, 400u, 321u, 322u, 145u, 200u})
         EXPECT_TRUE(Enabled(p, cmd)) << cmd;
     for (unsigned cmd : {107u, 105u, 106u, 337u, 338u, 124u, 203u, 204u, 332u, 201u, 416u, 397u,
                          161u, 125u, 122u, 339u, 385u})
         EXPECT_FALSE(Enabled(p, cmd)) << cmd;
-    for (const auto& s : p.submenus) EXPECT_FALSE(s.enabled) << s.holding;
+    for (const auto& s : p.submenus)
+        EXPECT_FALSE(s.enabled) << s.holding;
     EXPECT_EQ(p.Find(377)->label, "Install &Quick Menu");
     EXPECT_EQ(p.Find(1506)->label, "&Copyright Box On");
 }
@@ -167,9 +168,11 @@ TEST(MenuState, NamedChangedCardfileWithCards) {
     c.quickMenuInstalled = true;
     c.musicOn = false;
     auto p = qln::PrepareMenu(c);
-    for (unsigned cmd : {103u, 104u, 106u, 107u, 203u, 201u, 161u}) EXPECT_TRUE(Enabled(p, cmd)) << cmd;
+    for (unsigned cmd : {103u, 104u, 106u, 107u, 203u, 201u, 161u})
+        EXPECT_TRUE(Enabled(p, cmd)) << cmd;
     EXPECT_EQ(p.Find(417)->label, "&Untag one    F12");
-    for (const auto& s : p.submenus) EXPECT_TRUE(s.enabled) << s.holding;
+    for (const auto& s : p.submenus)
+        EXPECT_TRUE(s.enabled) << s.holding;
     EXPECT_EQ(p.Find(377)->label, "Remove &Quick Menu");
     EXPECT_EQ(p.Find(1506)->label, "&Copyright Box Off");
     c.printingAvailable = false;
@@ -186,7 +189,8 @@ TEST(MenuState, CalendarItemsFollowTheKindAndTheBuffer) {
     auto p = qln::PrepareMenu(c, [&](unsigned cmd) { return texts[cmd]; });
     EXPECT_EQ(p.Find(393)->label, "C&ut call");
     EXPECT_EQ(p.Find(385)->label, "Cl&ear call");
-    for (unsigned cmd : {393u, 394u, 395u, 385u}) EXPECT_FALSE(Enabled(p, cmd)) << cmd;
+    for (unsigned cmd : {393u, 394u, 395u, 385u})
+        EXPECT_FALSE(Enabled(p, cmd)) << cmd;
     EXPECT_TRUE(Enabled(p, 396));
     EXPECT_FALSE(Enabled(p, 400));
     EXPECT_TRUE(Enabled(p, 145));
@@ -208,8 +212,9 @@ TEST(MenuState, ReportViewWithoutAReportGraysItsItems) {
     c.fileNamed = true;
     c.cardCount = 3;
     p = qln::PrepareMenu(c);
-    for (unsigned cmd : {106u, 104u, 349u, 335u, 1505u}) EXPECT_TRUE(Enabled(p, cmd)) << cmd;
+    for (unsigned cmd : {106u, 104u, 349u, 335u, 1505u})
+        EXPECT_TRUE(Enabled(p, cmd)) << cmd;
     EXPECT_FALSE(Enabled(p, 333));
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,7 @@ namespace {
 
 using qln::MakeTime;
 
-const qln::TimeValue kToday = MakeTime(126, 4, 10, 9);  // Sunday 10 May 2026
+const qln::TimeValue kToday = MakeTime(126, 4, 10, 9); // Sunday 10 May 2026
 
 qln::SpecialDay Fixed(const char* name, std::uint8_t month, std::uint8_t day) {
     qln::SpecialDay record;
@@ -21,7 +21,7 @@ qln::SpecialDay Fixed(const char* name, std::uint8_t month, std::uint8_t day) {
 TEST(SpecialDayEditor, OpensOnTheRecordOfTodayOrANewOneForToday) {
     qln::DaySelectState grid;
     qln::SpecialDayList list;
-    qln::InsertSpecialDay(list, Fixed("Rent", qln::kEveryMonth, 10), 126);  // every month: not taken
+    qln::InsertSpecialDay(list, Fixed("Rent", qln::kEveryMonth, 10), 126); // every month: not taken
     {
         qln::SpecialDayEditor editor(list, kToday, grid);
         EXPECT_FALSE(editor.Selected());
@@ -62,9 +62,9 @@ TEST(SpecialDayEditor, AddingARecordPutsItInListOrder) {
 
     editor.ChooseMonth(4);
     editor.ToggleWeek(3);
-    editor.ToggleWeek(2);        // another week replaces it
+    editor.ToggleWeek(2); // another week replaces it
     editor.ToggleWeekday(1);
-    editor.ToggleWeekday(1);     // checked again: cleared
+    editor.ToggleWeekday(1); // checked again: cleared
     editor.ToggleWeekday(0);
     ASSERT_TRUE(editor.Add("Mother's Day, a name longer than thirty characters"));
     ASSERT_EQ(list.records.size(), 3u);
@@ -85,8 +85,8 @@ TEST(SpecialDayEditor, MonthChoiceCutsTheDayAndEveryMonthKeepsIt) {
     qln::SpecialDayEditor editor(list, MakeTime(126, 2, 31, 9), grid);
     EXPECT_EQ(editor.Edited().day, 31);
     editor.ChooseMonth(1);
-    EXPECT_EQ(editor.Edited().day, 29);  // counted in a leap year
-    EXPECT_FALSE(editor.GridHasSelection());  // February 2026 has no 29th
+    EXPECT_EQ(editor.Edited().day, 29);      // counted in a leap year
+    EXPECT_FALSE(editor.GridHasSelection()); // February 2026 has no 29th
     EXPECT_TRUE(editor.GridEnabled());
     editor.ChooseMonth(qln::kEveryMonth);
     EXPECT_EQ(editor.Edited().day, 29);
@@ -158,7 +158,7 @@ TEST(SpecialDayEditor, ChangeAndDeleteWorkOnTheSelectedRecord) {
     ASSERT_TRUE(editor.Change("A moved"));
     EXPECT_EQ(editor.Names(), (std::vector<std::string>{"B", "C", "A moved"}));
     EXPECT_EQ(*editor.Selected(), 2u);
-    ASSERT_TRUE(editor.Delete());  // the last one: the new last is selected
+    ASSERT_TRUE(editor.Delete()); // the last one: the new last is selected
     EXPECT_EQ(*editor.Selected(), 1u);
     EXPECT_EQ(editor.Edited().name, "C");
     ASSERT_TRUE(editor.Delete());
@@ -189,7 +189,8 @@ TEST(ConferenceEditor, OpensOnTheConferenceOfTodayAndOffersYearsAroundToday) {
     EXPECT_EQ(start.day, 8);
     EXPECT_EQ(end.day, 12);
     EXPECT_EQ(editor.YearChoices().front(), 85);
-    EXPECT_EQ(qln::ConferenceEditor(list, MakeTime(205, 5, 1), start, end).YearChoices().back(), 205);
+    EXPECT_EQ(qln::ConferenceEditor(list, MakeTime(205, 5, 1), start, end).YearChoices().back(),
+              205);
 }
 
 TEST(ConferenceEditor, AddRefusesAStartAfterTheEnd) {
@@ -225,7 +226,7 @@ TEST(ConferenceEditor, MonthAndYearCutTheDayAndChangeRestoresBadDates) {
     editor.SetStartYear(100);
     editor.PickStartDay(29);
     EXPECT_EQ(editor.Start(), (qln::DateYMD{100, 1, 29}));
-    editor.SetStartYear(127);  // after the end
+    editor.SetStartYear(127); // after the end
     EXPECT_FALSE(editor.Change("Fair"));
     EXPECT_EQ(editor.Start(), (qln::DateYMD{126, 0, 31}));
     EXPECT_EQ(list.records[0].text, "Fair");
@@ -239,4 +240,4 @@ TEST(ConferenceEditor, MonthAndYearCutTheDayAndChangeRestoresBadDates) {
     EXPECT_EQ(boxes.Beeps(), 1);
 }
 
-}  // namespace
+} // namespace

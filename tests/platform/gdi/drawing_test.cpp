@@ -29,11 +29,12 @@ Rgb At(const QImage& img, int x, int y) {
 // given colour, '.' otherwise.
 std::string Row(const QImage& img, int y, int x0, int x1, Rgb ink = plat::colors::kBlack) {
     std::string s;
-    for (int x = x0; x < x1; ++x) s += At(img, x, y) == ink ? '#' : '.';
+    for (int x = x0; x < x1; ++x)
+        s += At(img, x, y) == ink ? '#' : '.';
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Drawing, FillRectCoversLeftTopButNotRightBottom) {
     QImage img = White();
@@ -129,7 +130,7 @@ TEST(Drawing, PatternBrushFollowsTheBrushOrigin) {
         plat::DC dc(&img);
         dc.FillRect({0, 0, 16, 8}, brush);
         dc.SetBrushOrg({1, 0});
-        dc.SetTextColor(kRed);  // the black pattern pixels take the text colour
+        dc.SetTextColor(kRed); // the black pattern pixels take the text colour
         dc.FillRect({0, 8, 16, 16}, brush);
     }
     EXPECT_EQ(Row(img, 0, 0, 12), "##..##..##..");
@@ -140,7 +141,7 @@ TEST(Drawing, PatternBrushFollowsTheBrushOrigin) {
 TEST(Drawing, BlitCombinesByRasterOp) {
     // Source: left half red, right half white, in a memory bitmap.
     auto mem = plat::DC::CreateCompatible(nullptr);
-    ASSERT_TRUE(mem->IsMonochrome());  // a fresh memory DC holds a 1 x 1 mono bitmap
+    ASSERT_TRUE(mem->IsMonochrome()); // a fresh memory DC holds a 1 x 1 mono bitmap
     plat::Bitmap bmp = plat::Bitmap::Create(8, 4, false);
     ASSERT_TRUE(bmp);
     const plat::Bitmap first = mem->SelectObject(bmp);
@@ -152,8 +153,8 @@ TEST(Drawing, BlitCombinesByRasterOp) {
 
     struct Case {
         plat::RasterOp op;
-        Rgb left;   // over blue: red op blue
-        Rgb right;  // white op blue
+        Rgb left;  // over blue: red op blue
+        Rgb right; // white op blue
     };
     const Case cases[] = {
         {plat::RasterOp::SrcCopy, kRed, plat::colors::kWhite},
@@ -185,7 +186,7 @@ TEST(Drawing, BlitCombinesByRasterOp) {
 }
 
 TEST(Drawing, MonochromeSourceTakesTextAndBackgroundColours) {
-    const std::array<std::uint8_t, 2> bits = {0x0F, 0};  // 4 black, 4 white
+    const std::array<std::uint8_t, 2> bits = {0x0F, 0}; // 4 black, 4 white
     const plat::Bitmap mono = plat::Bitmap::FromMonoBits(8, 1, bits);
     auto mem = plat::DC::CreateCompatible(nullptr);
     mem->SelectObject(mono);
@@ -206,13 +207,13 @@ TEST(Drawing, PatBltAndStretchBlt) {
         plat::DC dc(&img);
         dc.FillRect({0, 0, 20, 10}, plat::Brush::Solid(kRed));
         dc.SelectObject(plat::Brush::Solid(plat::colors::kWhite));
-        EXPECT_TRUE(dc.PatBlt({0, 0, 4, 4}, plat::RasterOp::PatInvert));  // red xor white
+        EXPECT_TRUE(dc.PatBlt({0, 0, 4, 4}, plat::RasterOp::PatInvert)); // red xor white
         EXPECT_TRUE(dc.PatBlt({4, 0, 8, 4}, plat::RasterOp::Blackness));
         EXPECT_TRUE(dc.PatBlt({8, 0, 12, 4}, plat::RasterOp::PatCopy));
-        EXPECT_FALSE(dc.PatBlt({0, 0, 1, 1}, plat::RasterOp::SrcCopy));  // needs a source
+        EXPECT_FALSE(dc.PatBlt({0, 0, 1, 1}, plat::RasterOp::SrcCopy)); // needs a source
 
         // A 2 x 1 source doubled onto 4 x 2.
-        const std::array<std::uint8_t, 2> bits = {0x40, 0};  // black, white
+        const std::array<std::uint8_t, 2> bits = {0x40, 0}; // black, white
         auto mem = plat::DC::CreateCompatible(&dc);
         mem->SelectObject(plat::Bitmap::FromMonoBits(2, 1, bits));
         EXPECT_TRUE(dc.StretchBlt({12, 4, 16, 6}, *mem, {0, 0, 2, 1}, plat::RasterOp::SrcCopy));

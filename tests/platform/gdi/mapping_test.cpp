@@ -18,7 +18,7 @@ QImage Device(int w, int h, int dpiX, int dpiY) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Mapping, FixedModesOnA300DpiDevice) {
     QImage img = Device(850, 1100, 300, 300);
@@ -27,7 +27,7 @@ TEST(Mapping, FixedModesOnA300DpiDevice) {
     EXPECT_EQ(dc.GetDeviceCaps(plat::DeviceCap::LogPixelsY), 300);
     EXPECT_EQ(dc.GetDeviceCaps(plat::DeviceCap::HorzRes), 850);
     EXPECT_EQ(dc.GetDeviceCaps(plat::DeviceCap::VertRes), 1100);
-    EXPECT_EQ(dc.GetDeviceCaps(plat::DeviceCap::HorzSize), 72);  // 850 / 300 inch = 71.97 mm
+    EXPECT_EQ(dc.GetDeviceCaps(plat::DeviceCap::HorzSize), 72); // 850 / 300 inch = 71.97 mm
 
     struct Case {
         MapMode mode;
@@ -36,17 +36,17 @@ TEST(Mapping, FixedModesOnA300DpiDevice) {
     };
     const Case cases[] = {
         {MapMode::Text, {37, 41}, {37, 41}},
-        {MapMode::LoEnglish, {100, -100}, {300, 300}},  // one inch, y up
+        {MapMode::LoEnglish, {100, -100}, {300, 300}}, // one inch, y up
         {MapMode::LoEnglish, {1, -1}, {3, 3}},
         {MapMode::LoEnglish, {250, -50}, {750, 150}},
         {MapMode::LoEnglish, {-10, 10}, {-30, -30}},
         {MapMode::HiEnglish, {1000, -500}, {300, 150}},
-        {MapMode::HiEnglish, {5, -5}, {2, 2}},  // 1.5 rounds away from zero
+        {MapMode::HiEnglish, {5, -5}, {2, 2}}, // 1.5 rounds away from zero
         {MapMode::LoMetric, {254, -254}, {300, 300}},
-        {MapMode::LoMetric, {100, -100}, {118, 118}},  // 1 cm = 118.1 pixels
+        {MapMode::LoMetric, {100, -100}, {118, 118}}, // 1 cm = 118.1 pixels
         {MapMode::HiMetric, {2540, -1270}, {300, 150}},
         {MapMode::Twips, {1440, -720}, {300, 150}},
-        {MapMode::Twips, {7, -7}, {1, 1}},  // 1.46
+        {MapMode::Twips, {7, -7}, {1, 1}}, // 1.46
     };
     for (const Case& c : cases) {
         dc.SetMapMode(c.mode);
@@ -55,9 +55,9 @@ TEST(Mapping, FixedModesOnA300DpiDevice) {
 
     dc.SetMapMode(MapMode::LoEnglish);
     EXPECT_EQ(dc.DPtoLP(Point{301, 301}), (Point{100, -100}));
-    EXPECT_EQ(dc.DPtoLP(Point{2, 2}), (Point{1, -1}));  // 0.67
+    EXPECT_EQ(dc.DPtoLP(Point{2, 2}), (Point{1, -1})); // 0.67
     EXPECT_EQ(dc.LPtoDP(plat::Rect{0, 0, 100, -200}), (plat::Rect{0, 0, 300, 600}));
-    EXPECT_FALSE(dc.SetWindowExt({10, 10}));  // fixed modes keep their extents
+    EXPECT_FALSE(dc.SetWindowExt({10, 10})); // fixed modes keep their extents
     EXPECT_EQ(dc.GetWindowExt(), (plat::Size{100, 100}));
 
     // Origins move the page: logical (0, 0) at a quarter inch in.
@@ -105,7 +105,7 @@ TEST(Mapping, DrawingAndTextInLogicalUnits) {
 
         plat::LogFont lf;
         lf.face = "Helv";
-        lf.height = -30;  // 0.3 inch = 90 pixels of character height
+        lf.height = -30; // 0.3 inch = 90 pixels of character height
         dc.SelectObject(plat::Font::Create(lf));
         const plat::TextMetrics m = dc.GetTextMetrics();
         // Liberation Sans at 90 pixels: ascent 81, descent 19 (device), in 1/100 inch.
@@ -171,6 +171,6 @@ TEST(Mapping, ExtremeValuesClampInsteadOfOverflowing) {
     lf.width = 32767;
     dc.SelectObject(plat::Font::Create(lf));
     EXPECT_EQ(dc.GetTextMetrics().height, dc.GetTextMetrics().ascent + dc.GetTextMetrics().descent);
-    EXPECT_GT(dc.GetTextMetrics().height, 4096);  // 4096 pixels of character height at most
+    EXPECT_GT(dc.GetTextMetrics().height, 4096); // 4096 pixels of character height at most
     EXPECT_LT(dc.GetTextMetrics().height, 5000);
 }

@@ -19,7 +19,8 @@ void Put16(std::string& s, int v) {
     s += static_cast<char>((v >> 8) & 0xff);
 }
 void Put32(std::string& s, std::int64_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
 // A BMP file: rows bottom-up, each padded to 4 bytes.
@@ -28,7 +29,8 @@ std::string Bmp(int w, int h, int bits, const std::vector<std::uint8_t>& palette
     std::string pixels;
     for (auto it = rowsTopDown.rbegin(); it != rowsTopDown.rend(); ++it) {
         std::string row(it->begin(), it->end());
-        while (row.size() % 4) row += '\0';
+        while (row.size() % 4)
+            row += '\0';
         pixels += row;
     }
     const int header = 14 + 40 + static_cast<int>(palette.size());
@@ -57,7 +59,7 @@ Rgb At(const QImage& img, int x, int y) {
             static_cast<std::uint8_t>(qBlue(c))};
 }
 
-}  // namespace
+} // namespace
 
 TEST(Objects, LogFontRecordBytes) {
     plat::LogFont lf;
@@ -76,7 +78,8 @@ TEST(Objects, LogFontRecordBytes) {
                                                0xBC, 0x02, 0x01, 0x00, 0x01, 0x00, 0x03, 0x02,
                                                0x02, 0x22, 'H',  'e',  'l',  'v'};
     EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
-    EXPECT_TRUE(std::all_of(bytes.begin() + 22, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + 22, bytes.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(plat::DecodeLogFont(bytes), lf);
 
     // A face without its NUL stops at 32 bytes; a long face is cut to 31 on writing.
@@ -94,8 +97,8 @@ TEST(Objects, LogFontRecordBytes) {
 
 TEST(Objects, BitmapsFromBmpBytes) {
     // 2 x 2, 24 bits: red, green / blue, white (BGR order in the file).
-    const std::string colour = Bmp(2, 2, 24, {},
-                                   {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}});
+    const std::string colour =
+        Bmp(2, 2, 24, {}, {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}});
     const plat::Bitmap b = plat::Bitmap::FromBmp(colour);
     ASSERT_TRUE(b);
     EXPECT_EQ(b.Width(), 2);
@@ -122,7 +125,8 @@ TEST(Objects, BitmapsFromBmpBytes) {
 }
 
 TEST(Objects, StockObjectsAreSharedAndKnown) {
-    EXPECT_EQ(plat::GetStockBrush(plat::StockBrush::Gray), plat::GetStockBrush(plat::StockBrush::Gray));
+    EXPECT_EQ(plat::GetStockBrush(plat::StockBrush::Gray),
+              plat::GetStockBrush(plat::StockBrush::Gray));
     EXPECT_TRUE(plat::GetStockBrush(plat::StockBrush::LtGray).IsStock());
     EXPECT_FALSE(plat::Brush::Solid(plat::colors::kGray).IsStock());
     struct Case {
@@ -134,7 +138,8 @@ TEST(Objects, StockObjectsAreSharedAndKnown) {
                           {plat::StockBrush::Gray, {128, 128, 128}},
                           {plat::StockBrush::DkGray, {64, 64, 64}},
                           {plat::StockBrush::Black, {0, 0, 0}}};
-    for (const Case& c : cases) EXPECT_EQ(plat::GetStockBrush(c.which).Color(), c.color);
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::GetStockBrush(c.which).Color(), c.color);
     EXPECT_EQ(plat::GetStockBrush(plat::StockBrush::Null).Kind(), plat::BrushKind::Null);
     EXPECT_EQ(plat::GetStockPen(plat::StockPen::Null).Style(), plat::PenStyle::Null);
     EXPECT_EQ(plat::GetStockPen(plat::StockPen::White).Color(), plat::colors::kWhite);
@@ -152,9 +157,9 @@ TEST(Objects, SelectingAndSavingState) {
     QImage img(4, 4, QImage::Format_RGB32);
     plat::DC dc(&img);
     EXPECT_TRUE(dc.CurrentFont().IsStock());
-    EXPECT_FALSE(dc.SelectObject(plat::Pen()));  // "none" changes nothing
+    EXPECT_FALSE(dc.SelectObject(plat::Pen())); // "none" changes nothing
     EXPECT_EQ(dc.CurrentPen(), plat::GetStockPen(plat::StockPen::Black));
-    EXPECT_FALSE(dc.SelectObject(plat::GetStockBitmap()));  // not a memory DC
+    EXPECT_FALSE(dc.SelectObject(plat::GetStockBitmap())); // not a memory DC
 
     const plat::Pen red = plat::Pen::Create(plat::PenStyle::Dash, 0, {255, 0, 0});
     dc.SelectObject(red);
@@ -174,7 +179,7 @@ TEST(Objects, SelectingAndSavingState) {
     EXPECT_EQ(dc.GetTextColor(), (Rgb{1, 2, 3}));
     EXPECT_EQ(dc.GetBkMode(), plat::BkMode::Opaque);
     EXPECT_EQ(dc.GetMapMode(), plat::MapMode::Text);
-    EXPECT_FALSE(dc.RestoreDC(1));  // nothing saved any more
+    EXPECT_FALSE(dc.RestoreDC(1)); // nothing saved any more
 
     // A class DC carries its state into the next paint.
     dc.SetMapMode(plat::MapMode::Twips);
@@ -193,7 +198,8 @@ TEST(Objects, HatchesShapesAndClipping) {
         plat::DC dc(&img);
         // Horizontal hatch in red over a transparent background.
         dc.SetBkMode(plat::BkMode::Transparent);
-        dc.FillRect({0, 0, 20, 20}, plat::Brush::Hatched(plat::HatchStyle::Horizontal, {255, 0, 0}));
+        dc.FillRect({0, 0, 20, 20},
+                    plat::Brush::Hatched(plat::HatchStyle::Horizontal, {255, 0, 0}));
         // Opaque: the gaps between the hatch lines take the background colour.
         dc.SetBkMode(plat::BkMode::Opaque);
         dc.SetBkColor({0, 0, 255});
@@ -222,13 +228,13 @@ TEST(Objects, HatchesShapesAndClipping) {
     }
     EXPECT_GT(red, 1);
     EXPECT_EQ(red + blue, 20);
-    EXPECT_EQ(At(img, 30, 10), plat::colors::kGray);    // ellipse centre
-    EXPECT_EQ(At(img, 20, 0), plat::colors::kWhite);    // ellipse leaves its corners
-    EXPECT_EQ(At(img, 50, 10), plat::colors::kGray);    // round rectangle inside
-    EXPECT_EQ(At(img, 40, 0), plat::colors::kWhite);    // rounded corner
-    EXPECT_EQ(At(img, 50, 0), plat::colors::kBlack);    // top edge
-    EXPECT_EQ(At(img, 4, 34), plat::colors::kGray);     // inside the triangle
-    EXPECT_EQ(At(img, 16, 46), plat::colors::kWhite);   // outside it
+    EXPECT_EQ(At(img, 30, 10), plat::colors::kGray);  // ellipse centre
+    EXPECT_EQ(At(img, 20, 0), plat::colors::kWhite);  // ellipse leaves its corners
+    EXPECT_EQ(At(img, 50, 10), plat::colors::kGray);  // round rectangle inside
+    EXPECT_EQ(At(img, 40, 0), plat::colors::kWhite);  // rounded corner
+    EXPECT_EQ(At(img, 50, 0), plat::colors::kBlack);  // top edge
+    EXPECT_EQ(At(img, 4, 34), plat::colors::kGray);   // inside the triangle
+    EXPECT_EQ(At(img, 16, 46), plat::colors::kWhite); // outside it
     EXPECT_EQ(At(img, 30, 30), plat::colors::kBlack);
     EXPECT_EQ(At(img, 39, 39), plat::colors::kBlack);
     EXPECT_EQ(At(img, 29, 30), plat::colors::kWhite);
@@ -259,5 +265,6 @@ TEST(Objects, ClipsStayInsideTheOwnersPaintRegion) {
     EXPECT_EQ(At(img, 0, 7), plat::colors::kBlack);
     EXPECT_EQ(At(img, 25, 7), plat::colors::kWhite);
     for (int y = 10; y < 20; ++y)
-        for (int x = 20; x < 40; ++x) ASSERT_EQ(At(img, x, y), plat::colors::kWhite) << x << "," << y;
+        for (int x = 20; x < 40; ++x)
+            ASSERT_EQ(At(img, x, y), plat::colors::kWhite) << x << "," << y;
 }

@@ -69,11 +69,12 @@ Rgb At(const QImage& img, int x, int y) {
 int Count(const QImage& img, const plat::Rect& r, Rgb c) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += At(img, x, y) == c;
+        for (int x = r.left; x < r.right; ++x)
+            n += At(img, x, y) == c;
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Paint, CustomClassPaintsTextAndShapes) {
     BarWidget w;

@@ -18,7 +18,7 @@ TEST(QtBridge, ControlFontsAreTheFacesTheDcDrawsWith) {
     EXPECT_TRUE(QFontInfo(bold).bold());
 
     lf.face = "Tms Rmn";
-    lf.height = 16;  // cell height 16: character height 14
+    lf.height = 16; // cell height 16: character height 14
     lf.weight = plat::fontweight::kNormal;
     const QFont serif = plat::ToQFont(plat::Font::Create(lf));
     EXPECT_EQ(QFontInfo(serif).family(), QStringLiteral("Liberation Serif"));
@@ -35,7 +35,7 @@ TEST(QtBridge, BrushesPaintAsInADc) {
     EXPECT_EQ(plat::ToQBrush(plat::Brush::Hatched(plat::HatchStyle::Cross, {0, 0, 0})).style(),
               Qt::CrossPattern);
 
-    const std::array<std::uint8_t, 2> bits = {0x40, 0};  // a black pixel, then a white one
+    const std::array<std::uint8_t, 2> bits = {0x40, 0}; // a black pixel, then a white one
     const plat::Brush pattern = plat::Brush::Pattern(plat::Bitmap::FromMonoBits(2, 1, bits));
     const QBrush q = plat::ToQBrush(pattern, {255, 0, 0}, {0, 0, 255});
     const QImage tile = q.textureImage();

@@ -53,7 +53,7 @@ QImage Filled(int w, int h, QColor c = Qt::white) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 // Liberation Sans has the Windows ascent 1854 and descent 434 in 2048 units
 // (the same as its hhea ascender and descender), a line gap of 67, and the
@@ -61,15 +61,15 @@ QImage Filled(int w, int h, QColor c = Qt::white) {
 // 11153 units wide and the weighted average character 904.
 TEST(Text, HelvIsLiberationSansWithItsMetrics) {
     struct Case {
-        int height;  // logical font height
+        int height; // logical font height
         int cell, ascent, descent, internal, external, average, extent;
     };
     // The line gap of 67 units shows from 16 pixels of character height on.
     const Case cases[] = {
-        {-13, 15, 12, 3, 2, 0, 6, 71},   // character height 13
-        {-16, 17, 14, 3, 1, 1, 7, 87},   // character height 16
-        {13, 13, 11, 2, 1, 0, 5, 65},    // cell height 13: character height 12
-        {16, 16, 13, 3, 2, 0, 6, 76},    // cell height 16: character height 14
+        {-13, 15, 12, 3, 2, 0, 6, 71}, // character height 13
+        {-16, 17, 14, 3, 1, 1, 7, 87}, // character height 16
+        {13, 13, 11, 2, 1, 0, 5, 65},  // cell height 13: character height 12
+        {16, 16, 13, 3, 2, 0, 6, 76},  // cell height 16: character height 14
         {-40, 44, 36, 8, 4, 1, 18, 218},
     };
     QImage img = Filled(10, 10);
@@ -77,7 +77,7 @@ TEST(Text, HelvIsLiberationSansWithItsMetrics) {
     for (const Case& c : cases) {
         dc.SelectObject(MakeFont("Helv", c.height));
         EXPECT_EQ(dc.GetTextFace(), "Liberation Sans");
-        for (int round = 0; round < 2; ++round) {  // the same numbers each time
+        for (int round = 0; round < 2; ++round) { // the same numbers each time
             const plat::TextMetrics m = dc.GetTextMetrics();
             EXPECT_EQ(m.height, c.cell) << c.height;
             EXPECT_EQ(m.ascent, c.ascent) << c.height;
@@ -86,7 +86,7 @@ TEST(Text, HelvIsLiberationSansWithItsMetrics) {
             EXPECT_EQ(m.externalLeading, c.external) << c.height;
             EXPECT_EQ(m.aveCharWidth, c.average) << c.height;
             EXPECT_EQ(dc.GetTextExtent("Hello, World"), (plat::Size{c.extent, c.cell})) << c.height;
-            dc.SelectObject(MakeFont("helv", c.height));  // a fresh font, any letter case
+            dc.SelectObject(MakeFont("helv", c.height)); // a fresh font, any letter case
         }
     }
     // The painter really draws with that face.
@@ -111,7 +111,7 @@ TEST(Text, FacesThroughSubstitutesAndFallbacks) {
     const Case cases[] = {
         {"Tms Rmn", kVariablePitch | kRoman, "Liberation Serif"},
         {"Courier", kFixedPitch | kModern, "Liberation Mono"},
-        {"Roman", kVariablePitch | kRoman, "Liberation Serif"},  // no such face: by family
+        {"Roman", kVariablePitch | kRoman, "Liberation Serif"}, // no such face: by family
         {"No Such Face", kFixedPitch, "Liberation Mono"},
         {"No Such Face", kSwiss, "Liberation Sans"},
         {"", 0, "Liberation Sans"},
@@ -132,7 +132,7 @@ TEST(Text, FacesThroughSubstitutesAndFallbacks) {
 
 TEST(Text, SubstitutesComeFromWinIni) {
     plat::testing::TempPrefix prefix;
-    EXPECT_EQ(plat::FontSubstitute("Helv"), "Liberation Sans");  // the fresh prefix's table
+    EXPECT_EQ(plat::FontSubstitute("Helv"), "Liberation Sans"); // the fresh prefix's table
     ASSERT_TRUE(plat::WriteProfileString("FontSubstitutes", "Helv", "Liberation Serif"));
     ASSERT_TRUE(plat::WriteProfileString("FontSubstitutes", "Script", "liberation mono"));
     EXPECT_EQ(plat::FontSubstitute("HELV"), "Liberation Serif");
@@ -142,7 +142,7 @@ TEST(Text, SubstitutesComeFromWinIni) {
     dc.SelectObject(MakeFont("Helv", -13));
     EXPECT_EQ(dc.GetTextFace(), "Liberation Serif");
     dc.SelectObject(MakeFont("Script", -13));
-    EXPECT_EQ(dc.GetTextFace(), "Liberation Mono");  // the installed spelling
+    EXPECT_EQ(dc.GetTextFace(), "Liberation Mono"); // the installed spelling
 
     // Without the section, an unknown face falls back by its family.
     ASSERT_TRUE(plat::DeleteProfileSection("FontSubstitutes"));
@@ -179,7 +179,7 @@ TEST(Text, OpaqueModeFillsTheCellTransparentKeepsTheBackground) {
         const plat::Rect cell{10, 5, 10 + extent.cx, 5 + extent.cy};
         const plat::Rect ink = Ink(img);
         ASSERT_FALSE(ink.IsEmpty());
-        EXPECT_EQ(ink.Intersect(cell), ink);  // all ink inside the cell
+        EXPECT_EQ(ink.Intersect(cell), ink); // all ink inside the cell
         int blueInCell = 0;
         int whiteInCell = 0;
         for (int y = cell.top; y < cell.bottom; ++y)
@@ -223,12 +223,12 @@ TEST(Text, DrawTextAlignsInsideTheRectangle) {
             plat::Rect r = box;
             const int h = dc.DrawText("Quillon", r, c.format);
             EXPECT_EQ(h, dc.GetTextMetrics().height);
-            EXPECT_EQ(r, box);  // untouched without CalcRect
+            EXPECT_EQ(r, box); // untouched without CalcRect
             extent = dc.GetTextExtent("Quillon");
         }
         const plat::Rect ink = Ink(img);
         ASSERT_FALSE(ink.IsEmpty());
-        const int slack = 3;  // side bearings
+        const int slack = 3; // side bearings
         const int cx = (ink.left + ink.right) / 2;
         const int expectedX = c.horizontal < 0    ? ink.left - box.left
                               : c.horizontal == 0 ? cx - (box.left + box.right) / 2
@@ -335,7 +335,7 @@ TEST(Text, ExtTextOutFillsAndClipsToItsRectangle) {
     {
         plat::DC dc(&img);
         dc.SelectObject(MakeFont("Helv", -13));
-        dc.SetBkMode(plat::BkMode::Transparent);  // Opaque fills whatever the mode
+        dc.SetBkMode(plat::BkMode::Transparent); // Opaque fills whatever the mode
         dc.SetBkColor(Rgb{255, 255, 128});
         const plat::Rect r{10, 5, 40, 25};
         dc.ExtTextOut(12, 7, plat::TextOutOptions::Opaque | plat::TextOutOptions::Clipped, &r,
@@ -357,7 +357,7 @@ TEST(Text, AlignmentOfTextOut) {
     {
         plat::DC dc(&img);
         dc.SelectObject(MakeFont("Helv", -13));
-        dc.SetBkColor(Rgb{255, 0, 0});  // opaque cells in red show where the text went
+        dc.SetBkColor(Rgb{255, 0, 0}); // opaque cells in red show where the text went
         dc.SetTextAlign(plat::TextAlign::Right | plat::TextAlign::Baseline);
         dc.TextOut(150, 40, "Right");
         extent = dc.GetTextExtent("Right");
@@ -372,7 +372,7 @@ TEST(Text, AlignmentOfTextOut) {
 
 TEST(Text, FacesToChooseFrom) {
     QImage img(10, 10, QImage::Format_RGB32);
-    img.setDotsPerMeterX(11811);  // 300 dpi
+    img.setDotsPerMeterX(11811); // 300 dpi
     img.setDotsPerMeterY(11811);
     plat::DC dc(&img);
     dc.SetMapMode(plat::MapMode::Twips);

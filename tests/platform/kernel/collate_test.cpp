@@ -4,18 +4,25 @@
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 TEST(Collate, OrdersPunctuationDigitsThenLettersAlphabetically) {
-    struct Case { const char* a; const char* b; int noCase; int withCase; } cases[] = {
-        {"apple", "Banana", -1, -1},   // letters first, case does not decide
+    struct Case {
+        const char* a;
+        const char* b;
+        int noCase;
+        int withCase;
+    } cases[] = {
+        {"apple", "Banana", -1, -1}, // letters first, case does not decide
         {"Zeta", "alpha", 1, 1},
         {"smith", "SMITH", 0, -1},     // a tie: lower case first
         {"Smith", "smithers", -1, -1}, // a prefix sorts first
         {"**Zed", "Adam", -1, -1},     // tagged cards before letters
         {"9 Lives", "Able", -1, -1},   // digits before letters
         {" x", "0", -1, -1},
-        {"Caf\xE9", "Cafe", 1, 1},    // the accent decides after the letters tie
+        {"Caf\xE9", "Cafe", 1, 1}, // the accent decides after the letters tie
         {"\xC9toile", "Etoile", 1, 1},
         {"\xC9toile", "Ezra", -1, -1}, // an accented letter sorts beside its base letter
         {"", "", 0, 0},
@@ -27,4 +34,4 @@ TEST(Collate, OrdersPunctuationDigitsThenLettersAlphabetically) {
     }
 }
 
-}  // namespace
+} // namespace

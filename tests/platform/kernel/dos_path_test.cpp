@@ -27,10 +27,10 @@ private:
     std::optional<std::string> old_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Prefix, ChosenFromQuillonPrefixThenXdgDataHomeThenHome) {
-    plat::testing::TempPrefix scratch;  // puts QUILLON_PREFIX and the state back afterwards
+    plat::testing::TempPrefix scratch; // puts QUILLON_PREFIX and the state back afterwards
     const fs::path base = scratch.Dir() / "env";
     const std::string explicitDir = (base / "explicit").string(), xdg = (base / "xdg").string();
     EnvVar home("HOME", (base / "home").c_str());
@@ -90,7 +90,7 @@ TEST(DosPath, QualifyTable) {
 
     struct Case {
         const char* name;
-        const char* qualified;  // nullptr: does not parse
+        const char* qualified; // nullptr: does not parse
     } cases[] = {
         {"x.qln", "C:\\QUILLON\\DATA\\X.QLN"},
         {"  x.qln  ", "C:\\QUILLON\\DATA\\X.QLN"},
@@ -133,7 +133,8 @@ TEST(DosPath, LengthLimits) {
     EXPECT_TRUE(plat::QualifyDosName("C:\\" + std::string(255, 'A')));
     EXPECT_FALSE(plat::QualifyDosName("C:\\" + std::string(256, 'A')));
     std::string deep = "C:";
-    while (deep.size() + 9 <= plat::kMaxDosName) deep += "\\ABCDEFGH";
+    while (deep.size() + 9 <= plat::kMaxDosName)
+        deep += "\\ABCDEFGH";
     EXPECT_TRUE(plat::QualifyDosName(deep));
     EXPECT_FALSE(plat::QualifyDosName(deep + "\\ABCDEFGH"));
 }
@@ -145,7 +146,7 @@ TEST(DosPath, ResolvesComponentsWithoutRegardToCase) {
 
     struct Case {
         const char* name;
-        const char* host;  // relative to c/
+        const char* host; // relative to c/
         FileError error;
     } cases[] = {
         {"C:\\QUILLON\\DATA\\X.QLN", "quillon/data/x.qln", FileError::None},
@@ -236,15 +237,24 @@ TEST(DosPath, WildcardTable) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.CRD", "CARDS.CRD", true},     {"*.crd", "Cards.Crd", true},
-        {"*.CRD", "CARDS.CRDX", false},   {"*.CRD", "CARDS", false},
-        {"*.*", "README", true},          {"*.*", "A.B.C", true},
-        {"*", "ANY.THING", true},         {"*.", "README", true},
-        {"*.", "A.TXT", false},           {"X?.CRD", "X.CRD", true},
-        {"X?.CRD", "XY.CRD", true},       {"X?.CRD", "XYZ.CRD", false},
-        {"?X.CRD", "X.CRD", false},       {"CALL*.QLN", "CALL126.QLN", true},
-        {"CALL*.QLN", "QLNCAL126.QLN", false}, {"*.C?D", "A.CRD", true},
-        {"A*B*C", "AXXBYYC", true},       {"A*B*C", "AXXBYY", false},
+        {"*.CRD", "CARDS.CRD", true},
+        {"*.crd", "Cards.Crd", true},
+        {"*.CRD", "CARDS.CRDX", false},
+        {"*.CRD", "CARDS", false},
+        {"*.*", "README", true},
+        {"*.*", "A.B.C", true},
+        {"*", "ANY.THING", true},
+        {"*.", "README", true},
+        {"*.", "A.TXT", false},
+        {"X?.CRD", "X.CRD", true},
+        {"X?.CRD", "XY.CRD", true},
+        {"X?.CRD", "XYZ.CRD", false},
+        {"?X.CRD", "X.CRD", false},
+        {"CALL*.QLN", "CALL126.QLN", true},
+        {"CALL*.QLN", "QLNCAL126.QLN", false},
+        {"*.C?D", "A.CRD", true},
+        {"A*B*C", "AXXBYYC", true},
+        {"A*B*C", "AXXBYY", false},
         {"\xC4*.TXT", "\xE4rger.txt", true},
     };
     for (const auto& c : cases)

@@ -26,7 +26,8 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<plat::DirEntry>& entries) {
     std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name + (e.directory ? "\\" : ""));
+    for (const auto& e : entries)
+        names.push_back(e.name + (e.directory ? "\\" : ""));
     return names;
 }
 
@@ -50,7 +51,7 @@ private:
     void (*old_handler_)(int);
 };
 
-}  // namespace
+} // namespace
 
 TEST(File, OpenReadWriteSeekTruncate) {
     plat::testing::TempPrefix prefix;
@@ -69,7 +70,7 @@ TEST(File, OpenReadWriteSeekTruncate) {
         EXPECT_EQ(f.Seek(-1, SeekFrom::End), 9);
         EXPECT_EQ(f.Seek(-100, SeekFrom::Current), -1);
         EXPECT_EQ(f.Tell(), 9);
-        EXPECT_EQ(f.Read(buf, 4), 1u);  // short read at the end
+        EXPECT_EQ(f.Read(buf, 4), 1u); // short read at the end
         EXPECT_TRUE(f.Truncate(6));
         EXPECT_EQ(f.Size(), 6);
         EXPECT_TRUE(f.Close());
@@ -85,7 +86,7 @@ TEST(File, OpenReadWriteSeekTruncate) {
     EXPECT_EQ(again.Read(&c, 1), 1u);
     EXPECT_EQ(c, '0');
     char w = 'w';
-    EXPECT_EQ(again.Write(&w, 1), 0u);  // opened for reading only
+    EXPECT_EQ(again.Write(&w, 1), 0u); // opened for reading only
 }
 
 TEST(File, PositionedReadsAndWritesLeaveThePositionAlone) {
@@ -160,7 +161,7 @@ TEST(File, OpenErrorsTable) {
     } cases[] = {
         {"C:\\DATA\\MISSING.TXT", OpenMode::Read, FileError::FileNotFound},
         {"C:\\NODIR\\X.TXT", OpenMode::Create, FileError::PathNotFound},
-        {"C:\\DATA", OpenMode::Read, FileError::AccessDenied},  // a directory
+        {"C:\\DATA", OpenMode::Read, FileError::AccessDenied}, // a directory
         {"C:\\DATA\\*.TXT", OpenMode::Read, FileError::BadName},
         {"C:\\..\\X.TXT", OpenMode::Create, FileError::BadName},
         {"B:\\X.TXT", OpenMode::Read, FileError::InvalidDrive},
@@ -191,7 +192,7 @@ TEST(File, ParseAndExistModes) {
     EXPECT_EQ(found.error, FileError::None);
     EXPECT_EQ(found.path, "C:\\QUILLON\\DATA\\X.QLN");
     EXPECT_EQ(plat::FindFile("data\\nothere.qln").error, FileError::FileNotFound);
-    EXPECT_EQ(plat::FindFile("data").error, FileError::FileNotFound);  // a directory
+    EXPECT_EQ(plat::FindFile("data").error, FileError::FileNotFound); // a directory
     EXPECT_TRUE(plat::DirectoryExists("DATA"));
 }
 
@@ -230,7 +231,8 @@ TEST(SafeSave, ReplacesTheFileWhole) {
     EXPECT_EQ(Slurp(prefix.OnC("fresh.crd")), "fresh");
     // No temporary file is left beside them.
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(prefix.OnC(""))) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(prefix.OnC("")))
+        left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cards.crd", "fresh.crd", "temp", "windows"}));
 }
@@ -247,7 +249,8 @@ TEST(SafeSave, HostFilesAreReplacedWholeOrNotAtAll) {
     EXPECT_FALSE(plat::SaveHostFile(own / "sub.ini", "x")) << "a directory is not replaced";
     EXPECT_FALSE(plat::SaveHostFile(own / "missing" / "x.ini", "x"));
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(own)) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(own))
+        left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"fresh.ini", "state.ini", "sub.ini"}));
 }
@@ -260,7 +263,7 @@ TEST(SafeSave, StreamsWithSeeksAndCommits) {
     EXPECT_TRUE(save.Output().Write("QLN\0\0", 5));
     save.Output().Seek(3);
     EXPECT_TRUE(save.Output().Write("\x01\x00", 2));
-    EXPECT_EQ(Slurp(prefix.OnC("x.crd")), "old");  // untouched until the commit
+    EXPECT_EQ(Slurp(prefix.OnC("x.crd")), "old"); // untouched until the commit
     EXPECT_TRUE(save.Commit());
     EXPECT_EQ(Slurp(prefix.OnC("x.crd")), std::string("QLN\x01\x00", 5));
 }
@@ -269,13 +272,13 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
     plat::testing::TempPrefix prefix;
     Touch(prefix.OnC("cards.crd"), "the last good file");
 
-    {  // A write that fails half-way (the file size limit stands for a full disk).
+    { // A write that fails half-way (the file size limit stands for a full disk).
         FileSizeLimit limit(64);
         EXPECT_FALSE(plat::SaveFileSafely("C:\\CARDS.CRD", std::string(1000, 'x')));
     }
     EXPECT_EQ(Slurp(prefix.OnC("cards.crd")), "the last good file");
 
-    {  // The caller notices nothing, but Commit() refuses a file with a short write.
+    { // The caller notices nothing, but Commit() refuses a file with a short write.
         plat::SafeSave save("C:\\CARDS.CRD");
         FileSizeLimit limit(64);
         save.Output().Write(std::string(1000, 'y'));
@@ -283,7 +286,7 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
     }
     EXPECT_EQ(Slurp(prefix.OnC("cards.crd")), "the last good file");
 
-    {  // Dropped without a commit.
+    { // Dropped without a commit.
         plat::SafeSave save("C:\\CARDS.CRD");
         save.Output().Write("half");
     }
@@ -298,7 +301,8 @@ TEST(SafeSave, FailureLeavesTheOldFileUntouched) {
     EXPECT_FALSE(plat::SaveFileSafely("A:\\CARDS.CRD", "x"));
 
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(prefix.OnC(""))) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(prefix.OnC("")))
+        left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cards.crd", "dir.crd", "temp", "windows"}));
 }
@@ -366,7 +370,7 @@ TEST(TempFile, NamesOnTheTemporaryDriveOrAGivenDrive) {
         EXPECT_TRUE(name.starts_with("C:\\TEMP\\~CRD")) << name;
         EXPECT_TRUE(name.ends_with(".TMP")) << name;
         EXPECT_EQ(name.size(), std::string("C:\\TEMP\\~CRD0000.TMP").size());
-        EXPECT_TRUE(plat::FileExists(name));  // made, empty, so the name stays ours
+        EXPECT_TRUE(plat::FileExists(name)); // made, empty, so the name stays ours
         EXPECT_EQ(plat::FileSize(name), 0);
     }
     fs::create_directories(prefix.OnC("cards"));
@@ -403,8 +407,12 @@ TEST(Directory, ListingWithWildcards) {
         {"C:\\DATA\\*.CRD", plat::ListKind::Files, {"B.CRD", "cards.crd"}},
         {"c:/data/*.crd", plat::ListKind::Both, {"B.CRD", "cards.crd", "Old.crd\\"}},
         {"C:\\DATA\\*.*", plat::ListKind::Directories, {"Old.crd\\", "sub\\"}},
-        {"C:\\DATA", plat::ListKind::Files, {"a.rpt", "B.CRD", "cards.crd", "notes.crdx", "readme"}},
-        {"C:\\DATA\\", plat::ListKind::Files, {"a.rpt", "B.CRD", "cards.crd", "notes.crdx", "readme"}},
+        {"C:\\DATA",
+         plat::ListKind::Files,
+         {"a.rpt", "B.CRD", "cards.crd", "notes.crdx", "readme"}},
+        {"C:\\DATA\\",
+         plat::ListKind::Files,
+         {"a.rpt", "B.CRD", "cards.crd", "notes.crdx", "readme"}},
         {"C:\\DATA\\*.", plat::ListKind::Files, {"readme"}},
         {"C:\\DATA\\?.*", plat::ListKind::Files, {"a.rpt", "B.CRD"}},
     };
@@ -422,7 +430,7 @@ TEST(Directory, ListingWithWildcards) {
     ASSERT_TRUE(here);
     EXPECT_EQ(Names(*here), (std::vector<std::string>{"a.rpt"}));
     Touch(prefix.OnC("data/sub/inner.txt"));
-    auto inside = plat::ListDirectory("SUB");  // a directory below the current one
+    auto inside = plat::ListDirectory("SUB"); // a directory below the current one
     ASSERT_TRUE(inside);
     EXPECT_EQ(Names(*inside), (std::vector<std::string>{"inner.txt"}));
     EXPECT_FALSE(plat::ListDirectory("C:\\NOWHERE\\*.*"));
@@ -437,7 +445,8 @@ TEST(SearchPath, CurrentThenWindowsThenSystemThenProgramThenPath) {
     Touch(prefix.OnC("windows/win.inf"));
     Touch(prefix.OnC("windows/system/sys.inf"));
     Touch(prefix.OnC("tools/tool.inf"));
-    Touch(prefix.Dir() / "prefix.ini", "[Drives]\r\nC=c\r\nZ=/\r\n[Environment]\r\nPATH=C:\\NONE;C:\\TOOLS\r\n");
+    Touch(prefix.Dir() / "prefix.ini",
+          "[Drives]\r\nC=c\r\nZ=/\r\n[Environment]\r\nPATH=C:\\NONE;C:\\TOOLS\r\n");
     plat::ResetPrefixState();
     ASSERT_EQ(plat::SetCurrentDirectory("C:\\WORK"), FileError::None);
 

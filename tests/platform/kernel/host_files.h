@@ -22,4 +22,4 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-}  // namespace kerneltest
+} // namespace kerneltest

@@ -22,7 +22,7 @@ void Put(const fs::path& p, std::string_view bytes, fs::perms perms) {
     fs::permissions(p, perms);
 }
 
-}  // namespace
+} // namespace
 
 TEST(StartProgram, PassesArgumentsAsTheyStandInTheCurrentDirectory) {
     plat::testing::TempPrefix prefix;
@@ -30,8 +30,11 @@ TEST(StartProgram, PassesArgumentsAsTheyStandInTheCurrentDirectory) {
     ASSERT_EQ(plat::SetCurrentDirectory("C:\\WORK"), plat::FileError::None);
 
     // Each argument is written as it arrived, one per line: no shell reads them.
-    std::vector<std::string> args = {"-c", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt",
-                                     "sh", "a b", "c;d", "$(touch pwned)", "*", ""};
+    std::vector<std::string> args = {
+        "-c",  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt",
+        "sh",  "a b",
+        "c;d", "$(touch pwned)",
+        "*",   ""};
     plat::ProgramStart started = plat::StartProgram("/bin/sh", args);
     ASSERT_TRUE(started.Started()) << started.LoaderCode();
     EXPECT_GE(started.LoaderCode(), 32);
@@ -42,7 +45,8 @@ TEST(StartProgram, PassesArgumentsAsTheyStandInTheCurrentDirectory) {
 
 TEST(StartProgram, FindsTheNameAlongTheSearchPath) {
     plat::testing::TempPrefix prefix;
-    Put(prefix.OnC("windows/greet"), "#!/bin/sh\necho \"$1\" > greeted.txt\n", fs::perms::owner_all);
+    Put(prefix.OnC("windows/greet"), "#!/bin/sh\necho \"$1\" > greeted.txt\n",
+        fs::perms::owner_all);
     // "GREET.EXE" is found as C:\WINDOWS\greet.
     auto found = plat::FindProgram("GREET.EXE");
     ASSERT_TRUE(found);
@@ -58,7 +62,8 @@ TEST(StartProgram, FindsTheNameAlongTheSearchPath) {
 
 TEST(StartProgram, FailuresGiveTheLoaderCodes) {
     plat::testing::TempPrefix prefix;
-    Put(prefix.OnC("tools/notes.txt"), "not a program", fs::perms::owner_read | fs::perms::owner_write);
+    Put(prefix.OnC("tools/notes.txt"), "not a program",
+        fs::perms::owner_read | fs::perms::owner_write);
     Put(prefix.OnC("tools/junk"), "\x7f\x45\x4c\x46garbage", fs::perms::owner_all);
     struct Case {
         const char* name;
@@ -93,7 +98,8 @@ TEST(StartProgram, SplitParametersTable) {
         {"\"C:\\MY DOCS\\A.TXT\" b", {"C:\\MY DOCS\\A.TXT", "b"}},
         {"a\"b c\"d", {"ab cd"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(plat::SplitParameters(c.text), c.args) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::SplitParameters(c.text), c.args) << c.text;
 }
 
 TEST(InstanceLock, SecondInstanceSeesTheFirst) {

@@ -16,31 +16,30 @@ namespace {
 
 constexpr std::string_view kIni = "qlnini.ini";
 
-}  // namespace
+} // namespace
 
 TEST(Profile, ReadsWithoutRegardToCaseTable) {
     plat::testing::TempPrefix prefix;
-    Touch(prefix.OnC("windows/qlnini.ini"),
-          "; settings\r\n"
-          "[QUILLON]\r\n"
-          "DATA = C:\\QUILLON\\DATA\\ \r\n"
-          "CardWidth=  320px\r\n"
-          "Neg=-17\r\n"
-          "Plus=+5\r\n"
-          "Word=abc\r\n"
-          "Huge=99999999999\r\n"
-          "Quoted=\"  spaced  \"\r\n"
-          "data=second DATA is ignored\r\n"
-          "Empty=\r\n"
-          "[Other]\r\n"
-          "Data=other\r\n"
-          "[quillon]\r\n"
-          "Late=a second Quillon section is ignored\r\n");
+    Touch(prefix.OnC("windows/qlnini.ini"), "; settings\r\n"
+                                            "[QUILLON]\r\n"
+                                            "DATA = C:\\QUILLON\\DATA\\ \r\n"
+                                            "CardWidth=  320px\r\n"
+                                            "Neg=-17\r\n"
+                                            "Plus=+5\r\n"
+                                            "Word=abc\r\n"
+                                            "Huge=99999999999\r\n"
+                                            "Quoted=\"  spaced  \"\r\n"
+                                            "data=second DATA is ignored\r\n"
+                                            "Empty=\r\n"
+                                            "[Other]\r\n"
+                                            "Data=other\r\n"
+                                            "[quillon]\r\n"
+                                            "Late=a second Quillon section is ignored\r\n");
 
     struct Case {
         const char* section;
         const char* key;
-        const char* value;  // with default "dflt"
+        const char* value; // with default "dflt"
     } cases[] = {
         {"Quillon", "Data", "C:\\QUILLON\\DATA\\"},
         {"quillon", "DATA", "C:\\QUILLON\\DATA\\"},
@@ -58,8 +57,8 @@ TEST(Profile, ReadsWithoutRegardToCaseTable) {
 
     struct IntCase {
         const char* key;
-        int value;  // with default 42
-    } ints[] = {{"CardWidth", 320}, {"Neg", -17}, {"Plus", 5},       {"Word", 0},
+        int value; // with default 42
+    } ints[] = {{"CardWidth", 320}, {"Neg", -17},    {"Plus", 5},      {"Word", 0},
                 {"Empty", 0},       {"Missing", 42}, {"Huge", INT_MAX}};
     for (const auto& c : ints)
         EXPECT_EQ(plat::ReadProfileInt("Quillon", c.key, 42, kIni), c.value) << c.key;
@@ -91,7 +90,7 @@ TEST(Profile, MissingFileGivesDefaults) {
     EXPECT_EQ(plat::ReadProfileString("Quillon", "Modem", "Com2,2,T", 128, kIni), "Com2,2,T");
     EXPECT_EQ(plat::ReadProfileInt("Quillon", "HASMODEM", 1, kIni), 1);
     EXPECT_TRUE(plat::ProfileKeys("Quillon", kIni).empty());
-    EXPECT_FALSE(fs::exists(prefix.OnC("windows/qlnini.ini")));  // reading creates nothing
+    EXPECT_FALSE(fs::exists(prefix.OnC("windows/qlnini.ini"))); // reading creates nothing
 }
 
 TEST(Profile, WritingCreatesFileAndSectionWithCrLfLines) {
@@ -100,7 +99,7 @@ TEST(Profile, WritingCreatesFileAndSectionWithCrLfLines) {
     EXPECT_EQ(Slurp(prefix.OnC("windows/qlnini.ini")), "[Quillon]\r\nDATA=C:\\QUILLON\\DATA\\\r\n");
 
     EXPECT_TRUE(plat::WriteProfileString("QUILLON", "CardWidth", "320", kIni));
-    EXPECT_TRUE(plat::WriteProfileString("quillon", "data", "D:\\", kIni));  // same key
+    EXPECT_TRUE(plat::WriteProfileString("quillon", "data", "D:\\", kIni)); // same key
     EXPECT_TRUE(plat::WriteProfileString("Other", "Music", "1", kIni));
     EXPECT_TRUE(plat::WriteProfileString("Quillon", "Name", "M\xFCller \x80", kIni));
     EXPECT_EQ(Slurp(prefix.OnC("windows/qlnini.ini")),
@@ -120,8 +119,9 @@ TEST(Profile, WritesKeepOtherLinesAndAddKeysAtTheSectionEnd) {
     Touch(prefix.OnC("windows/qlnini.ini"),
           "; comment\n[Quillon]\nDATA=C:\\\n\n[Other]\nodd line\nX=1");
     EXPECT_TRUE(plat::WriteProfileString("Quillon", "Music", "0", kIni));
-    EXPECT_EQ(Slurp(prefix.OnC("windows/qlnini.ini")),
-              "; comment\r\n[Quillon]\r\nDATA=C:\\\r\nMusic=0\r\n\r\n[Other]\r\nodd line\r\nX=1\r\n");
+    EXPECT_EQ(
+        Slurp(prefix.OnC("windows/qlnini.ini")),
+        "; comment\r\n[Quillon]\r\nDATA=C:\\\r\nMusic=0\r\n\r\n[Other]\r\nodd line\r\nX=1\r\n");
 }
 
 TEST(Profile, RefusesWhatCannotBeStoredOnOneLine) {

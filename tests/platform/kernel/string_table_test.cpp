@@ -12,12 +12,16 @@ constexpr std::string_view kStrings = "# a comment\n"
                                       "3\tCaf\xC3\xA9 \xE2\x82\xAC\n"
                                       "oops\n"
                                       "1\tagain\n";
-const plat::EmbeddedFile kFiles[] = {{"strings/test.txt", kStrings}, {"other.txt", "9\tnot a string"}};
+const plat::EmbeddedFile kFiles[] = {{"strings/test.txt", kStrings},
+                                     {"other.txt", "9\tnot a string"}};
 const bool kRegistered = plat::RegisterEmbeddedFiles("string-table-test", kFiles);
 
 class StringTable : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(kRegistered); plat::UseResourceSet("string-table-test"); }
+    void SetUp() override {
+        ASSERT_TRUE(kRegistered);
+        plat::UseResourceSet("string-table-test");
+    }
     void TearDown() override { plat::UseResourceSet("organizer"); }
 };
 
@@ -45,10 +49,11 @@ TEST_F(StringTable, ReportsBadLinesAndDuplicates) {
 
 TEST(Codepage, RoundTripsEveryByteThroughUtf8) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(plat::Utf8ToAnsi(plat::AnsiToUtf8(all)), all);
     EXPECT_EQ(plat::Utf8ToAnsi("\xE4\xB8\xAD"), "?") << "no Windows-1252 form";
     EXPECT_EQ(plat::Utf8ToAnsi("a\xC3"), "a?") << "a cut sequence";
 }
 
-}  // namespace
+} // namespace

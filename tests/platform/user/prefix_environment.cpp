@@ -7,4 +7,4 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new platformtest::PrefixEnvironment);
 
-}  // namespace
+} // namespace

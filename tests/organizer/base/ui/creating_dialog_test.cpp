@@ -1,6 +1,6 @@
 // The "Creating" progress box and its "COMPLETION" bar.
-#include "organizer/base/ui/creating_dialog.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/base/ui/creating_dialog.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/dialog.h"
@@ -78,4 +78,4 @@ TEST(CompletionBar, FillsThePercentageInsideARaisedFrame) {
     plat::DestroyWindow(bar);
 }
 
-}  // namespace
+} // namespace

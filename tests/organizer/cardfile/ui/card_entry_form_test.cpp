@@ -14,7 +14,9 @@ protected:
         CardWindowsTest::SetUp();
         SetIndexDefinition(index, store.indexEntry, "", "Name,First");
     }
-    void UseFormat(std::string_view format) { ASSERT_TRUE(AppendFormatBlock(store, store.format, format)); }
+    void UseFormat(std::string_view format) {
+        ASSERT_TRUE(AppendFormatBlock(store, store.format, format));
+    }
 
     // Runs Add with `fill` acting on the open form.
     bool RunAdd(std::function<void(plat::HWnd)> fill) {
@@ -29,7 +31,8 @@ protected:
         return ran;
     }
     static void Press(plat::HWnd dlg, int id) {
-        plat::SendMessage(dlg, plat::Msg::Command, plat::MakeWParam(static_cast<unsigned>(id), plat::BnClicked),
+        plat::SendMessage(dlg, plat::Msg::Command,
+                          plat::MakeWParam(static_cast<unsigned>(id), plat::BnClicked),
                           plat::ToLParam(plat::GetDlgItem(dlg, id)));
     }
     std::string CardText(int card) {
@@ -106,7 +109,8 @@ TEST_F(EntryFormTest, DoneOnAClearedFormAndTheSystemMenuAddNothing) {
 
 TEST_F(EntryFormTest, TwelveFieldsScrollOneFieldWhenTabbingPastTheNinthBox) {
     std::string format;
-    for (int i = 1; i <= 12; ++i) format += "F" + std::to_string(i) + ":\r\n";
+    for (int i = 1; i <= 12; ++i)
+        format += "F" + std::to_string(i) + ":\r\n";
     UseFormat(format);
     SetIndexDefinition(index, store.indexEntry, "", "F10");
     ASSERT_TRUE(RunAdd([](plat::HWnd dlg) {
@@ -199,4 +203,4 @@ TEST_F(EntryFormTest, TheHundredthCardOfOneRunClosesTheFormWithMessage1157) {
     EXPECT_EQ(boxes.Shown()[0].style & plat::MbIconMask, plat::MbIconStop);
 }
 
-}  // namespace
+} // namespace

@@ -2,8 +2,8 @@
 #include "organizer/cardfile/ui/card_format_dialogs.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"
-#include "platform/user/dialog.h"
 #include "platform/testing/temp_prefix.h"
+#include "platform/user/dialog.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
 #include "tests/organizer/cardfile/ui/dialog_test_support.h"
 
@@ -30,7 +30,9 @@ protected:
         ResetCardfileState();
         CardStore& store = Cardfile().store;
         ASSERT_TRUE(CreateScratchFile(store));
-        ASSERT_GE(cardtest::AddCard(store, "Smith", "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n", ""), 0);
+        ASSERT_GE(
+            cardtest::AddCard(store, "Smith", "Index:Smith\r\nName: Smith\r\nPhone: 555\r\n", ""),
+            0);
         ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nPhone:\r\n"));
     }
 
@@ -51,10 +53,10 @@ TEST_F(CardFormatDialogs, DefineCardfileAddsAFieldAndTheIndexThroughTheDialog) {
     plat::testing::DialogDriver dialogs;
     dialogs.On(26, [](plat::HWnd dlg) {
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "Phone"}));
-        PickItem(dlg, 12, 1);  // selects Phone and copies it into the name edit
+        PickItem(dlg, 12, 1); // selects Phone and copies it into the name edit
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "Phone");
         plat::SetDlgItemText(dlg, 11, "Home Phone:");
-        PressButton(dlg, 110);  // added before the selected field
+        PressButton(dlg, 110); // added before the selected field
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "HomePhone");
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"Name", "HomePhone", "Phone"}));
         // A click with the index box last focused goes to the index.
@@ -120,13 +122,13 @@ TEST_F(CardFormatDialogs, RearrangeMovesFieldsBetweenTheListsAndRebuildsTheCards
     Cardfile().store.cardfileDirty = false;
     plat::testing::DialogDriver dialogs;
     dialogs.On(1031, [](plat::HWnd dlg) {
-        PickItem(dlg, 12, 1);  // Phone to the end of To
+        PickItem(dlg, 12, 1); // Phone to the end of To
         EXPECT_EQ(Items(dlg, 15), std::vector<std::string>{"Phone"});
         EXPECT_EQ(Items(dlg, 12), std::vector<std::string>{"Name"});
-        PressButton(dlg, 1);       // what is left in From follows
+        PressButton(dlg, 1); // what is left in From follows
     });
     ASSERT_TRUE(RearrangeFieldsCommand(nullptr));
     EXPECT_EQ(FrontText(), "Index:Smith\r\nPhone: 555\r\nName: Smith\r\n");
 }
 
-}  // namespace
+} // namespace

@@ -3,10 +3,10 @@
 // grab of the painted stack.
 #include "organizer/cardfile/ui/card_stack_window.h"
 
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/base/commands.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/cardfile/cardfile_state.h"
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/message_box_recorder.h"

@@ -2,11 +2,11 @@
 // A plain main window with CardEdit and the pin window over a card store in
 // a temporary prefix, for the tests of the card windows and the button bar.
 
+#include "organizer/base/shell_state.h"
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/base/shell_state.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/temp_prefix.h"
 #include "platform/user/dialog.h"
@@ -36,14 +36,15 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(qln::CreateScratchFile(store));
-        main = plat::CreateWindow("QlnTestMain", "Quillon", plat::WsOverlapped, 0, 0, 800, 520, nullptr, 0);
+        main = plat::CreateWindow("QlnTestMain", "Quillon", plat::WsOverlapped, 0, 0, 800, 520,
+                                  nullptr, 0);
         ASSERT_NE(main, nullptr);
         plat::ShowWindow(main, plat::SwShow);
         qln::Shell().MainWindow = main;
         qln::Shell().CurrentView = qln::ViewCardfile;
-        cardEdit = plat::CreateWindow("edit", "",
-                                      plat::WsChild | plat::WsVisible | plat::WsBorder | plat::EsMultiline, 11,
-                                      60, 360, 200, main, qln::kCardEditId);
+        cardEdit = plat::CreateWindow(
+            "edit", "", plat::WsChild | plat::WsVisible | plat::WsBorder | plat::EsMultiline, 11,
+            60, 360, 200, main, qln::kCardEditId);
         ASSERT_TRUE(qln::RegisterPinClass());
         pin = plat::CreateWindow("Pin", "", plat::WsChild | plat::WsVisible, 340, 46, 29, 14, main,
                                  qln::kPinWindowId);
@@ -82,7 +83,8 @@ protected:
 
     std::string NoteOf(int card) {
         std::string text, note;
-        EXPECT_TRUE(qln::ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note));
+        EXPECT_TRUE(
+            qln::ReadBody(store, store.headers[static_cast<std::size_t>(card)], text, note));
         return note;
     }
 
@@ -95,4 +97,4 @@ protected:
     plat::HWnd pin = nullptr;
 };
 
-}  // namespace cardui
+} // namespace cardui

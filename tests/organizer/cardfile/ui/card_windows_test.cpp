@@ -19,14 +19,14 @@ TEST_F(CardWindowsTest, CardEditCountsForSavingOnlyInTheCardfileView) {
     Shell().CurrentView = ViewCalendar;
     EXPECT_FALSE(store.hooks.cardEditModified());
     EXPECT_TRUE(store.hooks.commitFrontCard());
-    EXPECT_TRUE(AskToSaveChanges(store, index));  // nothing to save, nothing asked
+    EXPECT_TRUE(AskToSaveChanges(store, index)); // nothing to save, nothing asked
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(store.headers[0].offset, stored.offset);
 
     Shell().CurrentView = ViewCardfile;
     EXPECT_TRUE(store.hooks.cardEditModified());
     EXPECT_TRUE(store.hooks.commitFrontCard());
-    EXPECT_NE(store.headers[0].offset, stored.offset);  // committed into the scratch file
+    EXPECT_NE(store.headers[0].offset, stored.offset); // committed into the scratch file
 }
 
-}  // namespace
+} // namespace

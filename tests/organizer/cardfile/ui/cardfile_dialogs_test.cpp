@@ -7,9 +7,8 @@
 namespace {
 
 bool HasControl(const plat::DialogTemplate& dialog, int id, std::string_view className) {
-    return std::any_of(dialog.controls.begin(), dialog.controls.end(), [&](const auto& c) {
-        return c.id == id && c.className == className;
-    });
+    return std::any_of(dialog.controls.begin(), dialog.controls.end(),
+                       [&](const auto& c) { return c.id == id && c.className == className; });
 }
 
 TEST(CardfileDialogs, TemplatesCarryTheControlsTheirProceduresAddress) {
@@ -18,8 +17,15 @@ TEST(CardfileDialogs, TemplatesCarryTheControlsTheirProceduresAddress) {
         const char* caption;
         std::vector<std::pair<int, const char*>> controls;
     } cases[] = {
-        {1, "Open", {{11, "edit"}, {12, "listbox"}, {110, "listbox"}, {10, "static"},
-                     {1, "button"}, {2, "button"}, {140, "button"}}},
+        {1,
+         "Open",
+         {{11, "edit"},
+          {12, "listbox"},
+          {110, "listbox"},
+          {10, "static"},
+          {1, "button"},
+          {2, "button"},
+          {140, "button"}}},
         {2, "Save Cardfile As", {{10, "static"}, {11, "edit"}, {1, "button"}, {2, "button"}}},
         {8, "About Quillon", {{11, "static"}, {2, "button"}}},
     };
@@ -28,8 +34,9 @@ TEST(CardfileDialogs, TemplatesCarryTheControlsTheirProceduresAddress) {
         auto dialog = plat::FindDialogTemplate(c.templateId);
         ASSERT_TRUE(dialog.has_value());
         EXPECT_EQ(dialog->caption, c.caption);
-        for (const auto& [id, className] : c.controls) EXPECT_TRUE(HasControl(*dialog, id, className)) << id;
+        for (const auto& [id, className] : c.controls)
+            EXPECT_TRUE(HasControl(*dialog, id, className)) << id;
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,14 +28,24 @@ int IndexOf(plat::HWnd dlg, int list, std::string_view text) {
 
 void DoubleClick(plat::HWnd dlg, int list, int index) {
     plat::SendDlgItemMessage(dlg, list, Msg::ListSetCurSel, static_cast<plat::WParam>(index));
-    plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(static_cast<unsigned>(list), plat::LbnDblClk),
+    plat::SendMessage(dlg, Msg::Command,
+                      plat::MakeWParam(static_cast<unsigned>(list), plat::LbnDblClk),
                       plat::ToLParam(plat::GetDlgItem(dlg, list)));
 }
 
-bool OkEnabled(plat::HWnd dlg) { return plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1)); }
+bool OkEnabled(plat::HWnd dlg) {
+    return plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1));
+}
 
 const std::string kOneCard = cardtest::Bytes()
-    .text("QLN").u16(1).u32(74).u8(0).header(76, "A").u16(0).record("Index: A", "").s;
+                                 .text("QLN")
+                                 .u16(1)
+                                 .u32(74)
+                                 .u8(0)
+                                 .header(76, "A")
+                                 .u16(0)
+                                 .record("Index: A", "")
+                                 .s;
 
 class CardfileFileDialogs : public ::testing::Test {
 protected:
@@ -71,7 +81,7 @@ TEST_F(CardfileFileDialogs, OpenListsTheCardfilesAndOpensTheOnePicked) {
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "B.CRD");
         plat::SetDlgItemText(dlg, 11, "");
         EXPECT_FALSE(OkEnabled(dlg));
-        plat::SetDlgItemText(dlg, 11, "b");  // the extension is added
+        plat::SetDlgItemText(dlg, 11, "b"); // the extension is added
         EXPECT_TRUE(OkEnabled(dlg));
         plat::testing::PressButton(dlg, 1);
     });
@@ -85,7 +95,7 @@ TEST_F(CardfileFileDialogs, OpenWalksIntoDirectoriesAndOpensByDoubleClick) {
     dialogs.On(1, [](plat::HWnd dlg) {
         plat::testing::PickItem(dlg, 110, IndexOf(dlg, 110, "[SUB]"));
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "SUB\\*.CRD");
-        plat::testing::PressButton(dlg, 1);  // a pattern naming a directory changes into it
+        plat::testing::PressButton(dlg, 1); // a pattern naming a directory changes into it
         EXPECT_EQ(plat::GetDlgItemText(dlg, 10), "C:\\CARDS\\SUB");
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"C.CRD"}));
         DoubleClick(dlg, 110, IndexOf(dlg, 110, "[..]"));
@@ -103,13 +113,13 @@ TEST_F(CardfileFileDialogs, SaveAsAsksForANameThatParsesAndSavesUnderIt) {
     dialogs.On(2, [this](plat::HWnd dlg) {
         EXPECT_EQ(plat::GetDlgItemText(dlg, 10), "C:\\CARDS\\");
         EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "");
-        EXPECT_FALSE(OkEnabled(dlg));  // untitled
+        EXPECT_FALSE(OkEnabled(dlg)); // untitled
         plat::testing::TypeText(plat::GetDlgItem(dlg, 11), "new*");
         EXPECT_TRUE(OkEnabled(dlg));
         plat::testing::PressButton(dlg, 1);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].stringId, 51);
-        EXPECT_TRUE(plat::IsWindow(dlg));  // still open
+        EXPECT_TRUE(plat::IsWindow(dlg)); // still open
         plat::SetDlgItemText(dlg, 11, "new");
         plat::testing::PressButton(dlg, 1);
     });
@@ -193,4 +203,4 @@ TEST_F(CardfileFileDialogs, ACardfileOnAReadOnlyMediumOpensAndSavingItSaysItCann
     EXPECT_TRUE(store.cardfileDirty);
 }
 
-}  // namespace
+} // namespace

@@ -27,4 +27,4 @@ inline void Notify(plat::HWnd dlg, int id, unsigned code) {
                       plat::ToLParam(plat::GetDlgItem(dlg, id)));
 }
 
-}  // namespace cardui
+} // namespace cardui

@@ -21,13 +21,16 @@ class NoteWindowTest : public CardWindowsTest {
 protected:
     void SetUp() override {
         CardWindowsTest::SetUp();
-        smith = AddCard("SMITH", "Index: SMITH\r\nName: Smith\r\n", "[CALLED]: 1/2/26, 9:00 AM\r\n");
+        smith =
+            AddCard("SMITH", "Index: SMITH\r\nName: Smith\r\n", "[CALLED]: 1/2/26, 9:00 AM\r\n");
         adams = AddCard("ADAMS", "Index: ADAMS\r\nName: Adams\r\n", "");
         smith = 1;
         Front(smith);
         store.cardfileDirty = false;
     }
-    void Click(plat::HWnd w, plat::Msg msg) { plat::SendMessage(w, msg, plat::MkLButton, plat::MakeLParam(2, 2)); }
+    void Click(plat::HWnd w, plat::Msg msg) {
+        plat::SendMessage(w, msg, plat::MkLButton, plat::MakeLParam(2, 2));
+    }
     static QColor PixelOf(plat::HWnd w, int x, int y) {
         QImage image = plat::WidgetOf(w)->grab().toImage();
         return image.pixelColor(x, y);
@@ -36,7 +39,8 @@ protected:
         plat::SetWindowText(edit, text);
         auto at = text.find(part);
         ASSERT_NE(at, std::string_view::npos);
-        plat::SendMessage(edit, plat::Msg::EditSetSel, at, static_cast<plat::LParam>(at + part.size()));
+        plat::SendMessage(edit, plat::Msg::EditSetSel, at,
+                          static_cast<plat::LParam>(at + part.size()));
     }
 
     qln::testing::TimeZone zone{"UTC"};
@@ -44,7 +48,7 @@ protected:
 };
 
 TEST_F(NoteWindowTest, AClickOnThePinOpensTheFrontCardsNoteBesideTheCard) {
-    EXPECT_EQ(PixelOf(pin, 20, 10), QColor(255, 0, 0));  // the card has a note
+    EXPECT_EQ(PixelOf(pin, 20, 10), QColor(255, 0, 0)); // the card has a note
     Click(pin, plat::Msg::LButtonDown);
     ASSERT_TRUE(NoteWindowOpen());
     plat::HWnd note = Cards().note;
@@ -64,14 +68,15 @@ TEST_F(NoteWindowTest, AClickOnThePinOpensTheFrontCardsNoteBesideTheCard) {
     EXPECT_EQ(Cards().note, note);
     Click(pin, plat::Msg::LButtonDblClk);
     EXPECT_FALSE(NoteWindowOpen());
-    EXPECT_FALSE(store.cardfileDirty);  // nothing changed, nothing stored
+    EXPECT_FALSE(store.cardfileDirty); // nothing changed, nothing stored
 }
 
 TEST_F(NoteWindowTest, TabClosesTheNoteAndStoresWhatWasTyped) {
     ASSERT_TRUE(OpenNoteWindow());
     plat::HWnd note = Cards().note;
     plat::SendMessage(note, plat::Msg::EditSetSel, 0, -1);
-    plat::SendMessage(note, plat::Msg::EditReplaceSel, 0, reinterpret_cast<plat::LParam>("new note"));
+    plat::SendMessage(note, plat::Msg::EditReplaceSel, 0,
+                      reinterpret_cast<plat::LParam>("new note"));
     plat::SendMessage(note, plat::Msg::EditSetModify, 1);
     plat::SetWindowText(cardEdit, "Index: SMITH\r\nName: Smith Jr\r\n");
     plat::SendMessage(note, plat::Msg::Char, '\t', 1);
@@ -79,7 +84,7 @@ TEST_F(NoteWindowTest, TabClosesTheNoteAndStoresWhatWasTyped) {
     EXPECT_EQ(NoteOf(smith), "new note");
     std::string text, stored;
     ASSERT_TRUE(ReadBody(store, store.headers[1], text, stored));
-    EXPECT_EQ(text, "Index: SMITH\r\nName: Smith Jr\r\n");  // the card's text goes with it
+    EXPECT_EQ(text, "Index: SMITH\r\nName: Smith Jr\r\n"); // the card's text goes with it
     EXPECT_EQ(store.current, store.headers[1]);
     EXPECT_TRUE(store.cardfileDirty);
     EXPECT_EQ(plat::GetFocus(), cardEdit);
@@ -101,7 +106,7 @@ TEST_F(NoteWindowTest, CtrlDInsertsTheDateAColonABlankAndALineBreak) {
     plat::HWnd note = Cards().note;
     plat::SetWindowText(note, "ab");
     plat::SendMessage(note, plat::Msg::EditSetSel, 1, 1);
-    plat::SendMessage(note, plat::Msg::Char, 4, 1);  // Ctrl+D
+    plat::SendMessage(note, plat::Msg::Char, 4, 1); // Ctrl+D
     EXPECT_EQ(plat::GetWindowText(note), "a3/5/26: \r\nb");
     EXPECT_NE(plat::SendMessage(note, plat::Msg::EditGetModify), 0);
 }
@@ -122,8 +127,9 @@ TEST_F(NoteWindowTest, TheNoteIsRuledEveryLineInBlue) {
 TEST_F(NoteWindowTest, AStampForTheFrontCardGoesIntoTheOpenNote) {
     ASSERT_TRUE(OpenNoteWindow());
     ASSERT_TRUE(StampCardNote(smith, "[LETTER]: 3/5/26, 10:30 AM\r\n", "LETTER"));
-    EXPECT_EQ(plat::GetWindowText(Cards().note), "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 3/5/26, 10:30 AM\r\n");
-    EXPECT_EQ(NoteOf(smith), "[CALLED]: 1/2/26, 9:00 AM\r\n");  // until the note closes
+    EXPECT_EQ(plat::GetWindowText(Cards().note),
+              "[CALLED]: 1/2/26, 9:00 AM\r\n[LETTER]: 3/5/26, 10:30 AM\r\n");
+    EXPECT_EQ(NoteOf(smith), "[CALLED]: 1/2/26, 9:00 AM\r\n"); // until the note closes
     ASSERT_TRUE(StampCardNote(adams, "[LETTER]: x\r\n", "LETTER"));
     EXPECT_EQ(NoteOf(adams), "[LETTER]: x\r\n");
     CloseNoteWindow(true);
@@ -168,4 +174,4 @@ TEST_F(NoteWindowTest, ASelectedDocumentOpensInItsProgramWithTheNameAsItsArgumen
     EXPECT_FALSE(NoteWindowOpen());
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "organizer/cardfile/ui/search_dialogs.h"
 
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/base/commands.h"
+#include "organizer/cardfile/cardfile_state.h"
 #include "platform/testing/dialog_driver.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
 #include "tests/organizer/cardfile/ui/dialog_test_support.h"
@@ -11,9 +11,9 @@
 namespace {
 
 using namespace qln;
+using cardui::CardWindowsTest;
 using cardui::Items;
 using cardui::Notify;
-using cardui::CardWindowsTest;
 using plat::HWnd;
 using plat::Msg;
 using plat::testing::PressButton;
@@ -44,7 +44,7 @@ protected:
         CardWindowsTest::SetUp();
         previous = plat::SetWindowProc(main, RoutingProc);
         ASSERT_TRUE(AppendFormatBlock(store, store.format, "Name:\r\nAmount:\r\n"));
-        store.headers.clear();  // an open cardfile whose cards the tests add
+        store.headers.clear(); // an open cardfile whose cards the tests add
         store.cardfileOpen = true;
         store.cardfilePath = "C:\\DATA\\PEOPLE.CRD";
         store.cardfileDirty = false;
@@ -64,7 +64,8 @@ protected:
     }
     std::vector<int> Shown() const {
         std::vector<int> ids;
-        for (const auto& b : boxes.Shown()) ids.push_back(b.stringId);
+        for (const auto& b : boxes.Shown())
+            ids.push_back(b.stringId);
         return ids;
     }
     // Every body of the store lies in the scratch file.
@@ -194,7 +195,8 @@ TEST_F(SearchDialogsTest, StringDialogNeedsATargetAndAShortEnoughText) {
             EXPECT_TRUE(plat::IsWindowVisible(dlg)) << "no target: OK does nothing";
             PressButton(dlg, 111);
             PressButton(dlg, 111);
-            EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 111), plat::Unchecked) << "the chosen target pressed again clears it";
+            EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 111), plat::Unchecked)
+                << "the chosen target pressed again clears it";
             PressButton(dlg, 1);
             EXPECT_TRUE(plat::IsWindowVisible(dlg));
             PressButton(dlg, 111);
@@ -217,7 +219,8 @@ TEST_F(SearchDialogsTest, StringDialogNeedsATargetAndAShortEnoughText) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].stringId, 400);
         EXPECT_EQ(boxes.Shown()[0].text, "String too long");
-        EXPECT_EQ(boxes.Shown()[0].style & plat::MbIconMask, static_cast<unsigned>(plat::MbIconStop));
+        EXPECT_EQ(boxes.Shown()[0].style & plat::MbIconMask,
+                  static_cast<unsigned>(plat::MbIconStop));
         EXPECT_EQ(state.searchText, std::string(38, 'y'));
         EXPECT_EQ(state.target, SearchTarget::Note);
     }
@@ -232,7 +235,8 @@ TEST_F(SearchDialogsTest, ConditionDialogListsAndTargetEditRules) {
     driver.On(kConditionsTemplate, [&](HWnd dlg) {
         EXPECT_EQ(plat::GetWindowText(dlg), "CONDITIONAL EXTRACT");
         EXPECT_EQ(Items(dlg, 12), (std::vector<std::string>{"#CATE", "Name", "Amount"}));
-        EXPECT_EQ(Items(dlg, 140), (std::vector<std::string>{">", ">=", "<", "<=", "=", "!=", "<>", "><"}));
+        EXPECT_EQ(Items(dlg, 140),
+                  (std::vector<std::string>{">", ">=", "<", "<=", "=", "!=", "<>", "><"}));
         EXPECT_EQ(plat::GetDlgItemText(dlg, 120), "**");
         EXPECT_EQ(plat::GetFocus(), plat::GetDlgItem(dlg, 110));
 
@@ -276,13 +280,15 @@ TEST_F(SearchDialogsTest, ConditionDialogListsAndTargetEditRules) {
         EXPECT_EQ(plat::GetDlgItemText(dlg, 38), "&Example");
         PressButton(dlg, 2);
     });
-    EXPECT_EQ(plat::DialogBox(kConditionsTemplate, main, QUERYDLG, reinterpret_cast<plat::LParam>(&context)), 0);
+    EXPECT_EQ(plat::DialogBox(kConditionsTemplate, main, QUERYDLG,
+                              reinterpret_cast<plat::LParam>(&context)),
+              0);
 }
 
 TEST_F(SearchDialogsTest, ConditionDialogOkProducesTheQueryOrItsMessage) {
     struct Case {
         std::array<std::string, 4> edits;
-        int result;                  // the dialog's end: 1 OK, 0 cancelled, -1 stays open
+        int result; // the dialog's end: 1 OK, 0 cancelled, -1 stays open
         std::vector<int> messages;
     } cases[] = {
         {{"NAME=smi", "", "**", ""}, 1, {}},
@@ -301,12 +307,14 @@ TEST_F(SearchDialogsTest, ConditionDialogOkProducesTheQueryOrItsMessage) {
         plat::testing::DialogDriver driver;
         driver.On(kConditionsTemplate, [&](HWnd dlg) {
             const int ids[] = {110, 111, 120, 121};
-            for (int i = 0; i < 4; ++i) plat::SetDlgItemText(dlg, ids[i], c.edits[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < 4; ++i)
+                plat::SetDlgItemText(dlg, ids[i], c.edits[static_cast<std::size_t>(i)]);
             PressButton(dlg, 1);
             stayed = plat::IsWindowVisible(dlg);
             CancelIfOpen(dlg);
         });
-        int end = plat::DialogBox(kConditionsTemplate, main, QUERYDLG, reinterpret_cast<plat::LParam>(&context));
+        int end = plat::DialogBox(kConditionsTemplate, main, QUERYDLG,
+                                  reinterpret_cast<plat::LParam>(&context));
         EXPECT_EQ(stayed ? -1 : end, c.result) << c.edits[0];
         EXPECT_EQ(Shown(), c.messages) << c.edits[0];
         if (c.result != 1) continue;
@@ -407,7 +415,8 @@ TEST_F(SearchDialogsTest, ConditionalCardSearchTestsTheFrontCardsUnsavedText) {
 // ---- extracts ---------------------------------------------------------------------------
 
 TEST_F(SearchDialogsTest, IndexExtractRefusesEqualEndsAndKeepsTheRange) {
-    for (auto* name : {"BA", "BAKER", "DZ", "EVANS"}) AddCard(name, std::string("Index:") + name + "\r\n", "");
+    for (auto* name : {"BA", "BAKER", "DZ", "EVANS"})
+        AddCard(name, std::string("Index:") + name + "\r\n", "");
     Ready(3);
     plat::testing::DialogDriver driver;
     driver.On(kIndexExtractTemplate, [this](HWnd dlg) {
@@ -446,7 +455,8 @@ TEST_F(SearchDialogsTest, NoteExtractKeepsTheCardWithACalledEntryInRange) {
         EXPECT_EQ(plat::GetDlgItemText(dlg, 141), "mm/dd/yy");
         EXPECT_EQ(plat::GetDlgItemText(dlg, 142), "mm/dd/yy");
         Notify(dlg, 142, plat::EnSetFocus);
-        EXPECT_EQ(Selection(plat::GetDlgItem(dlg, 142)), std::make_pair(0u, 8u)) << "focus selects it all";
+        EXPECT_EQ(Selection(plat::GetDlgItem(dlg, 142)), std::make_pair(0u, 8u))
+            << "focus selects it all";
         plat::SetDlgItemText(dlg, 141, "");
         PressButton(dlg, 1);
         EXPECT_TRUE(plat::IsWindowVisible(dlg));
@@ -499,4 +509,4 @@ TEST_F(SearchDialogsTest, CancelAtTheSavePromptEndsTheExtract) {
     EXPECT_EQ(store.cardfilePath, "C:\\DATA\\PEOPLE.CRD");
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/schedule/ui/year_dialogs.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/kernel/string_table.h"
 #include "platform/testing/dialog_driver.h"
@@ -64,7 +64,8 @@ protected:
             count = plat::GetDlgItemText(dlg, 101);
             press(dlg);
         });
-        dialogs.On(1023, [this](plat::HWnd dlg) { progressCaptions.push_back(plat::GetWindowText(dlg)); });
+        dialogs.On(
+            1023, [this](plat::HWnd dlg) { progressCaptions.push_back(plat::GetWindowText(dlg)); });
         context.days = &days;
         context.kind = kind;
         context.pauseMs = 0;
@@ -85,15 +86,17 @@ protected:
 };
 
 TEST_F(CreateYearsDialogTest, OkCreatesTheYearsAndClosesTheDialog) {
-    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) {
-                  plat::SetDlgItemText(dlg, 101, "2");
-                  Post(dlg, plat::IdOk);
-              }),
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar,
+                  [](plat::HWnd dlg) {
+                      plat::SetDlgItemText(dlg, 101, "2");
+                      Post(dlg, plat::IdOk);
+                  }),
               1);
     EXPECT_EQ(caption, "Create Calendar");
     EXPECT_EQ(year, "2026");
     EXPECT_EQ(count, "1");
-    EXPECT_EQ(progressCaptions, (std::vector<std::string>{"Creating Calendar", "Creating Calendar"}));
+    EXPECT_EQ(progressCaptions,
+              (std::vector<std::string>{"Creating Calendar", "Creating Calendar"}));
     EXPECT_EQ(qln::testing::ReadBytes(dir.File("QLNCAL126.QLN")).size(), 549000u);
     EXPECT_EQ(qln::testing::ReadBytes(dir.File("QLNCAL127.QLN")).size(), 549000u);
     EXPECT_EQ(created, (std::vector<int>{126, 127}));
@@ -108,11 +111,12 @@ TEST_F(CreateYearsDialogTest, TheCallsDialogIsCaptionedCreateCall) {
 }
 
 TEST_F(CreateYearsDialogTest, AYearOutsideTheRangeIsToldAndTheDialogStays) {
-    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) {
-                  plat::SetDlgItemText(dlg, 100, "2106");
-                  Post(dlg, plat::IdOk);
-                  Post(dlg, plat::IdCancel);
-              }),
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar,
+                  [](plat::HWnd dlg) {
+                      plat::SetDlgItemText(dlg, 100, "2106");
+                      Post(dlg, plat::IdOk);
+                      Post(dlg, plat::IdCancel);
+                  }),
               0);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].stringId, 3102);
@@ -164,9 +168,10 @@ TEST_F(CreateYearsDialogTest, TabFromTheKeyboardReachesTheNumberOfYearsAndEveryS
 }
 
 TEST_F(CreateYearsDialogTest, CancelCreatesNothing) {
-    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) { Post(dlg, plat::IdCancel); }), 0);
+    EXPECT_EQ(Run(qln::YearFileKind::Calendar, [](plat::HWnd dlg) { Post(dlg, plat::IdCancel); }),
+              0);
     EXPECT_EQ(dir.FileCount(), 0u);
     EXPECT_TRUE(created.empty());
 }
 
-}  // namespace
+} // namespace

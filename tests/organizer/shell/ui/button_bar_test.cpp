@@ -1,7 +1,7 @@
 #include "organizer/shell/ui/button_bar.h"
 
-#include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/base/settings.h"
+#include "organizer/cardfile/ui/card_entry_form.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/keys.h"
 #include "tests/organizer/cardfile/ui/card_ui_support.h"
@@ -33,9 +33,12 @@ protected:
         std::string text = plat::GetWindowText(edit);
         auto at = text.find(part);
         ASSERT_NE(at, std::string::npos);
-        plat::SendMessage(edit, plat::Msg::EditSetSel, at, static_cast<plat::LParam>(at + part.size()));
+        plat::SendMessage(edit, plat::Msg::EditSetSel, at,
+                          static_cast<plat::LParam>(at + part.size()));
     }
-    void Enter() { plat::SendMessage(Bar().quickIndexEdit, plat::Msg::KeyDown, plat::KeyReturn, 1); }
+    void Enter() {
+        plat::SendMessage(Bar().quickIndexEdit, plat::Msg::KeyDown, plat::KeyReturn, 1);
+    }
 
     plat::HWnd bar = nullptr;
 };
@@ -62,7 +65,8 @@ TEST_F(ButtonBarTest, TheOldFrontCardIsCommittedBeforeTheJump) {
     plat::SetWindowText(cardEdit, "Index:ADAMS\r\nName: Adams\r\nRef: Jones\r\n");
     plat::SendMessage(cardEdit, plat::Msg::EditSetModify, 1);
     Select(cardEdit, "Jones");
-    plat::SendMessage(Bar().quickIndexEdit, plat::Msg::SetFocus, reinterpret_cast<plat::WParam>(cardEdit));
+    plat::SendMessage(Bar().quickIndexEdit, plat::Msg::SetFocus,
+                      reinterpret_cast<plat::WParam>(cardEdit));
     EXPECT_EQ(store.frontCard, 1);
     std::string text, note;
     ASSERT_TRUE(ReadBody(store, store.headers[0], text, note));
@@ -88,7 +92,8 @@ TEST_F(ButtonBarTest, ASelectionThatFindsNoCardShowsMessage100AndGivesTheFocusBa
 }
 
 TEST_F(ButtonBarTest, EnterInTheCalendarViewListsAtMostTenMatchesAndMakesTheFirstCurrent) {
-    for (int i = 0; i < 12; ++i) AddCard("MILLER " + std::string(1, static_cast<char>('A' + i)), "Index:x\r\n", "");
+    for (int i = 0; i < 12; ++i)
+        AddCard("MILLER " + std::string(1, static_cast<char>('A' + i)), "Index:x\r\n", "");
     AddCard("ADAMS", "Index:ADAMS\r\n", "");
     Shell().CurrentView = ViewCalendar;
     store.frontCard = 0;
@@ -98,7 +103,8 @@ TEST_F(ButtonBarTest, EnterInTheCalendarViewListsAtMostTenMatchesAndMakesTheFirs
     ASSERT_EQ(Bar().quickCards.size(), 10u);
     EXPECT_EQ(plat::SendMessage(Bar().quickIndex, plat::Msg::ComboGetCount), 10);
     std::string first;
-    plat::SendMessage(Bar().quickIndex, plat::Msg::ComboGetLBText, 0, reinterpret_cast<plat::LParam>(&first));
+    plat::SendMessage(Bar().quickIndex, plat::Msg::ComboGetLBText, 0,
+                      reinterpret_cast<plat::LParam>(&first));
     EXPECT_EQ(first, "MILLER A");
     EXPECT_EQ(store.frontCard, 1);
     EXPECT_EQ(store.current.IndexText(), "MILLER A");
@@ -207,12 +213,13 @@ TEST_F(ButtonBarTest, TheNoteButtonDrawsPressedAndTogglesTheNote) {
     plat::SendMessage(bar, plat::Msg::LButtonDown, plat::MkLButton, at);
     EXPECT_EQ(Bar().pressed, BarButtonId::Note);
     QImage image = plat::WidgetOf(bar)->grab().toImage();
-    EXPECT_EQ(image.pixelColor(note.left, note.top + 2), QColor(128, 128, 128));   // pressed: dark upper left
+    EXPECT_EQ(image.pixelColor(note.left, note.top + 2),
+              QColor(128, 128, 128)); // pressed: dark upper left
     EXPECT_EQ(image.pixelColor(note.right - 1, note.top + 2), QColor(255, 255, 255));
     plat::SendMessage(bar, plat::Msg::LButtonUp, 0, at);
     EXPECT_EQ(Bar().pressed, BarButtonId::None);
     image = plat::WidgetOf(bar)->grab().toImage();
-    EXPECT_EQ(image.pixelColor(note.left, note.top + 2), QColor(255, 255, 255));  // raised again
+    EXPECT_EQ(image.pixelColor(note.left, note.top + 2), QColor(255, 255, 255)); // raised again
     ASSERT_TRUE(NoteWindowOpen());
     EXPECT_EQ(plat::GetWindowText(Cards().note), "a note");
     ToggleCardNote();
@@ -281,7 +288,7 @@ TEST_F(CardNoteDialogTest, EnterWorksUpToTheNotesOwnLimit) {
     plat::SetWindowText(edit, std::string(6000, 'x'));
     plat::SendMessage(edit, plat::Msg::EditSetSel, 6000, 6000);
     Type('\r');
-    EXPECT_EQ(plat::GetWindowTextLength(edit), 6002);  // past 5116
+    EXPECT_EQ(plat::GetWindowTextLength(edit), 6002); // past 5116
     plat::SetWindowText(edit, std::string(10198, 'x'));
     plat::SendMessage(edit, plat::Msg::EditSetSel, 10198, 10198);
     Type('\r');
@@ -290,14 +297,16 @@ TEST_F(CardNoteDialogTest, EnterWorksUpToTheNotesOwnLimit) {
     EXPECT_EQ(plat::GetWindowTextLength(edit), 10200);
     EXPECT_EQ(boxes.Beeps(), 1);
     // Enter stays in the edit: the dialog does not take it as a button
-    EXPECT_NE(plat::SendMessage(edit, plat::Msg::GetDialogCode, plat::KeyReturn) & plat::DlgcWantAllKeys, 0);
+    EXPECT_NE(plat::SendMessage(edit, plat::Msg::GetDialogCode, plat::KeyReturn) &
+                  plat::DlgcWantAllKeys,
+              0);
 }
 
 TEST_F(CardNoteDialogTest, TabClosesTheDialogThroughThePinAndStampsGoIntoIt) {
     ASSERT_TRUE(StampCardNote(0, "[CALLED]: 3/5/26, 10:30 AM\r\n", "CALLED"));
     EXPECT_EQ(plat::GetWindowText(edit), "first line\r\n[CALLED]: 3/5/26, 10:30 AM\r\n");
     Type('\t');
-    EXPECT_TRUE(CurrentCardNoteOpen());  // the double click is posted
+    EXPECT_TRUE(CurrentCardNoteOpen()); // the double click is posted
     plat::ProcessPendingMessages();
     EXPECT_FALSE(CurrentCardNoteOpen());
     EXPECT_EQ(NoteOf(0), "first line\r\n[CALLED]: 3/5/26, 10:30 AM\r\n");
@@ -314,4 +323,4 @@ TEST_F(CardNoteDialogTest, PickingAnotherCardStoresTheOldNoteAndLoadsTheNewOne) 
     EXPECT_EQ(NoteOf(0), "changed");
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // The card entry form, the note window and the button bar inside the running
 // organizer: reached through the main window's keys and commands.
+#include "organizer/base/commands.h"
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/base/commands.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -55,7 +55,8 @@ TEST_F(OrganizerEntry, F11RunsTheEntryFormAndTheCardComesToTheFront) {
     EXPECT_EQ(dialogs.Opened(), std::vector<int>{kEntryFormTemplate});
     ASSERT_EQ(store.CardCount(), 1);
     EXPECT_EQ(store.headers[0].IndexText(), "Smith,John");
-    EXPECT_EQ(plat::GetWindowText(MainUi().cardEdit), "Index:Smith,John\r\nName: Smith\r\nFirst: John\r\n");
+    EXPECT_EQ(plat::GetWindowText(MainUi().cardEdit),
+              "Index:Smith,John\r\nName: Smith\r\nFirst: John\r\n");
 }
 
 TEST_F(OrganizerEntry, AltNOpensAndClosesTheFrontCardsNote) {
@@ -79,10 +80,11 @@ TEST_F(OrganizerEntry, F4WithADateSelectedInTheNoteCarriesTheDateToTheCalendar) 
     // in the calendar view Alt+N opens the "Current Card Note" dialog
     plat::SendMessage(Main(), Msg::SysChar, 'n', plat::KeyAltDown);
     EXPECT_TRUE(CurrentCardNoteOpen());
-    EXPECT_EQ(plat::GetWindowText(plat::GetDlgItem(Bar().cardNote, kCardNoteEditId)), "due 12/24/26");
+    EXPECT_EQ(plat::GetWindowText(plat::GetDlgItem(Bar().cardNote, kCardNoteEditId)),
+              "due 12/24/26");
     // leaving the view closes it
     Press(2);
     EXPECT_FALSE(CurrentCardNoteOpen());
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The organizer's main window hands the card stack its views, keys and
 // commands: F12 through the accelerator table, the menu's tag label, the
 // index list entered and left through the view commands.
-#include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/base/commands.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"
 

@@ -2,10 +2,10 @@
 // default cardfile, File > Open, a recent-file item, New — shows the new front
 // card in CardEdit and the pin, and an edit made after it lands in that card
 // and no other.
-#include "organizer/cardfile/ui/card_stack_window.h"
-#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/base/commands.h"
 #include "organizer/cardfile/recent_cardfiles.h"
+#include "organizer/cardfile/ui/card_stack_window.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/cardfile/cardfile_test_support.h"
@@ -207,4 +207,4 @@ TEST_F(CardfileReload, OpenIsNoCommandOfTheScheduleViews) {
     EXPECT_TRUE(IsUntouchedEmpty(Cardfile().store));
 }
 
-}  // namespace
+} // namespace

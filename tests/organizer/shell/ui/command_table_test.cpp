@@ -9,7 +9,8 @@
 
 namespace {
 
-void Collect(const std::vector<plat::MenuTemplateItem>& items, std::map<unsigned, std::string>& out) {
+void Collect(const std::vector<plat::MenuTemplateItem>& items,
+             std::map<unsigned, std::string>& out) {
     for (const auto& item : items) {
         if (item.kind == plat::MenuTemplateItem::Kind::Popup) Collect(item.items, out);
         if (item.kind == plat::MenuTemplateItem::Kind::Item) out[item.command] = item.text;
@@ -52,15 +53,15 @@ TEST(CommandTable, EveryViewIsReachableFromEveryMenu) {
 TEST(CommandTable, AcceleratorsMatchTheKeyTextsOfTheMenus) {
     auto table = plat::FindAcceleratorTable(1);
     ASSERT_TRUE(table);
-    std::map<unsigned, unsigned> byKey;  // function key -> command
+    std::map<unsigned, unsigned> byKey; // function key -> command
     for (const auto& a : table->entries) {
         ASSERT_NE(qln::FindCommand(a.command), nullptr) << a.command;
         EXPECT_EQ(a.modifiers, 0u);
         byKey[a.key] = a.command;
     }
-    const std::map<unsigned, unsigned> expected = {
-        {1, 1200}, {2, 141}, {4, 400}, {5, 145}, {6, 200}, {7, 97}, {8, 181},
-        {10, 161}, {11, 202}, {12, 417}};
+    const std::map<unsigned, unsigned> expected = {{1, 1200}, {2, 141}, {4, 400}, {5, 145},
+                                                   {6, 200},  {7, 97},  {8, 181}, {10, 161},
+                                                   {11, 202}, {12, 417}};
     for (const auto& [f, command] : expected)
         EXPECT_EQ(byKey[plat::KeyF1 + f - 1], command) << "F" << f;
     EXPECT_EQ(byKey.size(), expected.size());
@@ -95,4 +96,4 @@ TEST(CommandTable, FileMenuOfTheCardfileViewLeavesRoomForTheRecentList) {
     EXPECT_EQ(menu->items[0].items.size(), 15u);
 }
 
-}  // namespace
+} // namespace

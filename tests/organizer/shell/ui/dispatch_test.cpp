@@ -1,8 +1,8 @@
 // Commands that the dispatcher hands to other subsystems reach their dialogs.
-#include "organizer/cardfile/ui/card_windows.h"
-#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/base/commands.h"
 #include "organizer/base/layout.h"
+#include "organizer/cardfile/ui/card_windows.h"
+#include "organizer/cardfile/ui/note_window.h"
 #include "organizer/views/special_days.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -26,7 +26,11 @@ protected:
 };
 
 TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
-    struct Case { unsigned command; int templateId; const char* caption; } cases[] = {
+    struct Case {
+        unsigned command;
+        int templateId;
+        const char* caption;
+    } cases[] = {
         {qln::CmdCreateCalendar, 44, "Create Calendar"},
         {qln::CmdCreateCall, 44, "Create Call"},
         {qln::CmdDefineCardfile, 26, "Define Cardfile"},
@@ -78,7 +82,8 @@ TEST_F(StartAndExit, SpecialDaysAreLoadedAtStartAndWrittenAtExit) {
     auto& lists = qln::ProgramSpecialDayLists();
     ASSERT_EQ(lists.specialDays.records.size(), 1u);
     EXPECT_EQ(lists.specialDays.records[0].name, "Mother's Day");
-    lists.specialDays.records.push_back({"Payday", qln::kEveryMonth, 25, qln::kNoWeek, qln::kNoWeek, 0});
+    lists.specialDays.records.push_back(
+        {"Payday", qln::kEveryMonth, 25, qln::kNoWeek, qln::kNoWeek, 0});
     qln::DispatchCommand(qln::CmdExit);
     qln::SpecialDayList reread;
     ASSERT_TRUE(qln::LoadSpecialDays(reread, "C:\\speciday.qln"));
@@ -86,4 +91,4 @@ TEST_F(StartAndExit, SpecialDaysAreLoadedAtStartAndWrittenAtExit) {
     lists = {};
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 // The keyboard as a user types it on the display, through the whole organizer:
 // Tab and Alt+N open and close the card's note, Alt and a mnemonic open the
 // menus in every view, Save As opens with its name ready to be typed over.
+#include "organizer/base/commands.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
-#include "organizer/base/commands.h"
 #include "platform/kernel/resource_registry.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"

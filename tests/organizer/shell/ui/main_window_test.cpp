@@ -1,7 +1,7 @@
 #include "organizer/base/commands.h"
 #include "organizer/base/profile_access.h"
-#include "organizer/shell/ui/button_bar.h"
 #include "organizer/cardfile/recent_cardfiles.h"
+#include "organizer/shell/ui/button_bar.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(Organizer, FunctionKeysReachTheViewsWithTheirCaptionsAndMenus) {
     struct Case {
         int key, view;
         const char* caption;
-        unsigned menuItem;  // an item only that view's menu has
+        unsigned menuItem; // an item only that view's menu has
     } cases[] = {
         {4, 400, "Quillon - Calendar", qln::CmdCreateCalendar},
         {5, 145, "Quillon - Task", qln::CmdCreateTask},
@@ -196,7 +196,7 @@ TEST_F(Organizer, AboutShowsTheCardCount) {
     });
     qln::DispatchCommand(qln::CmdAbout);
     EXPECT_EQ(dialogs.Opened(), std::vector<int>{8});
-    EXPECT_EQ(count, "0 Cards");  // the untouched empty cardfile
+    EXPECT_EQ(count, "0 Cards"); // the untouched empty cardfile
 }
 
 TEST_F(Organizer, ThePrinterCheckFollowsWinIni) {
@@ -228,7 +228,7 @@ TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(file),
                       plat::MakeLParam(0, 0));
     ASSERT_EQ(plat::GetMenuItemCount(file), 18);
-    EXPECT_EQ(plat::GetMenuItemID(file, 15), 0u);  // the separator
+    EXPECT_EQ(plat::GetMenuItemID(file, 15), 0u); // the separator
     EXPECT_EQ(plat::GetMenuString(file, 16, plat::MfByPosition), "1. C:\\B.CRD");
     EXPECT_EQ(plat::GetMenuItemID(file, 17), 1u);
     EXPECT_EQ(plat::GetMenuString(file, 17, plat::MfByPosition), "2. A:\\A.CRD");
@@ -346,7 +346,8 @@ TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
     write(prefix.OnC("rctcard.qln"), std::string(bytes.begin(), bytes.end()));
 
     Start();
-    EXPECT_EQ(qln::Cardfile().recent.entries, (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
+    EXPECT_EQ(qln::Cardfile().recent.entries,
+              (std::vector<std::string>{"H:\\CONTACTS.CRD", "C:\\OTHER.CRD"}));
     plat::HMenu fileMenu = plat::GetSubMenu(plat::GetMenu(Main()), 0);
     auto openMenu = [&] {
         plat::SendMessage(Main(), Msg::InitMenuPopup, reinterpret_cast<plat::WParam>(fileMenu),
@@ -371,4 +372,4 @@ TEST_F(Organizer, TheRecentListHoldsAFileOnceAndGraysItUnderAnySpelling) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-}  // namespace
+} // namespace

@@ -3,11 +3,11 @@
 // the tests that drive it through its main window. Start() runs start-up;
 // TearDown ends it and forgets the cardfile, whether it started or not.
 
-#include "organizer/cardfile/card_store.h"
-#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/base/data_directory.h"
 #include "organizer/base/settings.h"
 #include "organizer/base/shell_state.h"
+#include "organizer/cardfile/card_store.h"
+#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/shell/ui/main_window.h"
 #include "organizer/shell/ui/organizer_app.h"
 #include "platform/testing/message_box_recorder.h"
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         TearDownOrganizer();
-        ResetCardfileState();  // the scratch file goes while its prefix is there
+        ResetCardfileState(); // the scratch file goes while its prefix is there
         SetDataDirectory("");
     }
     void Start() { ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running); }
@@ -59,4 +59,4 @@ protected:
     plat::testing::MessageBoxRecorder boxes;
 };
 
-}  // namespace qln::testing
+} // namespace qln::testing

@@ -12,8 +12,8 @@ TEST(ShellDialogs, DataDirectoryTemplateHasItsControls) {
     bool explained = false;
     for (const auto& c : dialog->controls) {
         ids.push_back(c.id);
-        explained |= c.text ==
-                     "Your have changed your WIN.INI file, please specify quillon data directory.";
+        explained |=
+            c.text == "Your have changed your WIN.INI file, please specify quillon data directory.";
     }
     EXPECT_TRUE(explained);
     EXPECT_EQ(ids, (std::vector<int>{-1, 11, 1, 2}));
@@ -25,4 +25,4 @@ TEST(ShellDialogs, AboutTemplateParses) {
     EXPECT_EQ(dialog->controls.back().id, 2) << "the About box's OK button is id 2";
 }
 
-}  // namespace
+} // namespace

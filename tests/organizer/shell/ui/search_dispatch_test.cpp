@@ -1,8 +1,8 @@
 // The search commands through the organizer's dispatcher: F10 opens the
 // string search, its find-next box lives only in the cardfile view.
+#include "organizer/base/commands.h"
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
-#include "organizer/base/commands.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/menu.h"
 #include "tests/organizer/shell/ui/organizer_fixture.h"
@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         OrganizerTest::SetUp();
         Start();
-        for (const char* name : {"ALPHA", "BETA"}) AddCard(name, std::string("Index:") + name + "\r\n");
+        for (const char* name : {"ALPHA", "BETA"})
+            AddCard(name, std::string("Index:") + name + "\r\n");
         ASSERT_TRUE(qln::ShowFrontCard(0));
     }
     void PressF10() {
@@ -50,9 +51,10 @@ TEST_F(SearchDispatch, TheFindNextBoxGoesWhenTheViewLeavesTheCardfile) {
     EXPECT_FALSE(plat::IsWindow(box));
 
     PressF10();
-    EXPECT_EQ(std::count(driver.Opened().begin(), driver.Opened().end(), qln::kStringSearchTemplate), 1)
+    EXPECT_EQ(
+        std::count(driver.Opened().begin(), driver.Opened().end(), qln::kStringSearchTemplate), 1)
         << "no string search outside the cardfile view";
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-}  // namespace
+} // namespace

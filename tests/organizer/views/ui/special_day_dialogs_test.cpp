@@ -7,8 +7,8 @@
 #include "platform/user/dialog.h"
 
 #include <QImage>
-#include <QRect>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 using plat::HWnd;
 using plat::Msg;
 
-const qln::TimeValue kToday = qln::MakeTime(126, 4, 10, 9);  // Sunday 10 May 2026
+const qln::TimeValue kToday = qln::MakeTime(126, 4, 10, 9); // Sunday 10 May 2026
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(qln::RegisterDaySelectClass());
     }
     // Runs `steps` on the dialog as it opens.
-    void OnOpen(int templateId, std::function<void(HWnd)> steps) { dialogs.On(templateId, std::move(steps)); }
+    void OnOpen(int templateId, std::function<void(HWnd)> steps) {
+        dialogs.On(templateId, std::move(steps));
+    }
 
     plat::testing::DialogDriver dialogs;
     plat::testing::MessageBoxRecorder boxes;
@@ -45,7 +47,8 @@ void Choose(HWnd dlg, int id, int index) {
 }
 
 void ClickGrid(HWnd dlg, int id, int x, int y) {
-    plat::SendMessage(plat::GetDlgItem(dlg, id), Msg::LButtonDown, plat::MkLButton, plat::MakeLParam(x, y));
+    plat::SendMessage(plat::GetDlgItem(dlg, id), Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(x, y));
 }
 
 TEST_F(DialogTest, SpecialDayDialogAddsARecord) {
@@ -53,8 +56,8 @@ TEST_F(DialogTest, SpecialDayDialogAddsARecord) {
     int monthItems = 0;
     OnOpen(1010, [&](HWnd dlg) {
         monthItems = static_cast<int>(plat::SendDlgItemMessage(dlg, 300, Msg::ComboGetCount));
-        EXPECT_EQ(plat::SendDlgItemMessage(dlg, 300, Msg::ComboGetCurSel), 4);  // today's month
-        Command(dlg, 46);  // no name yet
+        EXPECT_EQ(plat::SendDlgItemMessage(dlg, 300, Msg::ComboGetCurSel), 4); // today's month
+        Command(dlg, 46);                                                      // no name yet
         plat::SetDlgItemText(dlg, 110, "Mother's Day");
         Choose(dlg, 300, 4);
         Command(dlg, 132);
@@ -65,7 +68,7 @@ TEST_F(DialogTest, SpecialDayDialogAddsARecord) {
         EXPECT_EQ(plat::SendDlgItemMessage(dlg, 110, Msg::ComboGetCount), 1);
         // August: a click in the blank cells after the 31st picks the 31st.
         plat::SetDlgItemText(dlg, 110, "Last of August");
-        Command(dlg, 132);  // clear the week again
+        Command(dlg, 132); // clear the week again
         Command(dlg, 140);
         Choose(dlg, 300, 7);
         plat::Rect grid = plat::GetClientRect(plat::GetDlgItem(dlg, 901));
@@ -135,11 +138,11 @@ TEST_F(DialogTest, ConferenceDialogAddsAConferenceAndRefusesAStartAfterItsEnd) {
     qln::ConferenceList list;
     OnOpen(1011, [&](HWnd dlg) {
         plat::SetDlgItemText(dlg, 110, "Fair");
-        Choose(dlg, 300, 6);  // start in July, after the end (today)
+        Choose(dlg, 300, 6); // start in July, after the end (today)
         Command(dlg, 46);
         EXPECT_EQ(plat::SendDlgItemMessage(dlg, 110, Msg::ComboGetCount), 0);
         Choose(dlg, 300, 4);
-        Choose(dlg, 120, 5);  // end in June
+        Choose(dlg, 120, 5); // end in June
         // The end grid: the 1st of June 2026 is a Monday; a click in the first cell picks it.
         ClickGrid(dlg, 122, 1, 1);
         Command(dlg, 46);
@@ -164,26 +167,31 @@ TEST_F(DialogTest, MultiDayGridKeepsEightDaysAndBeepsOnBlankCells) {
     cls.name = "DaySelectTestParent";
     cls.proc = ParentProc;
     plat::RegisterClass(cls);
-    HWnd parent = plat::CreateWindow("DaySelectTestParent", "", plat::WsOverlapped, 0, 0, 300, 200, nullptr, 0);
+    HWnd parent = plat::CreateWindow("DaySelectTestParent", "", plat::WsOverlapped, 0, 0, 300, 200,
+                                     nullptr, 0);
     ASSERT_TRUE(parent);
     auto& shared = qln::DaySelectGlobals();
-    shared.multiDays.count = 3;  // a new grid starts with an empty list
+    shared.multiDays.count = 3; // a new grid starts with an empty list
     shared.multiDayMode = true;
-    HWnd grid = plat::CreateWindow("DAYSELECT", "", plat::WsChild | plat::WsVisible, 0, 0, 140, 100, parent, 7);
+    HWnd grid = plat::CreateWindow("DAYSELECT", "", plat::WsChild | plat::WsVisible, 0, 0, 140, 100,
+                                   parent, 7);
     ASSERT_TRUE(grid);
     EXPECT_EQ(shared.multiDays.count, 0u);
     plat::Rect client = plat::GetClientRect(grid);
     int cw = client.Width() / 7, ch = client.Height() / 5;
     auto click = [&](int day) {
-        plat::SendMessage(grid, Msg::LButtonDown, plat::MkLButton,
-                          plat::MakeLParam(((day - 1) % 7) * cw + cw / 2, ((day - 1) / 7) * ch + ch / 2));
+        plat::SendMessage(
+            grid, Msg::LButtonDown, plat::MkLButton,
+            plat::MakeLParam(((day - 1) % 7) * cw + cw / 2, ((day - 1) / 7) * ch + ch / 2));
     };
-    for (int day = 1; day <= 9; ++day) click(day);
+    for (int day = 1; day <= 9; ++day)
+        click(day);
     EXPECT_EQ(shared.multiDays.count, 8u);
     EXPECT_FALSE(shared.multiDays.Contains(9));
     click(4);
     EXPECT_FALSE(shared.multiDays.Contains(4));
-    plat::SendMessage(grid, Msg::LButtonDown, plat::MkLButton, plat::MakeLParam(6 * cw + 1, 4 * ch + 1));
+    plat::SendMessage(grid, Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(6 * cw + 1, 4 * ch + 1));
     EXPECT_EQ(boxes.Beeps(), 1);
     // Chosen cells are drawn inverted: day 1 is chosen, day 4 no longer.
     QImage image = plat::WidgetOf(grid)->grab().toImage();
@@ -207,11 +215,13 @@ TEST_F(DialogTest, SingleDayGridDrawsSixRowsForALongMonthFromASaturday) {
     cls.name = "DaySelectTestParent2";
     cls.proc = ParentProc;
     plat::RegisterClass(cls);
-    HWnd parent = plat::CreateWindow("DaySelectTestParent2", "", plat::WsOverlapped, 0, 0, 300, 200, nullptr, 0);
+    HWnd parent = plat::CreateWindow("DaySelectTestParent2", "", plat::WsOverlapped, 0, 0, 300, 200,
+                                     nullptr, 0);
     auto& shared = qln::DaySelectGlobals();
     shared.multiDayMode = false;
-    qln::SetDaySelectDay(shared.StateFor(7, false), 7, 126, 10);  // August 2026, the 10th
-    HWnd grid = plat::CreateWindow("DAYSELECT", "", plat::WsChild | plat::WsVisible, 0, 0, 140, 120, parent, 7);
+    qln::SetDaySelectDay(shared.StateFor(7, false), 7, 126, 10); // August 2026, the 10th
+    HWnd grid = plat::CreateWindow("DAYSELECT", "", plat::WsChild | plat::WsVisible, 0, 0, 140, 120,
+                                   parent, 7);
     ASSERT_TRUE(grid);
     QImage image = plat::WidgetOf(grid)->grab().toImage();
     const QColor gray(192, 192, 192), line(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
@@ -227,4 +237,4 @@ TEST_F(DialogTest, SingleDayGridDrawsSixRowsForALongMonthFromASaturday) {
     plat::DestroyWindow(parent);
 }
 
-}  // namespace
+} // namespace

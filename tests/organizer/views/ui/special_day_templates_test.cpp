@@ -9,7 +9,8 @@ namespace {
 
 std::set<int> IdsOf(const plat::DialogTemplate& dialog) {
     std::set<int> ids;
-    for (const auto& control : dialog.controls) ids.insert(control.id);
+    for (const auto& control : dialog.controls)
+        ids.insert(control.id);
     return ids;
 }
 
@@ -17,10 +18,11 @@ TEST(SpecialDayTemplates, SpecialDayEntryBoxHasItsControls) {
     auto dialog = plat::FindDialogTemplate(1010);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->caption, "Special Day Entry Box");
-    std::set<int> want = {102, 104, 105, 106, 110, 300, 901, 131, 132, 133, 134, 140, 141, 142, 143, 144, 145, 146,
-                          46,  38,  47,  2};
+    std::set<int> want = {102, 104, 105, 106, 110, 300, 901, 131, 132, 133, 134,
+                          140, 141, 142, 143, 144, 145, 146, 46,  38,  47,  2};
     EXPECT_EQ(IdsOf(*dialog), want);
-    auto grid = std::find_if(dialog->controls.begin(), dialog->controls.end(), [](auto& c) { return c.id == 901; });
+    auto grid = std::find_if(dialog->controls.begin(), dialog->controls.end(),
+                             [](auto& c) { return c.id == 901; });
     EXPECT_EQ(grid->className, "DAYSELECT");
 }
 
@@ -31,8 +33,9 @@ TEST(SpecialDayTemplates, ConferenceDialogHasTwoGrids) {
     std::set<int> want = {102, 103, 104, 110, 300, 301, 901, 120, 121, 122, 46, 47, 38, 2};
     EXPECT_EQ(IdsOf(*dialog), want);
     int grids = 0;
-    for (const auto& control : dialog->controls) grids += control.className == "DAYSELECT";
+    for (const auto& control : dialog->controls)
+        grids += control.className == "DAYSELECT";
     EXPECT_EQ(grids, 2);
 }
 
-}  // namespace
+} // namespace
