@@ -11,25 +11,19 @@
 #include "tests/organizer/schedule/schedule_test_support.h"
 #include "tests/support/display_keys.h"
 
+#include "tests/support/embedded_dialogs.h"
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-plat::DialogTemplate Template(const char* name) {
-    auto text = plat::FindEmbeddedFile("organizer", name);
-    EXPECT_TRUE(text) << name;
-    auto parsed = plat::ParseDialogTemplate(text ? *text : std::string_view{});
-    EXPECT_TRUE(parsed) << name << ": " << parsed.error;
-    return parsed.value.value_or(plat::DialogTemplate{});
-}
+using qln::testing::ControlOf;
 
-const plat::DialogTemplateControl* ControlOf(const plat::DialogTemplate& t, int id) {
-    for (const auto& c : t.controls)
-        if (c.id == id) return &c;
-    return nullptr;
+plat::DialogTemplate Template(const char* name) {
+    return qln::testing::EmbeddedDialog(name);
 }
 
 TEST(YearDialogs, CreateYearsTemplateHasTheYearAndCountFields) {
