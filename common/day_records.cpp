@@ -36,6 +36,62 @@ void GetBytes(std::span<const std::uint8_t> in, std::array<std::uint8_t, N>& fie
 
 } // namespace
 
+void EncodeDateYMD(DateYMD date, std::span<std::uint8_t, kDateYMDSize> out) {
+    out[0] = date.year;
+    out[1] = date.mon;
+    out[2] = date.day;
+}
+
+DateYMD DecodeDateYMD(std::span<const std::uint8_t, kDateYMDSize> in) {
+    return DateYMD{in[0], in[1], in[2]};
+}
+
+void ResetTodoStruct(TodoStruct& task) {
+    task.due = DateYMD{};
+    task.enter = DateYMD{};
+    task.assign[0] = '\0';
+    task.category = -1;
+    task.priority = 0;
+    task.timelen = 0;
+}
+
+void EncodeTodoStruct(const TodoStruct& task, std::span<std::uint8_t, kTodoStructSize> out) {
+    EncodeDateYMD(task.due, out.subspan<0, kDateYMDSize>());
+    EncodeDateYMD(task.enter, out.subspan<3, kDateYMDSize>());
+    std::memcpy(out.data() + 6, task.assign.data(), kAssignSize);
+    if (!std::memchr(task.assign.data(), '\0', kAssignSize)) out[6 + kAssignSize - 1] = 0;
+    out[18] = static_cast<std::uint8_t>(task.category);
+    out[19] = task.priority;
+    out[20] = 0; // timelen: no reader uses it, every writer stores 0
+    out[21] = 0;
+}
+
+bool DecodeTodoStruct(std::span<const std::uint8_t, kTodoStructSize> in, TodoStruct& task) {
+    bool mended = false;
+    auto date = [&](DateYMD d) {
+        if ((d.mon > 11 && d.mon != 255) || d.day > 31) {
+            mended = true;
+            return DateYMD{};
+        }
+        return d;
+    };
+    task.due = date(DecodeDateYMD(in.subspan<0, kDateYMDSize>()));
+    task.enter = date(DecodeDateYMD(in.subspan<3, kDateYMDSize>()));
+    std::memcpy(task.assign.data(), in.data() + 6, kAssignSize);
+    if (!std::memchr(task.assign.data(), '\0', kAssignSize)) {
+        task.assign[kAssignSize - 1] = '\0';
+        mended = true;
+    }
+    task.category = static_cast<std::int8_t>(in[18]);
+    task.priority = in[19];
+    if (task.priority > 3) {
+        task.priority = 0;
+        mended = true;
+    }
+    task.timelen = static_cast<std::uint16_t>(in[20] | (in[21] << 8));
+    return mended;
+}
+
 CalendarDay EmptyCalendarRecord() {
     CalendarDay day;
     FillEmptyEntries(day.text, kCalendarEmptyEntries);
@@ -45,6 +101,14 @@ CalendarDay EmptyCalendarRecord() {
 CallDay EmptyCallRecord() {
     CallDay day;
     FillEmptyEntries(day.text, kCallEmptyEntries);
+    return day;
+}
+
+TaskDay EmptyTaskRecord() {
+    TaskDay day;
+    for (TodoStruct& task : day.tasks)
+        ResetTodoStruct(task);
+    FillEmptyEntries(day.text, kTaskEmptyEntries);
     return day;
 }
 
@@ -115,6 +179,16 @@ void EncodeCallDay(const CallDay& day, std::span<std::uint8_t, kCallDaySize> out
     PutText(day.text, out.subspan(kCallTextOffset, kCallTextSize));
 }
 
+void EncodeTaskDay(const TaskDay& day, std::span<std::uint8_t, kTaskDaySize> out) {
+    out[0] = day.status;
+    PutBytes(day.dayheader, out.subspan(kTaskHeaderOffset, kTaskHeaderSize));
+    for (std::size_t r = 0; r < day.tasks.size(); ++r)
+        EncodeTodoStruct(
+            day.tasks[r],
+            out.subspan(kTaskRecordsOffset + kTodoStructSize * r).first<kTodoStructSize>());
+    PutText(day.text, out.subspan(kTaskTextOffset, kTaskTextSize));
+}
+
 unsigned DecodeCalendarDay(std::span<const std::uint8_t, kCalendarDaySize> in, CalendarDay& day) {
     day.status = in[0];
     GetBytes(in.subspan(kDayHeaderOffset, kDayHeaderSize), day.dayheader);
@@ -128,6 +202,19 @@ unsigned DecodeCallDay(std::span<const std::uint8_t, kCallDaySize> in, CallDay& 
     GetBytes(in.subspan(kCallHeaderOffset, kCallHeaderSize), day.callheader);
     GetText(in.subspan(kCallTextOffset, kCallTextSize), day.text);
     return RepairEntryArea(day.text, kCallRows);
+}
+
+unsigned DecodeTaskDay(std::span<const std::uint8_t, kTaskDaySize> in, TaskDay& day) {
+    day.status = in[0];
+    GetBytes(in.subspan(kTaskHeaderOffset, kTaskHeaderSize), day.dayheader);
+    unsigned repair = 0;
+    for (std::size_t r = 0; r < day.tasks.size(); ++r)
+        if (DecodeTodoStruct(
+                in.subspan(kTaskRecordsOffset + kTodoStructSize * r).first<kTodoStructSize>(),
+                day.tasks[r]))
+            repair |= TextRepair::Fields;
+    GetText(in.subspan(kTaskTextOffset, kTaskTextSize), day.text);
+    return repair | RepairEntryArea(day.text, kTaskRows);
 }
 
 } // namespace qln

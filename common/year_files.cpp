@@ -30,6 +30,12 @@ bool WriteCallYearFile(std::string_view path, const CreationProgress& progress) 
     return WriteYearFile(path, record, progress);
 }
 
+bool WriteTaskYearFile(std::string_view path, const CreationProgress& progress) {
+    std::array<std::uint8_t, kTaskDaySize> record{};
+    EncodeTaskDay(EmptyTaskRecord(), record);
+    return WriteYearFile(path, record, progress);
+}
+
 std::optional<YearFile> YearFile::Open(std::string_view path, std::size_t recordSize,
                                        bool writable) {
     plat::File file =
@@ -149,6 +155,20 @@ bool ReadCallRecord(const YearFile& file, int index, CallDay& day, unsigned* rep
 bool WriteCallRecord(YearFile& file, int index, const CallDay& day) {
     std::array<std::uint8_t, kCallDaySize> record{};
     EncodeCallDay(day, record);
+    return file.WriteRecord(index, record);
+}
+
+bool ReadTaskRecord(const YearFile& file, int index, TaskDay& day, unsigned* repair) {
+    std::array<std::uint8_t, kTaskDaySize> record{};
+    if (!file.ReadRecord(index, record)) return false;
+    unsigned bits = DecodeTaskDay(record, day);
+    if (repair) *repair = bits;
+    return true;
+}
+
+bool WriteTaskRecord(YearFile& file, int index, const TaskDay& day) {
+    std::array<std::uint8_t, kTaskDaySize> record{};
+    EncodeTaskDay(day, record);
     return file.WriteRecord(index, record);
 }
 

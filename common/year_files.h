@@ -1,5 +1,5 @@
 #pragma once
-// Year files of the calendar and the calls: 366 day records, record i (the
+// Year files of the calendar, the calls and the tasks: 366 day records, record i (the
 // day index) at i x record size, no header. Creation writes every record whole
 // and replaces an existing file only once the new one is complete; in-place
 // writes put the body down before the status byte, so that a write cut short
@@ -20,8 +20,10 @@ namespace qln {
 
 inline constexpr std::string_view kCalendarPrefix = "QLNCAL";
 inline constexpr std::string_view kCallPrefix = "CALL";
+inline constexpr std::string_view kTaskPrefix = "QLTASK";
 inline constexpr std::uint64_t kCalendarYearFileSize = kCalendarDaySize * 366; // 549000
 inline constexpr std::uint64_t kCallYearFileSize = kCallDaySize * 366;         // 366000
+inline constexpr std::uint64_t kTaskYearFileSize = kTaskDaySize * 366;         // 475800
 
 // Told (done, total) before records 0, 72, 144, 216, 288 and 360; total is 366.
 // The organizer's "Creating" dialog and the installer's gauge both listen here.
@@ -33,6 +35,7 @@ bool WriteYearFile(std::string_view path, std::span<const std::uint8_t> record,
                    const CreationProgress& progress);
 bool WriteCalendarYearFile(std::string_view path, const CreationProgress& progress = {});
 bool WriteCallYearFile(std::string_view path, const CreationProgress& progress = {});
+bool WriteTaskYearFile(std::string_view path, const CreationProgress& progress = {});
 
 // An open year file, for reading and writing the record of one day in place.
 class YearFile {
@@ -117,5 +120,7 @@ bool ReadCalendarRecord(const YearFile& file, int index, CalendarDay& day,
 bool WriteCalendarRecord(YearFile& file, int index, const CalendarDay& day);
 bool ReadCallRecord(const YearFile& file, int index, CallDay& day, unsigned* repair = nullptr);
 bool WriteCallRecord(YearFile& file, int index, const CallDay& day);
+bool ReadTaskRecord(const YearFile& file, int index, TaskDay& day, unsigned* repair = nullptr);
+bool WriteTaskRecord(YearFile& file, int index, const TaskDay& day);
 
 } // namespace qln

@@ -139,16 +139,6 @@ TimeValue TimeOfDateYMD(DateYMD date, int hour, int minute, int second) {
     return MakeTime(date.year, date.mon, date.day, hour, minute, second);
 }
 
-void EncodeDateYMD(DateYMD date, std::span<std::uint8_t, kDateYMDSize> out) {
-    out[0] = date.year;
-    out[1] = date.mon;
-    out[2] = date.day;
-}
-
-DateYMD DecodeDateYMD(std::span<const std::uint8_t, kDateYMDSize> in) {
-    return DateYMD{in[0], in[1], in[2]};
-}
-
 int DayIndex(TimeValue t) {
     std::tm tm = LocalTimeOf(t);
     return DayIndexOf(tm.tm_year, tm.tm_mon, tm.tm_mday);

@@ -51,22 +51,10 @@ int WeekdayOf(int yearCode, int mon, int day);
 // Day of month of the `week`-th (1-4) `weekday` (0-6) of a month.
 int NthWeekdayOfMonth(int yearCode, int mon, int week, int weekday);
 
-// Three bytes of a task record: year code, month (255 = no date), day (0 = no date).
-struct DateYMD {
-    std::uint8_t year = 0;
-    std::uint8_t mon = 255;
-    std::uint8_t day = 0;
-
-    bool IsNoDate() const { return mon == 255 || day == 0; }
-    friend bool operator==(const DateYMD&, const DateYMD&) = default;
-};
-inline constexpr std::size_t kDateYMDSize = 3;
-
+// DateYMD, with its encoding, lives with the task records (common/day_records.h).
 DateYMD DateYMDOf(TimeValue t);
 // The day of `date` at the given time of day; 0 for no date.
 TimeValue TimeOfDateYMD(DateYMD date, int hour = 0, int minute = 1, int second = 30);
-void EncodeDateYMD(DateYMD date, std::span<std::uint8_t, kDateYMDSize> out);
-DateYMD DecodeDateYMD(std::span<const std::uint8_t, kDateYMDSize> in);
 
 // Record index of the day of `t` in its year file (0-365).
 int DayIndex(TimeValue t);

@@ -168,4 +168,131 @@ TEST(DayRecords, EncodingNeverWritesAnUnterminatedArea) {
     EXPECT_EQ(out[998], 'z');
 }
 
+// A task day with one detailed task, due 5 March 1992, assigned, category 2,
+// priority 3, and a note; encoded byte for byte and read back.
+TEST(DayRecords, FilledTaskDayBytesAndBack) {
+    qln::TaskDay day = qln::EmptyTaskRecord();
+    day.dayheader[1] =
+        qln::TaskFlag::TaskUsed | qln::TaskFlag::TaskDetails | qln::TaskFlag::TaskHasNote;
+    qln::TodoStruct& task = day.tasks[1];
+    task.due = {92, 2, 5};
+    task.enter = {92, 1, 28};
+    std::memcpy(task.assign.data(), "Anna", 5);
+    task.category = 2;
+    task.priority = 3;
+    SetText(day.text, "\x7f"
+                      "Report\tdraft first\x7f" +
+                          std::string(68, '\x7f'));
+
+    std::array<std::uint8_t, qln::kTaskDaySize> out{};
+    qln::EncodeTaskDay(day, out);
+    std::array<std::uint8_t, qln::kTaskDaySize> empty{};
+    qln::EncodeTaskDay(qln::EmptyTaskRecord(), empty);
+    Bytes expected(empty.begin(), empty.end());
+    expected[1 + 1] = 0x23;
+    const Bytes record = {92, 2, 5, 92, 1, 28, 'A', 'n', 'n', 'a', 0,
+                          0,  0, 0, 0,  0, 0,  0,   2,   3,   0,   0};
+    std::copy(record.begin(), record.end(), expected.begin() + 30 + 22);
+    PutString(expected, 470,
+              "\x7f"
+              "Report\tdraft first\x7f" +
+                  std::string(68, '\x7f'));
+    EXPECT_EQ(Bytes(out.begin(), out.end()), expected);
+
+    qln::TaskDay back;
+    EXPECT_EQ(qln::DecodeTaskDay(out, back), 0u);
+    EXPECT_EQ(back.dayheader, day.dayheader);
+    EXPECT_EQ(back.tasks[1].due, task.due);
+    EXPECT_EQ(back.tasks[1].enter, task.enter);
+    EXPECT_STREQ(back.tasks[1].assign.data(), "Anna");
+    EXPECT_EQ(back.tasks[1].category, 2);
+    EXPECT_EQ(back.tasks[1].priority, 3);
+    EXPECT_EQ(back.tasks[0].category, -1);
+    EXPECT_TRUE(back.tasks[0].due.IsNoDate());
+    EXPECT_EQ(TextOf(back.text), TextOf(day.text));
+}
+
+// Records out of range are read in range; sound ones, the reset record and the
+// edges of every range, are read as they are.
+TEST(DayRecords, TaskRecordsAreBroughtIntoRange) {
+    struct Case {
+        const char* what;
+        Bytes in;
+        bool mended;
+        qln::DateYMD due;
+        qln::DateYMD enter;
+        std::string assign;
+        int priority;
+    } cases[] = {
+        {"reset",
+         {0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0},
+         false,
+         {0, 255, 0},
+         {0, 255, 0},
+         "",
+         0},
+        {"edges",
+         {205, 11,  31,  0,   0,   1,   'B', 'o', 'b', 0, 'x',
+          'x', 'x', 'x', 'x', 'x', 'x', 'x', 7,   3,   5, 0},
+         false,
+         {205, 11, 31},
+         {0, 0, 1},
+         "Bob",
+         3},
+        {"month 12",
+         {92, 12, 5, 92, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         true,
+         {0, 255, 0},
+         {92, 2, 5},
+         "",
+         0},
+        {"day 32",
+         {92, 2, 5, 92, 2, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         true,
+         {92, 2, 5},
+         {0, 255, 0},
+         "",
+         0},
+        {"unterminated assign",
+         {0,   255, 0,   0,   255, 0,   'A', 'B', 'C', 'D', 'E',
+          'F', 'G', 'H', 'I', 'J', 'K', 'L', 0,   0,   0,   0},
+         true,
+         {0, 255, 0},
+         {0, 255, 0},
+         "ABCDEFGHIJK",
+         0},
+        {"priority 4",
+         {0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0},
+         true,
+         {0, 255, 0},
+         {0, 255, 0},
+         "",
+         0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.in.size(), qln::kTodoStructSize) << c.what;
+        qln::TodoStruct task;
+        EXPECT_EQ(qln::DecodeTodoStruct(std::span<const std::uint8_t, 22>(c.in.data(), 22), task),
+                  c.mended)
+            << c.what;
+        EXPECT_EQ(task.due, c.due) << c.what;
+        EXPECT_EQ(task.enter, c.enter) << c.what;
+        EXPECT_EQ(std::string(task.assign.data()), c.assign) << c.what;
+        EXPECT_EQ(task.priority, c.priority) << c.what;
+    }
+
+    // In a day record the mend is reported and the text is repaired over 20 rows.
+    std::array<std::uint8_t, qln::kTaskDaySize> bytes{};
+    qln::EncodeTaskDay(qln::EmptyTaskRecord(), bytes);
+    bytes[30 + 22 * 19 + 19] = 9;                     // priority of row 19
+    std::fill(bytes.begin() + 470, bytes.end(), 'x'); // no NUL, no entry ends
+    qln::TaskDay day;
+    const unsigned repair = qln::DecodeTaskDay(bytes, day);
+    EXPECT_TRUE(repair & qln::TextRepair::Fields);
+    EXPECT_TRUE(repair & qln::TextRepair::Terminated);
+    EXPECT_EQ(day.tasks[19].priority, 0);
+    EXPECT_GE(std::count(day.text.begin(), day.text.end(), '\x7f'), 20);
+    EXPECT_EQ(day.text.back(), '\0');
+}
+
 } // namespace

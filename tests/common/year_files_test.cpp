@@ -26,6 +26,19 @@ Bytes EmptyCallBytes() {
     return r;
 }
 
+// 00, 29 x 00, 20 x (00 FF 00 00 FF 00, 12 x 00, FF, 00, 00 00), 70 x 7F, 00, 759 x 00.
+Bytes EmptyTaskBytes() {
+    Bytes r(30, 0);
+    for (int t = 0; t < 20; ++t) {
+        const Bytes task = {0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0, 0,    0,    0,    0,
+                            0,    0,    0,    0,    0,    0,    0, 0xFF, 0x00, 0x00, 0x00};
+        r.insert(r.end(), task.begin(), task.end());
+    }
+    r.insert(r.end(), 70, 0x7F);
+    r.insert(r.end(), 1 + 759, 0x00);
+    return r;
+}
+
 TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
     qln::testing::DataDirectoryPrefix dir;
     struct Case {
@@ -38,6 +51,8 @@ TEST(YearFiles, CreatedFilesAreTheEmptyRecordRepeated) {
          EmptyCalendarBytes(), 549000},
         {qln::YearFileName(dir.dir, qln::kCallPrefix, 126), qln::WriteCallYearFile,
          EmptyCallBytes(), 366000},
+        {qln::YearFileName(dir.dir, qln::kTaskPrefix, 126), qln::WriteTaskYearFile,
+         EmptyTaskBytes(), 475800},
     };
     for (const auto& c : cases) {
         std::vector<std::pair<int, int>> told;
