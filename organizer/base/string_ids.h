@@ -179,13 +179,14 @@ inline constexpr int kIdsCardfileExtension = 1093;  // ".CRD"
 inline constexpr int kIdsCardfileNotWritten = 2100; // "Could not write %%. ..."
 inline constexpr int kIdsOnCard = 2110;             // "(On Card)"
 
-// Year files (calendar and calls)
+// Year files (calendar, calls and tasks)
 inline constexpr int kIdsFileExistedOverwrite = 130; // "File Existed. OK for Overwrite"
 inline constexpr int kIdsPredefinedEventsFile = 160; // "CALACT.QLN"
 inline constexpr int kIdsPredefinedTasksFile = 163;  // "TASKACT.QLN"
 inline constexpr int kIdsCreateCallFileFirst =
     837; // "Please go to CALL MENU to create CALL FILE first."
 inline constexpr int kIdsCreateCalendarFileFirst = 838; // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsCreateTaskFileFirst = 839;     // "Please go to Task Menu to create ..."
 inline constexpr int kIdsPercentCompleted = 3100;       // "% Completed"
 inline constexpr int kIdsCallWord = 3101;               // "Call"
 inline constexpr int kIdsYearOutOfRange = 3102; // "Year files can be created for the years ..."

@@ -68,6 +68,31 @@ struct CallSide {
     }
 };
 
+struct TaskSide {
+    using Day = TaskDay;
+    static constexpr std::size_t kRecordSize = kTaskDaySize;
+    static constexpr int kMissingId = kIdsCreateTaskFileFirst;
+    static constexpr bool kFailedSaveMeansNoFile = true;
+    static TaskMemory& Memory(ScheduleDays& d) { return d.tasks; }
+    static KeptYearFile& Kept(ScheduleDays& d) { return d.taskFile; }
+    static std::string File(const ScheduleDays& d, int code) { return TaskFileOf(d, code); }
+    static Day Empty() { return EmptyTaskRecord(); }
+    static std::uint8_t StatusToWrite(const Day&) { return 0; }
+    static void Commit(ScheduleDays& d) {
+        if (d.commitDailyTaskRow) d.commitDailyTaskRow();
+    }
+    static bool Read(const YearFile& f, int i, Day& day, unsigned* r) {
+        return ReadTaskRecord(f, i, day, r);
+    }
+    static unsigned Decode(std::span<const std::uint8_t, kRecordSize> in, Day& day) {
+        return DecodeTaskDay(in, day);
+    }
+    static bool Write(YearFile& f, int i, const Day& day) { return WriteTaskRecord(f, i, day); }
+    static void Encode(const Day& day, std::span<std::uint8_t, kRecordSize> out) {
+        EncodeTaskDay(day, out);
+    }
+};
+
 template <class Side> int LoadDay(ScheduleDays& days, plat::TimeValue value) {
     auto& memory = Side::Memory(days);
     const bool quiet = memory.state == kDayQuietLoad;
@@ -213,17 +238,27 @@ std::string CallFileOf(const ScheduleDays& days, int yearCode) {
     return YearFileName(days.dataDirectory, kCallPrefix, yearCode);
 }
 
+std::string TaskFileOf(const ScheduleDays& days, int yearCode) {
+    return YearFileName(days.dataDirectory, kTaskPrefix, yearCode);
+}
+
 int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day) {
     return LoadDay<CalendarSide>(days, day);
 }
 int LoadCallDay(ScheduleDays& days, plat::TimeValue day) {
     return LoadDay<CallSide>(days, day);
 }
+int LoadTaskDay(ScheduleDays& days, plat::TimeValue day) {
+    return LoadDay<TaskSide>(days, day);
+}
 int SaveCalendarDay(ScheduleDays& days) {
     return SaveDay<CalendarSide>(days);
 }
 int SaveCallDay(ScheduleDays& days) {
     return SaveDay<CallSide>(days);
+}
+int SaveTaskDay(ScheduleDays& days) {
+    return SaveDay<TaskSide>(days);
 }
 
 bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out) {
@@ -232,6 +267,10 @@ bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay&
 
 bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out) {
     return ReadDay<CallSide>(days, day, out);
+}
+
+bool ReadTaskDay(const ScheduleDays& days, plat::TimeValue day, TaskDay& out) {
+    return ReadDay<TaskSide>(days, day, out);
 }
 
 void EmptyCalendarDay(ScheduleDays& days) {
@@ -244,6 +283,10 @@ bool HasContent(const CalendarDay& day) {
 
 bool HasContent(const CallDay& day) {
     return AnyNonZero(day.callheader) || HasText(day.text);
+}
+
+bool HasContent(const TaskDay& day) {
+    return AnyNonZero(day.dayheader) || HasText(day.text);
 }
 
 bool MarkEventSlots(CalendarDay& day, int first, int count) {
@@ -289,6 +332,11 @@ DayChange ChangeCalendarDay(ScheduleDays& days, plat::TimeValue day,
 DayChange ChangeCallDay(ScheduleDays& days, plat::TimeValue day,
                         const std::function<bool(CallDay&)>& change) {
     return ChangeDay<CallSide>(days, day, change);
+}
+
+DayChange ChangeTaskDay(ScheduleDays& days, plat::TimeValue day,
+                        const std::function<bool(TaskDay&)>& change) {
+    return ChangeDay<TaskSide>(days, day, change);
 }
 
 } // namespace qln

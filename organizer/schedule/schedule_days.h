@@ -1,10 +1,12 @@
 #pragma once
 // The calendar window's current day: the in-memory copies of its calendar and
-// call records, loaded from and saved to the year files. Each copy remembers
+// call records, and the task windows' own current day with its task record,
+// loaded from and saved to the year files. Each copy remembers
 // the day it belongs to and is only ever written back to that day's record.
 
 #include "common/day_records.h"
 #include "common/year_files.h"
+#include "organizer/schedule/task_lists.h"
 #include "platform/kernel/clock.h"
 
 #include <cstdint>
@@ -39,33 +41,47 @@ struct CallMemory {
     DayKey key;
 };
 
+struct TaskMemory {
+    TaskDay day = EmptyTaskRecord();
+    std::uint8_t state = kDayEditable;
+    DayKey key;
+};
+
 struct ScheduleDays {
     std::string dataDirectory; // ends in a separator (or is empty: the current directory)
     plat::TimeValue currentDay = 0;
     CalendarMemory calendar;
     CallMemory calls;
+    plat::TimeValue taskDay = 0; // the task windows' current day
+    TaskMemory tasks;
+    TaskLists taskLists; // master list and category names
     // Put the row editor's text into the day when it sits on that side; set by the window.
     std::function<void()> commitEventRow;
     std::function<void()> commitCallRow;
+    std::function<void()> commitDailyTaskRow;
     // The year files the copies were loaded from, kept open while their days are used.
     KeptYearFile calendarFile;
     KeptYearFile callFile;
+    KeptYearFile taskFile;
 };
 
 std::string CalendarFileOf(const ScheduleDays& days, int yearCode);
 std::string CallFileOf(const ScheduleDays& days, int yearCode);
+std::string TaskFileOf(const ScheduleDays& days, int yearCode);
 
 // Loads the day's record into memory: 1 when read. A missing year file gives
-// message 838 / 837 and state 2 (no message when the state is quiet); the copy
-// is emptied and belongs to `day` in every case.
+// message 838 / 837 / 839 and state 2 (no message when the state is quiet);
+// the copy is emptied and belongs to `day` in every case.
 int LoadCalendarDay(ScheduleDays& days, plat::TimeValue day);
 int LoadCallDay(ScheduleDays& days, plat::TimeValue day);
+int LoadTaskDay(ScheduleDays& days, plat::TimeValue day);
 
 // Writes the copy back to the day it belongs to when the state is editable:
 // 1 when written (or nothing to do), 0 when it could not be. A missing year
 // file is reported when the day holds anything typed.
 int SaveCalendarDay(ScheduleDays& days);
 int SaveCallDay(ScheduleDays& days);
+int SaveTaskDay(ScheduleDays& days);
 
 // A day's record as it lies in its year file, for readers that only look
 // (reports, printing, the glance views): nothing is written, no in-use mark.
@@ -73,6 +89,7 @@ int SaveCallDay(ScheduleDays& days);
 // mended in the copy returned.
 bool ReadCalendarDay(const ScheduleDays& days, plat::TimeValue day, CalendarDay& out);
 bool ReadCallDay(const ScheduleDays& days, plat::TimeValue day, CallDay& out);
+bool ReadTaskDay(const ScheduleDays& days, plat::TimeValue day, TaskDay& out);
 
 // Empties the in-memory calendar day (no flags, no lead times, 70 empty entries).
 void EmptyCalendarDay(ScheduleDays& days);
@@ -80,6 +97,7 @@ void EmptyCalendarDay(ScheduleDays& days);
 // Whether a day holds anything: a flag, a lead time or some text.
 bool HasContent(const CalendarDay& day);
 bool HasContent(const CallDay& day);
+bool HasContent(const TaskDay& day);
 
 // Marks an event from `first` lasting `count` slots: one slot gets Use; longer
 // ones EventStart, Use on the slots after the first and EventEnd on the slot
@@ -103,5 +121,7 @@ DayChange ChangeCalendarDay(ScheduleDays& days, plat::TimeValue day,
                             const std::function<bool(CalendarDay&)>& change);
 DayChange ChangeCallDay(ScheduleDays& days, plat::TimeValue day,
                         const std::function<bool(CallDay&)>& change);
+DayChange ChangeTaskDay(ScheduleDays& days, plat::TimeValue day,
+                        const std::function<bool(TaskDay&)>& change);
 
 } // namespace qln
