@@ -38,25 +38,50 @@ void Warn(int id, std::string_view text = {}) {
     ShowMessage(id, text, plat::MbOk | plat::MbIconWarning);
 }
 
+// "Calendar", "Call" or "Task": the word of the progress caption and of dialog 44's caption.
+int KindWord(YearFileKind kind) {
+    return kind == YearFileKind::Calendar ? kIdsCaptionCalendar
+           : kind == YearFileKind::Calls  ? kIdsCallWord
+                                          : kIdsCaptionTask;
+}
+
+std::string FileOf(const ScheduleDays& days, YearFileKind kind, int yearCode) {
+    return kind == YearFileKind::Calendar ? CalendarFileOf(days, yearCode)
+           : kind == YearFileKind::Calls  ? CallFileOf(days, yearCode)
+                                          : TaskFileOf(days, yearCode);
+}
+
+std::uint8_t& StateOf(ScheduleDays& days, YearFileKind kind) {
+    return kind == YearFileKind::Calendar ? days.calendar.state
+           : kind == YearFileKind::Calls  ? days.calls.state
+                                          : days.tasks.state;
+}
+
+int CurrentYearOf(const ScheduleDays& days, YearFileKind kind) {
+    return kind == YearFileKind::Calendar ? days.calendar.key.yearCode
+           : kind == YearFileKind::Calls  ? days.calls.key.yearCode
+                                          : days.tasks.key.yearCode;
+}
+
 int CreateYear(std::string_view path, CreationProgressView* progress, YearFileKind kind) {
     if (plat::FileExists(path)) {
         plat::MessageBoxRequest ask;
         ask.text = plat::LoadString(kIdsFileExistedOverwrite);
         ask.caption = std::string(path);
         ask.style = plat::MbOkCancel | plat::MbIconQuestion;
-        if (kind == YearFileKind::Calls) ask.style |= plat::MbSystemModal;
+        if (kind != YearFileKind::Calendar) ask.style |= plat::MbSystemModal;
         ask.stringId = kIdsFileExistedOverwrite;
         if (plat::MessageBox(ask) != plat::IdOk) return 0;
     }
-    const int word = kind == YearFileKind::Calendar ? kIdsCaptionCalendar : kIdsCallWord;
-    if (progress) progress->Open(" " + plat::LoadString(word));
+    if (progress) progress->Open(" " + plat::LoadString(KindWord(kind)));
     CreationProgress told;
     if (progress)
         told = [progress](int done, int total) {
             progress->Report(done * 100 / total, CompletionText(done, total));
         };
     const bool written = kind == YearFileKind::Calendar ? WriteCalendarYearFile(path, told)
-                                                        : WriteCallYearFile(path, told);
+                         : kind == YearFileKind::Calls  ? WriteCallYearFile(path, told)
+                                                        : WriteTaskYearFile(path, told);
     if (progress) progress->Close();
     if (!written) {
         Warn(kIdsYearFileNotCreated, path);
@@ -75,18 +100,22 @@ int CreateCallYear(std::string_view path, CreationProgressView* progress) {
     return CreateYear(path, progress, YearFileKind::Calls);
 }
 
+int CreateTaskYear(std::string_view path, CreationProgressView* progress) {
+    return CreateYear(path, progress, YearFileKind::Tasks);
+}
+
 CreateYearsDefaults CreateYearsDialogDefaults(plat::TimeValue now) {
     return {std::to_string(YearOfCode(YearCodeOfTime(now))), "1"};
 }
 
 std::string CreateYearsCaption(std::string_view templateCaption, YearFileKind kind) {
     std::string caption(templateCaption);
-    if (kind != YearFileKind::Calls) return caption;
+    if (kind == YearFileKind::Calendar) return caption;
     auto space = caption.find(' ');
     if (space == std::string::npos) return caption;
     auto end = caption.find(' ', space + 1);
     caption.replace(space + 1, end == std::string::npos ? std::string::npos : end - space - 1,
-                    plat::LoadString(kIdsCallWord));
+                    plat::LoadString(KindWord(kind)));
     return caption;
 }
 
@@ -94,8 +123,6 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
                                          std::string_view yearText, std::string_view countText,
                                          CreationProgressView* progress,
                                          const std::function<void(int yearCode)>& created) {
-    if (kind != YearFileKind::Calendar && kind != YearFileKind::Calls)
-        return CreateYearsOutcome::KeepOpen; // task year files have their own creation
     // A year that is not a number, or 0 (which two digits would read as 2000), is
     // told as any year outside the served ones is.
     const auto typed = NumberOf(yearText);
@@ -118,14 +145,10 @@ CreateYearsOutcome CreateYearsFromDialog(ScheduleDays& days, YearFileKind kind,
         return CreateYearsOutcome::KeepOpen;
 
     for (int c = code; c < code + count; ++c) {
-        const bool calendar = kind == YearFileKind::Calendar;
-        const std::string path = calendar ? CalendarFileOf(days, c) : CallFileOf(days, c);
-        if ((calendar ? CreateCalendarYear(path, progress) : CreateCallYear(path, progress)) != 1)
-            continue;
+        if (CreateYear(FileOf(days, kind, c), progress, kind) != 1) continue;
         if (created) created(c);
-        auto& state = calendar ? days.calendar.state : days.calls.state;
-        const int current = calendar ? days.calendar.key.yearCode : days.calls.key.yearCode;
-        if (c == current && state == kDayNoFile) state = kDayEditable;
+        std::uint8_t& state = StateOf(days, kind);
+        if (c == CurrentYearOf(days, kind) && state == kDayNoFile) state = kDayEditable;
     }
     return CreateYearsOutcome::Close;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog of year-file creation: "Create Calendar" (template 44) for the
-// calendar (command 320) and, captioned "Create Call", for the calls (command
-// 376), with the "Creating" progress box of base/ui.
+// calendar (command 320) and, captioned "Create Call" or "Create Task", for the
+// calls (command 376) and the tasks (command 345), with the "Creating"
+// progress box of base/ui.
 
 #include "organizer/base/ui/creating_dialog.h"
 #include "organizer/schedule/year_creation.h"
@@ -20,7 +21,7 @@ struct CreateYearsContext {
 };
 plat::LResult CREATEYEARSDLGPROC(plat::HWnd dlg, plat::Msg msg, plat::WParam wp, plat::LParam lp);
 
-// Commands 320 and 376: runs dialog 44; 1 when it ended after creating, 0 on Cancel.
+// Commands 320, 376 and 345: runs dialog 44; 1 when it ended after creating, 0 on Cancel.
 int CreateYearFiles(plat::HWnd owner, CreateYearsContext& context);
 
 } // namespace qln

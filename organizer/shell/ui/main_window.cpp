@@ -396,11 +396,14 @@ void DispatchCommand(unsigned command) {
         RunConferenceDialog(Main(), ProgramSpecialDayLists().conferences, plat::Now());
         break;
     case CmdCreateCalendar:
-    case CmdCreateCall: {
+    case CmdCreateCall:
+    case CmdCreateTask: {
         Schedule().days.dataDirectory = DataDirectory();
         CreateYearsContext context;
         context.days = &Schedule().days;
-        context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar : YearFileKind::Calls;
+        context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar
+                       : command == CmdCreateCall   ? YearFileKind::Calls
+                                                    : YearFileKind::Tasks;
         CreateYearFiles(Main(), context);
         break;
     }

@@ -136,6 +136,8 @@ TEST_F(YearCreationTest, OverwritingAsksFirst) {
          549000},
         {qln::YearFileKind::Calls, "CALL126.QLN",
          plat::MbOkCancel | plat::MbIconQuestion | plat::MbSystemModal, 366000},
+        {qln::YearFileKind::Tasks, "QLTASK126.QLN",
+         plat::MbOkCancel | plat::MbIconQuestion | plat::MbSystemModal, 475800},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(c.name);
@@ -158,7 +160,7 @@ TEST_F(YearCreationTest, OverwritingAsksFirst) {
         EXPECT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(ReadBytes(path).size(), c.size);
     }
-    EXPECT_EQ(created, (std::vector<int>{126, 126})); // only the overwritten ones
+    EXPECT_EQ(created, (std::vector<int>{126, 126, 126})); // only the overwritten ones
 }
 
 TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
@@ -179,6 +181,19 @@ TEST_F(YearCreationTest, CreatingTheYearOfADayWithoutAFileMakesItEditable) {
     days.calendar.day.dayheader[0] = qln::SlotFlag::Use;
     ASSERT_EQ(qln::SaveCalendarDay(days), 1);
     EXPECT_EQ(ReadBytes(dir.File("QLNCAL127.QLN"))[120 * 1500 + 1], qln::SlotFlag::Use);
+
+    // The task windows' day likewise, with its own year.
+    ASSERT_EQ(qln::LoadTaskDay(days, DayValue(2028, 1, 2)), 0);
+    ASSERT_EQ(days.tasks.state, qln::kDayNoFile);
+    boxes.Clear();
+    EXPECT_EQ(Create(qln::YearFileKind::Tasks, "2027", "1"), qln::CreateYearsOutcome::Close);
+    EXPECT_EQ(days.tasks.state, qln::kDayNoFile);
+    EXPECT_EQ(Create(qln::YearFileKind::Tasks, "2028", "1"), qln::CreateYearsOutcome::Close);
+    EXPECT_EQ(days.tasks.state, qln::kDayEditable);
+    EXPECT_EQ(ReadBytes(dir.File("QLTASK128.QLN")).size(), 475800u);
+    EXPECT_EQ(progress.told.front(), "open Calendar");
+    EXPECT_EQ(progress.told[progress.told.size() - 8], "open Task");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(YearCreationTest, CreationThatCannotWriteSaysSo) {
@@ -207,6 +222,7 @@ TEST(YearCreationDialog, DefaultsAndCaptions) {
     EXPECT_EQ(defaults.year, "2026");
     EXPECT_EQ(defaults.count, "1");
     EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calls), "Create Call");
+    EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Tasks), "Create Task");
     EXPECT_EQ(qln::CreateYearsCaption("Create Calendar", qln::YearFileKind::Calendar),
               "Create Calendar");
     EXPECT_EQ(qln::CompletionText(183, 366), "50% Completed");

@@ -104,6 +104,15 @@ TEST_F(CreateYearsDialogTest, TheCallsDialogIsCaptionedCreateCall) {
     EXPECT_EQ(qln::testing::ReadBytes(dir.File("CALL126.QLN")).size(), 366000u);
 }
 
+TEST_F(CreateYearsDialogTest, TheTasksDialogIsCaptionedCreateTask) {
+    EXPECT_EQ(Run(qln::YearFileKind::Tasks, [](plat::HWnd dlg) { Post(dlg, plat::IdOk); }), 1);
+    EXPECT_EQ(caption, "Create Task");
+    EXPECT_EQ(year, "2026");
+    EXPECT_EQ(progressCaptions, (std::vector<std::string>{"Creating Task"}));
+    EXPECT_EQ(qln::testing::ReadBytes(dir.File("QLTASK126.QLN")).size(), 475800u);
+    EXPECT_EQ(created, (std::vector<int>{126}));
+}
+
 TEST_F(CreateYearsDialogTest, AYearOutsideTheRangeIsToldAndTheDialogStays) {
     EXPECT_EQ(Run(qln::YearFileKind::Calendar,
                   [](plat::HWnd dlg) {
