@@ -1,8 +1,11 @@
 #include "organizer/schedule/task_lists.h"
 
 #include "organizer/base/damaged_file.h"
+#include "organizer/base/messages.h"
+#include "organizer/base/string_ids.h"
 #include "organizer/schedule/dates.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/message_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +49,13 @@ void AddName(std::array<char, kNameListSize>& list, std::string_view name) {
     std::memcpy(list.data() + text.size(), name.data(), name.size());
     list[text.size() + name.size()] = '\t';
     list[length] = '\0';
+}
+
+// Saved at program end, when nothing else keeps the list: a failed write is told.
+bool SaveWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (plat::SaveFileSafely(path, AsChars(bytes))) return true;
+    ShowMessage(kIdsListFileNotSaved, path, plat::MbOk | plat::MbIconWarning);
+    return false;
 }
 
 } // namespace
@@ -124,14 +134,14 @@ bool SaveMasterTasks(TaskLists& lists, const std::string& dataDirectory) {
     if (lists.masterStuck) return false;
     std::array<std::uint8_t, kMasterFileSize> bytes{};
     EncodeMasterTasks(lists.master, bytes);
-    return plat::SaveFileSafely(dataDirectory + std::string(kMasterTaskFileName), AsChars(bytes));
+    return SaveWhole(dataDirectory + std::string(kMasterTaskFileName), bytes);
 }
 
 bool SaveCategories(const TaskLists& lists, const std::string& dataDirectory) {
     if (lists.namesStuck) return false;
     std::array<std::uint8_t, kCategoryFileSize> bytes{};
     EncodeTaskNames(lists.names, bytes);
-    return plat::SaveFileSafely(dataDirectory + std::string(kCategoryFileName), AsChars(bytes));
+    return SaveWhole(dataDirectory + std::string(kCategoryFileName), bytes);
 }
 
 bool IsOverdue(const TodoStruct& task, plat::TimeValue today) {

@@ -69,7 +69,8 @@ struct TaskLists {
 // cannot be read is set aside (message 4600, or 4601) and the empty lists used.
 void LoadMasterTasks(TaskLists& lists, const std::string& dataDirectory);
 void LoadCategories(TaskLists& lists, const std::string& dataDirectory);
-// Written whole through the safe save, creating the file; false when not written.
+// Written whole through the safe save, creating the file; false when not
+// written (message 4603, or nothing for a file left in place at load).
 bool SaveMasterTasks(TaskLists& lists, const std::string& dataDirectory);
 bool SaveCategories(const TaskLists& lists, const std::string& dataDirectory);
 

@@ -25,6 +25,8 @@ bool PrepareDefaultPrefix(int yearCode) {
     if (!plat::FileExists(calendar)) ok = WriteCalendarYearFile(calendar) && ok;
     std::string calls = YearFileName(data, kCallPrefix, yearCode);
     if (!plat::FileExists(calls)) ok = WriteCallYearFile(calls) && ok;
+    std::string tasks = YearFileName(data, kTaskPrefix, yearCode);
+    if (!plat::FileExists(tasks)) ok = WriteTaskYearFile(tasks) && ok;
     return ok;
 }
 

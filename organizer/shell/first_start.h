@@ -1,8 +1,8 @@
 #pragma once
 // A ready prefix for the run command until the installer exists: when the
 // settings name no data directory, "DATA" becomes C:\QUILLON\DATA\, the
-// directory is made, and the calendar and call files of the given year are
-// created there when missing.
+// directory is made, and the calendar, call and task files of the given year
+// are created there when missing.
 
 namespace qln {
 

@@ -642,6 +642,9 @@ public:
         return AskToSaveChanges(Cardfile().store, Cardfile().index);
     }
     void WriteBackLists() override {
+        ScheduleDays& days = Schedule().days;
+        SaveCategories(days.taskLists, DataDirectory());
+        SaveMasterTasks(days.taskLists, DataDirectory());
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);

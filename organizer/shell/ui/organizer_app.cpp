@@ -13,6 +13,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
@@ -272,6 +273,9 @@ public:
         MainWindowState& ui = MainUi();
         // A damaged list file has shown its message and been set aside with
         // nothing lost, so start-up goes on with an empty list.
+        ScheduleDays& days = Schedule().days;
+        LoadCategories(days.taskLists, DataDirectory());
+        LoadMasterTasks(days.taskLists, DataDirectory());
         SpecialDayLists& lists = ProgramSpecialDayLists();
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);

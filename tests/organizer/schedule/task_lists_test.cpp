@@ -111,6 +111,14 @@ TEST_F(TaskListsTest, AFileOfTheWrongSizeIsSetAsideAndTheEmptyListUsed) {
     EXPECT_TRUE(stuck.masterStuck);
     EXPECT_FALSE(qln::SaveMasterTasks(stuck, dir.dir));
     EXPECT_EQ(ReadBytes(dir.File("MASTERTK.QLN")), damaged);
+    EXPECT_EQ(boxes.Shown().size(), 1u); // told when it was read
+
+    // A save that cannot write says so.
+    boxes.Clear();
+    qln::TaskLists lists;
+    EXPECT_FALSE(qln::SaveCategories(lists, dir.File("MISSING\\")));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, 4603);
 }
 
 TEST_F(TaskListsTest, DamagedContentIsBroughtIntoRange) {

@@ -13,6 +13,7 @@ TEST(FirstStart, NamesAndMakesTheDefaultDataDirectoryWithThisYearsFiles) {
     EXPECT_EQ(qln::ReadSetting("DATA", 129), "C:\\QUILLON\\DATA\\");
     EXPECT_EQ(plat::FileSize("C:\\QUILLON\\DATA\\QLNCAL126.QLN"), 549000);
     EXPECT_EQ(plat::FileSize("C:\\QUILLON\\DATA\\CALL126.QLN"), 366000);
+    EXPECT_EQ(plat::FileSize("C:\\QUILLON\\DATA\\QLTASK126.QLN"), 475800);
     ASSERT_TRUE(qln::PrepareDefaultPrefix(126)); // a second time changes nothing
 }
 
