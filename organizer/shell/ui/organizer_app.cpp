@@ -13,6 +13,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/shell/ui/button_bar.h"
@@ -225,6 +226,16 @@ public:
         return plat::CreateWindow(caption, caption, plat::WsOverlapped, plat::UseDefault,
                                   plat::UseDefault, plat::UseDefault, plat::UseDefault, nullptr,
                                   0) != nullptr;
+    }
+    // Before the views exist no day is in memory: the rows move in the files
+    // and the views then load today.
+    void ForwardTasks() override {
+        Schedule().days.dataDirectory = DataDirectory();
+        AutoForward(Schedule().days, ForwardKind::Tasks, plat::Now());
+    }
+    void ForwardCalls() override {
+        Schedule().days.dataDirectory = DataDirectory();
+        AutoForward(Schedule().days, ForwardKind::Calls, plat::Now());
     }
     bool CreateChild(const ChildSpec& child) override {
         using namespace plat;
