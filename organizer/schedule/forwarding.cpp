@@ -1,11 +1,14 @@
 #include "organizer/schedule/forwarding.h"
 
 #include "common/year_files.h"
+#include "common/years.h"
 #include "organizer/base/messages.h"
+#include "organizer/base/settings.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "platform/kernel/message_box.h"
+#include "platform/kernel/string_table.h"
 
 #include <algorithm>
 #include <optional>
@@ -175,6 +178,29 @@ int AutoForward(ScheduleDays& days, ForwardKind kind, plat::TimeValue today) {
     }
     current = today;
     return moved;
+}
+
+std::string ForwardDialogCaption(std::string_view templateCaption, ForwardKind kind) {
+    return std::string(templateCaption) +
+           plat::LoadString(kind == ForwardKind::Calls ? kIdsCallWord : kIdsCaptionTask);
+}
+
+int DayCutToMonth(int yearCode, int mon, int day) {
+    return std::clamp(day, 1, DaysInMonth(mon, yearCode));
+}
+
+bool StoreAutoForwardSetting(ForwardKind kind, bool on) {
+    return WriteSetting(kind == ForwardKind::Calls ? keys::AutoCallForward : keys::AutoTaskForward,
+                        on ? "1" : "0");
+}
+
+int ForwardCurrentDay(ScheduleDays& days, ForwardKind kind, plat::TimeValue target,
+                      const ForwardHooks& hooks) {
+    if (hooks.saveCurrentDay) hooks.saveCurrentDay();
+    const plat::TimeValue source = kind == ForwardKind::Calls ? days.currentDay : days.taskDay;
+    const int result = ForwardDay(days, kind, source, target);
+    if (hooks.reloadCurrentDay) hooks.reloadCurrentDay();
+    return result;
 }
 
 } // namespace qln

@@ -7,6 +7,10 @@
 #include "organizer/schedule/schedule_days.h"
 #include "platform/kernel/clock.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace qln {
 
 enum class ForwardKind { Calls, Tasks };
@@ -30,5 +34,27 @@ int ForwardDay(ScheduleDays& days, ForwardKind kind, plat::TimeValue source, pla
 // task windows' for tasks) holds each source while the steps run and is today
 // afterwards. Returns the number of steps that moved their day.
 int AutoForward(ScheduleDays& days, ForwardKind kind, plat::TimeValue today);
+
+// The forward dialog (1025) and what its caller does with its answer.
+
+// The template's caption "Forward Daily " with "Call" or "Task" appended.
+std::string ForwardDialogCaption(std::string_view templateCaption, ForwardKind kind);
+
+// The day kept within the month's length when month (0-11) or year changes.
+int DayCutToMonth(int yearCode, int mon, int day);
+
+// Stores the dialog's check box under AUTOCALLFORWARD or AUTOTASKFORWARD as
+// "1" or "0"; false when the settings file could not be written.
+bool StoreAutoForwardSetting(ForwardKind kind, bool on);
+
+// After "&Forward": the current day of the kind is saved, its rows forwarded
+// to `target` in the files, and the day loaded again and redrawn. The window
+// of the kind supplies save and reload; the result is ForwardDay's.
+struct ForwardHooks {
+    std::function<void()> saveCurrentDay;
+    std::function<void()> reloadCurrentDay;
+};
+int ForwardCurrentDay(ScheduleDays& days, ForwardKind kind, plat::TimeValue target,
+                      const ForwardHooks& hooks);
 
 } // namespace qln

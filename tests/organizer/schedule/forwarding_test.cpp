@@ -1,6 +1,7 @@
 #include "organizer/schedule/forwarding.h"
 
 #include "common/year_files.h"
+#include "organizer/base/settings.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "platform/kernel/file.h"
@@ -274,6 +275,42 @@ TEST_F(ForwardingTest, AutoForwardStepsByCalendarDaysOverAClockChange) {
     EXPECT_EQ(into.texts[1], "of 28");
     EXPECT_EQ(into.texts[2], "of 29");
     EXPECT_EQ(Get(qln::ForwardKind::Calls, qln::MakeTime(126, 2, 26, 12)).texts[0], "of 26");
+}
+
+// The path of "&Forward": the window's day is saved (clearing its in-use
+// mark), the rows move in the file, and the day is loaded again.
+TEST_F(ForwardingTest, ForwardingTheShownDaySavesItMovesTheRowsAndReloadsIt) {
+    Create(qln::ForwardKind::Calls, 126);
+    days.currentDay = DayValue(2026, 6, 13);
+    ASSERT_EQ(qln::LoadCallDay(days, days.currentDay), 1);
+    days.calls.day.callheader[0] = qln::CallFlag::Use;
+    ASSERT_EQ(qln::ReplaceTitle(days.calls.day.text, 0, "typed just now"), 1);
+    const qln::ForwardHooks hooks{[&] { qln::SaveCallDay(days); },
+                                  [&] { qln::LoadCallDay(days, days.currentDay); }};
+    EXPECT_EQ(qln::ForwardCurrentDay(days, qln::ForwardKind::Calls, DayValue(2026, 6, 20), hooks),
+              1);
+    EXPECT_EQ(Get(qln::ForwardKind::Calls, DayValue(2026, 6, 20)).texts[0], "typed just now");
+    EXPECT_EQ(days.calls.day.callheader[0], 0);
+    EXPECT_EQ(qln::EntryText(days.calls.day.text, 0), "");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST(ForwardDialog, CaptionDayCutAndSetting) {
+    qln::testing::DataDirectoryPrefix dir;
+    EXPECT_EQ(qln::ForwardDialogCaption("Forward Daily ", qln::ForwardKind::Calls),
+              "Forward Daily Call");
+    EXPECT_EQ(qln::ForwardDialogCaption("Forward Daily ", qln::ForwardKind::Tasks),
+              "Forward Daily Task");
+    EXPECT_EQ(qln::DayCutToMonth(124, 1, 31), 29);
+    EXPECT_EQ(qln::DayCutToMonth(126, 1, 31), 28);
+    EXPECT_EQ(qln::DayCutToMonth(126, 3, 31), 30);
+    EXPECT_EQ(qln::DayCutToMonth(126, 0, 31), 31);
+    ASSERT_TRUE(qln::StoreAutoForwardSetting(qln::ForwardKind::Calls, true));
+    ASSERT_TRUE(qln::StoreAutoForwardSetting(qln::ForwardKind::Tasks, false));
+    EXPECT_EQ(qln::ReadSetting(808, 8), "1"); // AUTOCALLFORWARD
+    EXPECT_EQ(qln::ReadSetting(807, 8), "0"); // AUTOTASKFORWARD
+    ASSERT_TRUE(qln::StoreAutoForwardSetting(qln::ForwardKind::Calls, false));
+    EXPECT_EQ(qln::ReadSettingInt(qln::keys::AutoCallForward), 0);
 }
 
 } // namespace
