@@ -37,6 +37,28 @@ TEST(YearDialogs, CreateYearsTemplateHasTheYearAndCountFields) {
     ASSERT_TRUE(ControlOf(t, 2));
 }
 
+// The forward dialog's template: its caption waits for "Call" or "Task".
+TEST(YearDialogs, ForwardTemplateHasTheDateControlsAndTheCheckBox) {
+    auto t = Template("dialogs/1025.dlg");
+    EXPECT_EQ(t.caption, "Forward Daily ");
+    struct Case {
+        int id;
+        const char* className;
+        const char* text;
+    } cases[] = {{100, "button", "Choose Date to Forward To"},
+                 {300, "combobox", ""},
+                 {301, "combobox", ""},
+                 {110, "DAYSELECT", ""},
+                 {130, "button", "&Automatic Forward from Yesterday"},
+                 {1, "button", "&Forward"},
+                 {2, "button", "Cancel"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ControlOf(t, c.id)) << c.id;
+        EXPECT_EQ(ControlOf(t, c.id)->className, c.className) << c.id;
+        EXPECT_EQ(ControlOf(t, c.id)->text, c.text) << c.id;
+    }
+}
+
 void SetUpWindowingOnce() {
     static const bool done = [] {
         plat::InitWindowing();
