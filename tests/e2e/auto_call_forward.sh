@@ -24,21 +24,19 @@ QT_QPA_PLATFORM=offscreen "$fixture" 126 5 13
 
 faketime -f '@2026-06-15 09:00:00' "$quillon" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-    id=$(xdotool search --name '^Quillon - ' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
+# Alt+F4 to the window shown; Qt may replace a window it has just mapped, so
+# the window is looked up again for each try until the program has ended.
+ended=""
+for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || { ended=1; break; }
+    id=$(xdotool search --onlyvisible --name '^Quillon - ' 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then
+        xdotool windowfocus --sync "$id" 2>/dev/null || true
+        xdotool key --window "$id" alt+F4 2>/dev/null || true
+    fi
+    sleep 0.25
 done
-[ -n "$id" ] || { echo "no Quillon window"; exit 1; }
-xdotool windowfocus --sync "$id"
-sleep 0.3
-xdotool key --window "$id" alt+F4
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then echo "quillon did not end"; exit 1; fi
+[ -n "$ended" ] || ! kill -0 "$pid" 2>/dev/null || { echo "quillon did not end"; exit 1; }
 wait "$pid" || true
 
 file=$(find "$QUILLON_PREFIX" -iname 'CALL126.QLN' | head -1)
