@@ -14,6 +14,7 @@
 #include "organizer/views/calendar_buffer.h"
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
+#include "organizer/views/call_rows.h"
 #include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
@@ -199,19 +200,30 @@ void SetFirst(SlotKind side, int first) {
 
 // A scroll of a list: the RowEditor keeps its place on the screen, so on that
 // list its row moves with the scroll (its text was committed before).
+// The RowEditor leaves its row: a call row left without a title keeps nothing.
+void LeaveRow() {
+    const CalendarWindow& c = Cal();
+    if (c.side != SlotKind::Call || !SideEditable(SlotKind::Call)) return;
+    if (EmptyLeftCallRow(Days().calls.day, c.row)) InvalidateLists();
+}
+
 void ScrollList(SlotKind side, int first) {
     CalendarWindow& c = Cal();
     const int before = FirstOf(side);
     SetFirst(side, first);
     if (c.side != side) return;
-    c.row = std::clamp(c.row + FirstOf(side) - before, 0, RowsOf(side) - 1);
+    const int row = std::clamp(c.row + FirstOf(side) - before, 0, RowsOf(side) - 1);
+    if (row != c.row) LeaveRow();
+    c.row = row;
     LoadEditor();
 }
 
 void MoveEditorTo(SlotKind side, int row) {
     CalendarWindow& c = Cal();
+    row = std::clamp(row, 0, RowsOf(side) - 1);
+    if (side != c.side || row != c.row) LeaveRow();
     c.side = side;
-    c.row = std::clamp(row, 0, RowsOf(side) - 1);
+    c.row = row;
     const int first = FirstOf(side);
     if (c.row < first) SetFirst(side, c.row);
     if (c.row >= first + VisibleOf(side)) SetFirst(side, c.row - VisibleOf(side) + 1);
@@ -286,6 +298,7 @@ void ShowDay(plat::TimeValue day) {
 
 void ChangeDay(plat::TimeValue day) {
     Commit();
+    LeaveRow();
     SaveDays();
     ShowDay(day);
 }
@@ -368,6 +381,21 @@ void PaintEvents(plat::DC& dc) {
     }
 }
 
+// The status column: the urgent mark, the status word centred, the note mark.
+void PaintCallStatus(plat::DC& dc, std::uint8_t f, int y) {
+    const CalendarGeometry& g = Cal().g;
+    const int left = g.CallStatusLeft(), right = g.CallScrollLeft();
+    if (IsFlagSet(f, CallFlag::CallUrgent)) Icon(dc, 81, left, y, kIconColumnWidth);
+    if (IsFlagSet(f, CallFlag::HasNote))
+        Icon(dc, 71, right - kIconColumnWidth, y, kIconColumnWidth);
+    const int id = CallStatusStringId(f);
+    if (id == 0) return;
+    std::string word = plat::LoadString(id);
+    if (id == kIdsCalls) word = word.substr(0, 4);
+    dc.SetTextColor(kBlack);
+    dc.TextOut(left + (right - left - dc.GetTextExtent(word).cx) / 2, y + 2, word);
+}
+
 void PaintCalls(plat::DC& dc) {
     CalendarWindow& c = Cal();
     const CalendarGeometry& g = c.g;
@@ -395,6 +423,7 @@ void PaintCalls(plat::DC& dc) {
         dc.TextOut(g.CallTextLeft() + 2, y + 2,
                    EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
         dc.SelectObject(old);
+        PaintCallStatus(dc, f, y);
     }
 }
 
