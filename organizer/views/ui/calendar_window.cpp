@@ -137,13 +137,20 @@ void PlaceEditor() {
     plat::ShowWindow(c.editor, visible ? plat::SwShow : plat::SwHide);
 }
 
-void LoadEditor() {
+// The RowEditor's font follows its row's done mark; the text typed stays.
+void FollowDoneMark() {
     CalendarWindow& c = Cal();
     if (!c.editor) return;
     const bool done =
         c.side == SlotKind::Call &&
         IsFlagSet(Days().calls.day.callheader[static_cast<std::size_t>(c.row)], CallFlag::CallDone);
-    plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, false);
+    plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, true);
+}
+
+void LoadEditor() {
+    CalendarWindow& c = Cal();
+    if (!c.editor) return;
+    FollowDoneMark();
     plat::SetWindowText(c.editor, RowTitle(c.side, c.row));
     plat::SendMessage(c.editor, Msg::EditSetModify, 0);
     PlaceEditor();
@@ -563,7 +570,7 @@ void CallClick(plat::Point p, bool control) {
     if (row < 0) return;
     if (p.x < c.g.CallTextLeft()) {
         ToggleCallDone(Days().calls.day, row);
-        if (c.side == SlotKind::Call && c.row == row) LoadEditor();
+        if (c.side == SlotKind::Call && c.row == row) FollowDoneMark();
         InvalidateLists();
         return;
     }
@@ -726,7 +733,7 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (c.side == SlotKind::Call && SideEditable(SlotKind::Call)) {
                 Commit();
                 ToggleCallDone(Days().calls.day, c.row);
-                LoadEditor();
+                FollowDoneMark();
                 InvalidateLists();
             }
             return 0;
