@@ -14,7 +14,9 @@ TEST(CallEntryTemplate, HasTheStatusButtonsUrgentNoteOkAndCancel) {
         ids.insert(control.id);
     EXPECT_EQ(ids, (std::set<int>{100, 101, 102, 103, 104, 109, 11, 38, 2}));
     for (const auto& control : dialog->controls)
-        if (control.id == 102) EXPECT_EQ(control.text, "&Return Your Call (RYC)");
+        if (control.id == 102) {
+            EXPECT_EQ(control.text, "&Return Your Call (RYC)");
+        }
 }
 
 } // namespace
