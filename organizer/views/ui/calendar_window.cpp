@@ -15,6 +15,7 @@
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
 #include "organizer/views/call_rows.h"
+#include "organizer/views/predefined_text.h"
 #include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
@@ -884,18 +885,24 @@ void VerticalScroll(HWnd bar, unsigned code, int position) {
     }
 }
 
+// UsePredefinedText: the chosen item, filled in from the front card, becomes
+// the RowEditor's row text and is committed.
 void PredefinedPicked() {
     CalendarWindow& c = Cal();
     const LResult index = plat::SendMessage(c.predefined, Msg::ComboGetCurSel);
     if (index < 0) return;
-    std::string text;
+    std::string item;
     plat::SendMessage(c.predefined, Msg::ComboGetLBText, static_cast<WParam>(index),
-                      reinterpret_cast<LParam>(&text));
+                      reinterpret_cast<LParam>(&item));
     if (!SideEditable(c.side)) {
-        ShowMessage(kIdsCannotEdit, {}, plat::MbOk | plat::MbIconStop);
+        ShowMessage(c.side == SlotKind::Event ? kIdsCreateCalendarFileFirst
+                                              : kIdsCreateCallFileFirst,
+                    {}, plat::MbOk | plat::MbIconStop);
         return;
     }
-    plat::SetWindowText(c.editor, text);
+    const std::optional<std::string> text = PredefinedRowText(item, FrontCardText());
+    if (!text) return;
+    plat::SetWindowText(c.editor, *text);
     plat::SendMessage(c.editor, Msg::EditSetModify, 1);
     Commit();
     plat::SetFocus(c.editor);

@@ -546,4 +546,37 @@ TEST_F(CalendarView, AClickPastTheTwentiethCallRowShows822) {
     EXPECT_EQ(boxes.Beeps(), beeps + 1);
 }
 
+void PickPredefined(plat::HWnd window, int index) {
+    plat::HWnd list = plat::GetDlgItem(window, 463);
+    ASSERT_TRUE(list);
+    plat::SendMessage(list, plat::Msg::ComboSetCurSel, static_cast<plat::WParam>(index));
+    plat::SendMessage(window, plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange),
+                      plat::ToLParam(list));
+}
+
+TEST_F(CalendarView, APredefinedCallIsFilledInFromTheFrontCard) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Call \\Name\\"}));
+    Enter();
+    AddCard("Smith", "Name: Smith\r\nPhone: 555");
+    PickPredefined(Window(), 0);
+    EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "Call Smith");
+    EXPECT_EQ(CallDay().callheader[0], qln::CallFlag::Use);
+    EXPECT_EQ(plat::GetWindowText(View().editor), "Call Smith");
+}
+
+TEST_F(CalendarView, APredefinedTextWithoutTheYearFilesSays837AndChangesNothing) {
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Dentist"}));
+    Enter();
+    // The day shown after a day change has no file to be read from.
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown,
+                      plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+    ASSERT_EQ(qln::Schedule().days.calls.state, qln::kDayNoFile);
+    boxes.Clear();
+    PickPredefined(Window(), 0);
+    EXPECT_EQ(Shown(), std::vector<int>{837});
+    EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "");
+    EXPECT_EQ(plat::GetWindowText(View().editor), "");
+}
+
 } // namespace
