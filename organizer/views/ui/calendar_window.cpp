@@ -809,8 +809,7 @@ bool CreateChildren(HWnd w) {
     SetScrollPos(c.monthBar, SbCtl, 1, false);
     SetScrollRange(c.callBar, SbCtl, 0, kCallRows - 1, false);
     SetScrollRange(c.eventBar, SbCtl, 0, kSlotCount - 1, false);
-    for (const std::string& item : ReadPredefinedList(DataPath(kIdsPredefinedEventsFile)))
-        SendMessage(c.predefined, Msg::ComboAddString, 0, reinterpret_cast<LParam>(item.c_str()));
+    RefillPredefinedEvents();
     return true;
 }
 
@@ -1024,6 +1023,14 @@ void CalendarMinimized(bool minimized) {
     for (HWnd child : {c.editor, c.yearBar, c.monthBar, c.predefined})
         if (child) plat::ShowWindow(child, minimized ? plat::SwHide : plat::SwShow);
     if (!minimized) PlaceEditor();
+}
+
+void RefillPredefinedEvents() {
+    const HWnd list = Cal().predefined;
+    if (!list) return;
+    plat::SendMessage(list, Msg::ComboResetContent);
+    for (const std::string& item : ReadPredefinedList(DataPath(kIdsPredefinedEventsFile)))
+        plat::SendMessage(list, Msg::ComboAddString, 0, reinterpret_cast<LParam>(item.c_str()));
 }
 
 CalendarWindowView CurrentCalendarView() {
