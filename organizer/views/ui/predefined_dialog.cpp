@@ -91,11 +91,9 @@ LResult Command(HWnd dlg, SetupContext& context, int id, unsigned code) {
                                      setup.Items()[static_cast<std::size_t>(index)]);
         }
         return 1;
-    case kIdAdd: {
-        const SetupResult result = setup.Add(plat::GetDlgItemText(dlg, kIdSelection));
-        Answer(dlg, setup, result, static_cast<int>(setup.Items().size()) - 1);
+    case kIdAdd:
+        Answer(dlg, setup, setup.Add(plat::GetDlgItemText(dlg, kIdSelection)), -1);
         return 1;
-    }
     case kIdChange: {
         const int index = SelectedItem(dlg);
         Answer(dlg, setup, setup.Change(index, plat::GetDlgItemText(dlg, kIdSelection)), index);

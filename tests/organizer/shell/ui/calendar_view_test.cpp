@@ -579,4 +579,52 @@ TEST_F(CalendarView, APredefinedTextWithoutTheYearFilesSays837AndChangesNothing)
     EXPECT_EQ(plat::GetWindowText(View().editor), "");
 }
 
+TEST_F(CalendarView, TheSetupDialogWritesEachChangeAndOkRefillsTheWindowsList) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Dentist"}));
+    Enter();
+    Type("Lunch");
+    plat::testing::DialogDriver dialogs;
+    std::vector<std::string> shownInDialog;
+    dialogs.On(30, [&](plat::HWnd dlg) {
+        // Opening committed the RowEditor's row.
+        EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "Lunch");
+        plat::SetDlgItemText(dlg, 11, "Call \\Name");
+        plat::testing::PressButton(dlg, 110);
+        plat::SetDlgItemText(dlg, 11, "Call \\Name\\");
+        plat::testing::PressButton(dlg, 110);
+        plat::testing::PressButton(dlg, 120); // nothing selected: a beep
+        plat::testing::PickItem(dlg, 45, 0);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "Dentist");
+        plat::testing::PressButton(dlg, 130);
+        EXPECT_EQ(qln::ReadPredefinedList("C:\\CALACT.QLN"),
+                  std::vector<std::string>{"Call \\Name\\"});
+        plat::testing::PressButton(dlg, 2);
+    });
+    const int beeps = boxes.Beeps();
+    Dispatch(356);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{30});
+    EXPECT_EQ(Shown(), std::vector<int>{656});
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+    plat::HWnd list = plat::GetDlgItem(Window(), 463);
+    ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 1);
+    std::string item;
+    plat::SendMessage(list, plat::Msg::ComboGetLBText, 0, reinterpret_cast<plat::LParam>(&item));
+    EXPECT_EQ(item, "Call \\Name\\");
+}
+
+TEST_F(CalendarView, InTaskModeTheSetupDialogKeepsTheTaskList) {
+    Enter();
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(30, [&](plat::HWnd dlg) {
+        EXPECT_EQ(plat::GetWindowText(dlg), "Predefined Task Setup");
+        plat::SetDlgItemText(dlg, 11, "Report");
+        plat::testing::PressButton(dlg, 110);
+        plat::testing::PressButton(dlg, 2);
+    });
+    Dispatch(144);
+    EXPECT_EQ(qln::ReadPredefinedList("C:\\TASKACT.QLN"), std::vector<std::string>{"Report"});
+    EXPECT_EQ(qln::ReadPredefinedList("C:\\CALACT.QLN"), std::vector<std::string>{});
+}
+
 } // namespace
