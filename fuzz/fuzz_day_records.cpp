@@ -45,7 +45,8 @@ void CheckSetup(const std::uint8_t* data, std::size_t size) {
     if (!qln::WritePredefinedList(path, {})) std::abort();
     qln::PredefinedSetup setup(path);
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    while (!rest.empty()) {
+    // Each step writes the file: a bounded number keeps the runs quick.
+    for (int steps = 0; steps < 24 && !rest.empty(); ++steps) {
         const std::size_t end = std::min(rest.find('\0'), rest.size());
         std::string_view step = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
