@@ -24,6 +24,8 @@ case "$kind" in
     (($# == 0)) || { echo "test.sh: fuzz takes no ctest arguments" >&2; exit 2; }
     bash "$root/scripts/build.sh" fuzz --target fuzz_all
     runs=${QLN_FUZZ_RUNS:-20000}
+    # A fixed seed makes a run repeatable; QLN_FUZZ_SEED=0 lets libFuzzer pick one.
+    seed=${QLN_FUZZ_SEED:-1}
     shopt -s nullglob
     for target in "$root"/build-fuzz/fuzz/fuzz_*; do
       [ -x "$target" ] || continue
@@ -32,7 +34,7 @@ case "$kind" in
       seeds=$root/fuzz/corpus/${name#fuzz_}
       [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
       echo "fuzz: $name, $runs runs"
-      "$target" -runs="$runs" -max_len=65536 "$corpus"
+      "$target" -runs="$runs" -seed="$seed" -max_len=65536 "$corpus"
       rm -rf "$corpus"
     done
     ;;

@@ -4,6 +4,7 @@
 #include "platform/kernel/dos_path.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qln {
 namespace {
@@ -40,9 +41,12 @@ StartRequest ParseCommandLine(std::string_view line) {
     std::size_t start = i;
     while (i < line.size() && line[i] != ',' && i - start < kPathMax)
         ++i;
-    // A host path keeps its case until it is in DOS form.
+    // A host path keeps its case until it is in DOS form. A DOS form past the
+    // limit names no cardfile: the name stays as typed, for Open to refuse.
     const std::string_view typed = line.substr(start, i - start);
-    request.cardfilePath = UpperText(plat::DosFormOfTyped(typed).value_or(std::string(typed)));
+    std::optional<std::string> dos = plat::DosFormOfTyped(typed);
+    if (!dos || dos->size() > kPathMax) dos = std::string(typed);
+    request.cardfilePath = UpperText(*dos);
 
     while (i < line.size() && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n'))
         ++i;

@@ -76,4 +76,11 @@ TEST(CommandLine, AHostPathIsTakenInItsDosFormBeforeItIsUpperCased) {
         EXPECT_EQ(qln::ParseCommandLine(c.line).cardfilePath, c.path) << c.line;
 }
 
+TEST(CommandLine, AHostPathWhoseDosFormPassesTheLimitStaysAsTyped) {
+    plat::testing::TempPrefix prefix;
+    const std::string typed = "/" + std::string(126, 'a'); // "Z:\AAA..." would be 128
+    const auto request = qln::ParseCommandLine(typed);
+    EXPECT_EQ(request.cardfilePath, "/" + std::string(126, 'A'));
+}
+
 } // namespace
