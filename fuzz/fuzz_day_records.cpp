@@ -1,13 +1,19 @@
 // The day-record decoders and the predefined-list reader over arbitrary bytes:
 // a decoded record is always a sound entry list inside its area, and encoding
-// it again gives a record that decodes without repair.
+// it again gives a record that decodes without repair. The bytes also drive
+// the predefined-list set-up (add, change, delete): after each step the file
+// reads back as the list shown, and stays below its size limit.
 #include "common/day_records.h"
 #include "organizer/schedule/predefined.h"
+#include "organizer/views/predefined_setup.h"
+#include "platform/testing/temp_prefix.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +37,39 @@ void Check(const std::uint8_t* data, std::size_t size, int rows, Decode decode, 
     if (std::memcmp(back.text.data(), day.text.data(), day.text.size()) != 0) std::abort();
 }
 
+// Steps separated by NUL bytes: the first byte picks add, change or delete,
+// the second the item, the rest is the text typed.
+void CheckSetup(const std::uint8_t* data, std::size_t size) {
+    static plat::testing::TempPrefix prefix;
+    const std::string path = "C:\\CALACT.QLN";
+    if (!qln::WritePredefinedList(path, {})) std::abort();
+    qln::PredefinedSetup setup(path);
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    // Each step writes the file: a bounded number keeps the runs quick.
+    for (int steps = 0; steps < 24 && !rest.empty(); ++steps) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        std::string_view step = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (step.size() < 2) continue;
+        const int index = static_cast<unsigned char>(step[1]) % 40;
+        const std::string_view text = step.substr(2);
+        switch (static_cast<unsigned char>(step[0]) % 3) {
+        case 0:
+            setup.Add(text);
+            break;
+        case 1:
+            setup.Change(index, text);
+            break;
+        default:
+            setup.Delete(index);
+            break;
+        }
+        if (qln::ReadPredefinedList(path) != setup.Items()) std::abort();
+        if (qln::BuildPredefinedList(setup.Items()).size() > 2 + qln::kPredefinedTextLimit)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto list = qln::ParsePredefinedList(std::span<const std::uint8_t>(data, size));
     for (const auto& item : list.items)
         if (item.empty() || item.size() > qln::kPredefinedItemMax) std::abort();
+    CheckSetup(data, size);
     return 0;
 }

@@ -249,6 +249,7 @@ inline constexpr int kIdsNoteButton = 2121;       // "&Note"
 inline constexpr int kIdsCardButton = 2122;       // "+ Card"
 
 // The calendar day window and its call list (strings/views.txt).
+inline constexpr int kIdsEvenBackslashes = 656;     // "You have to enter even number of '\\' !"
 inline constexpr int kIdsCallsForToday = 722;       // "CALLS FOR TODAY"
 inline constexpr int kIdsPredefinedEvents = 723;    // "Predefined Events"
 inline constexpr int kIdsScheduleConflict = 772;    // "Schedule Conflict!"

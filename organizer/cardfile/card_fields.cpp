@@ -7,13 +7,16 @@
 namespace qln {
 namespace {
 
-// The value after `key` on the first line that starts with it, or nothing.
+// The value after `key` on the first line that starts with it, without the
+// blanks around it ("Name: Smith" gives "Smith"), or nothing.
 std::string_view FieldValue(std::string_view cardText, std::string_view key) {
     cardText = cardText.substr(0, std::min(cardText.find('\0'), cardText.size()));
     auto at = FindAtLineStart(cardText, key);
     if (!at) return {};
     std::string_view value = cardText.substr(*at + key.size());
     value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
     while (!value.empty() && value.back() == ' ')
         value.remove_suffix(1);
     return value;

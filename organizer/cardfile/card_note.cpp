@@ -29,20 +29,45 @@ bool StoreCardNote(CardStore& store, int card, std::string_view cardText, std::s
     return true;
 }
 
-std::string MakeNoteEntry(std::string_view heading, TimeValue when, const IntlSettings& intl,
-                          std::string_view text) {
+namespace {
+
+std::string NoteEntry(std::string_view heading, TimeValue day, std::string_view time,
+                      const IntlSettings& intl, std::string_view text) {
     std::string entry = "[";
     entry += heading;
     entry += "]: ";
-    entry += FormatDateStamp(when, intl);
+    entry += FormatDateStamp(day, intl);
     entry += ", ";
-    entry += FormatTimeStamp(when, intl);
+    entry += time;
     if (!text.empty()) {
         entry += ", ";
         entry += text;
     }
     entry += "\r\n";
     return entry;
+}
+
+} // namespace
+
+std::string MakeNoteEntry(std::string_view heading, TimeValue when, const IntlSettings& intl,
+                          std::string_view text) {
+    return NoteEntry(heading, when, FormatTimeStamp(when, intl), intl, text);
+}
+
+std::string MakeSlotNoteEntry(std::string_view heading, TimeValue day, int slot,
+                              const IntlSettings& intl, std::string_view text) {
+    return NoteEntry(heading, day, SlotTimeText(slot), intl, text);
+}
+
+bool NoteHasEntry(std::string_view note, std::string_view entry) {
+    if (entry.size() >= 2 && entry.substr(entry.size() - 2) == "\r\n") entry.remove_suffix(2);
+    std::size_t at = 0;
+    while (at <= note.size()) {
+        const std::size_t end = std::min(note.find("\r\n", at), note.size());
+        if (note.substr(at, end - at) == entry) return true;
+        at = end + 2;
+    }
+    return false;
 }
 
 std::string DateStampText(const IntlSettings& intl) {

@@ -32,6 +32,14 @@ bool StoreCardNote(CardStore& store, int card, std::string_view cardText, std::s
 std::string MakeNoteEntry(std::string_view heading, TimeValue when, const IntlSettings& intl,
                           std::string_view text = {});
 
+// The same for a calendar slot of a day: the slot's time ("10:30 AM") in place
+// of the time of day.
+std::string MakeSlotNoteEntry(std::string_view heading, TimeValue day, int slot,
+                              const IntlSettings& intl, std::string_view text = {});
+// Whether a line of the note is the entry (its CR LF aside): the event was
+// stamped into it before.
+bool NoteHasEntry(std::string_view note, std::string_view entry);
+
 // What Ctrl+D inserts: today's date in the regional format, ": " and CR LF.
 std::string DateStampText(const IntlSettings& intl);
 

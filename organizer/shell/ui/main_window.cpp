@@ -12,6 +12,7 @@
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/ui/calendar_window.h"
+#include "organizer/views/ui/predefined_dialog.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
 
@@ -394,6 +395,12 @@ void DispatchCommand(unsigned command) {
         break;
     case CmdConference:
         RunConferenceDialog(Main(), ProgramSpecialDayLists().conferences, plat::Now());
+        break;
+    case CmdDefinePredefinedEvents:
+        if (RunPredefinedSetup(Main(), false)) RefillPredefinedEvents();
+        break;
+    case CmdDefinePredefinedTasks:
+        RunPredefinedSetup(Main(), true);
         break;
     case CmdCreateCalendar:
     case CmdCreateCall:

@@ -2,7 +2,7 @@
 // The entry dialogs the calendar window opens on a row (the icon columns, the
 // call status column, Ctrl+E): the event entry for a slot, the call entry for
 // a call row. Each applies its answer to the current day's row and returns
-// whether the row changed. Until the dialogs exist they change nothing.
+// whether the row changed. The event entry changes nothing yet.
 
 #include "platform/user/window.h"
 

@@ -14,6 +14,8 @@
 #include "organizer/views/calendar_buffer.h"
 #include "organizer/views/calendar_page.h"
 #include "organizer/views/calendar_slots.h"
+#include "organizer/views/call_rows.h"
+#include "organizer/views/predefined_text.h"
 #include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
@@ -136,13 +138,20 @@ void PlaceEditor() {
     plat::ShowWindow(c.editor, visible ? plat::SwShow : plat::SwHide);
 }
 
-void LoadEditor() {
+// The RowEditor's font follows its row's done mark; the text typed stays.
+void FollowDoneMark() {
     CalendarWindow& c = Cal();
     if (!c.editor) return;
     const bool done =
         c.side == SlotKind::Call &&
         IsFlagSet(Days().calls.day.callheader[static_cast<std::size_t>(c.row)], CallFlag::CallDone);
-    plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, false);
+    plat::SetWindowFont(c.editor, done ? c.fonts.strike : c.fonts.normal, true);
+}
+
+void LoadEditor() {
+    CalendarWindow& c = Cal();
+    if (!c.editor) return;
+    FollowDoneMark();
     plat::SetWindowText(c.editor, RowTitle(c.side, c.row));
     plat::SendMessage(c.editor, Msg::EditSetModify, 0);
     PlaceEditor();
@@ -199,19 +208,30 @@ void SetFirst(SlotKind side, int first) {
 
 // A scroll of a list: the RowEditor keeps its place on the screen, so on that
 // list its row moves with the scroll (its text was committed before).
+// The RowEditor leaves its row: a call row left without a title keeps nothing.
+void LeaveRow() {
+    const CalendarWindow& c = Cal();
+    if (c.side != SlotKind::Call || !SideEditable(SlotKind::Call)) return;
+    if (EmptyLeftCallRow(Days().calls.day, c.row)) InvalidateLists();
+}
+
 void ScrollList(SlotKind side, int first) {
     CalendarWindow& c = Cal();
     const int before = FirstOf(side);
     SetFirst(side, first);
     if (c.side != side) return;
-    c.row = std::clamp(c.row + FirstOf(side) - before, 0, RowsOf(side) - 1);
+    const int row = std::clamp(c.row + FirstOf(side) - before, 0, RowsOf(side) - 1);
+    if (row != c.row) LeaveRow();
+    c.row = row;
     LoadEditor();
 }
 
 void MoveEditorTo(SlotKind side, int row) {
     CalendarWindow& c = Cal();
+    row = std::clamp(row, 0, RowsOf(side) - 1);
+    if (side != c.side || row != c.row) LeaveRow();
     c.side = side;
-    c.row = std::clamp(row, 0, RowsOf(side) - 1);
+    c.row = row;
     const int first = FirstOf(side);
     if (c.row < first) SetFirst(side, c.row);
     if (c.row >= first + VisibleOf(side)) SetFirst(side, c.row - VisibleOf(side) + 1);
@@ -286,6 +306,7 @@ void ShowDay(plat::TimeValue day) {
 
 void ChangeDay(plat::TimeValue day) {
     Commit();
+    LeaveRow();
     SaveDays();
     ShowDay(day);
 }
@@ -368,6 +389,21 @@ void PaintEvents(plat::DC& dc) {
     }
 }
 
+// The status column: the urgent mark, the status word centred, the note mark.
+void PaintCallStatus(plat::DC& dc, std::uint8_t f, int y) {
+    const CalendarGeometry& g = Cal().g;
+    const int left = g.CallStatusLeft(), right = g.CallScrollLeft();
+    if (IsFlagSet(f, CallFlag::CallUrgent)) Icon(dc, 81, left, y, kIconColumnWidth);
+    if (IsFlagSet(f, CallFlag::HasNote))
+        Icon(dc, 71, right - kIconColumnWidth, y, kIconColumnWidth);
+    const int id = CallStatusStringId(f);
+    if (id == 0) return;
+    std::string word = plat::LoadString(id);
+    if (id == kIdsCalls) word = word.substr(0, 4);
+    dc.SetTextColor(kBlack);
+    dc.TextOut(left + (right - left - dc.GetTextExtent(word).cx) / 2, y + 2, word);
+}
+
 void PaintCalls(plat::DC& dc) {
     CalendarWindow& c = Cal();
     const CalendarGeometry& g = c.g;
@@ -395,6 +431,7 @@ void PaintCalls(plat::DC& dc) {
         dc.TextOut(g.CallTextLeft() + 2, y + 2,
                    EntryTitle(calls.text, static_cast<std::size_t>(row), kRowTitleMax));
         dc.SelectObject(old);
+        PaintCallStatus(dc, f, y);
     }
 }
 
@@ -534,7 +571,7 @@ void CallClick(plat::Point p, bool control) {
     if (row < 0) return;
     if (p.x < c.g.CallTextLeft()) {
         ToggleCallDone(Days().calls.day, row);
-        if (c.side == SlotKind::Call && c.row == row) LoadEditor();
+        if (c.side == SlotKind::Call && c.row == row) FollowDoneMark();
         InvalidateLists();
         return;
     }
@@ -697,7 +734,7 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
             if (c.side == SlotKind::Call && SideEditable(SlotKind::Call)) {
                 Commit();
                 ToggleCallDone(Days().calls.day, c.row);
-                LoadEditor();
+                FollowDoneMark();
                 InvalidateLists();
             }
             return 0;
@@ -772,8 +809,7 @@ bool CreateChildren(HWnd w) {
     SetScrollPos(c.monthBar, SbCtl, 1, false);
     SetScrollRange(c.callBar, SbCtl, 0, kCallRows - 1, false);
     SetScrollRange(c.eventBar, SbCtl, 0, kSlotCount - 1, false);
-    for (const std::string& item : ReadPredefinedList(DataPath(kIdsPredefinedEventsFile)))
-        SendMessage(c.predefined, Msg::ComboAddString, 0, reinterpret_cast<LParam>(item.c_str()));
+    RefillPredefinedEvents();
     return true;
 }
 
@@ -848,18 +884,24 @@ void VerticalScroll(HWnd bar, unsigned code, int position) {
     }
 }
 
+// UsePredefinedText: the chosen item, filled in from the front card, becomes
+// the RowEditor's row text and is committed.
 void PredefinedPicked() {
     CalendarWindow& c = Cal();
     const LResult index = plat::SendMessage(c.predefined, Msg::ComboGetCurSel);
     if (index < 0) return;
-    std::string text;
+    std::string item;
     plat::SendMessage(c.predefined, Msg::ComboGetLBText, static_cast<WParam>(index),
-                      reinterpret_cast<LParam>(&text));
+                      reinterpret_cast<LParam>(&item));
     if (!SideEditable(c.side)) {
-        ShowMessage(kIdsCannotEdit, {}, plat::MbOk | plat::MbIconStop);
+        ShowMessage(c.side == SlotKind::Event ? kIdsCreateCalendarFileFirst
+                                              : kIdsCreateCallFileFirst,
+                    {}, plat::MbOk | plat::MbIconStop);
         return;
     }
-    plat::SetWindowText(c.editor, text);
+    const std::optional<std::string> text = PredefinedRowText(item, FrontCardText());
+    if (!text) return;
+    plat::SetWindowText(c.editor, *text);
     plat::SendMessage(c.editor, Msg::EditSetModify, 1);
     Commit();
     plat::SetFocus(c.editor);
@@ -981,6 +1023,14 @@ void CalendarMinimized(bool minimized) {
     for (HWnd child : {c.editor, c.yearBar, c.monthBar, c.predefined})
         if (child) plat::ShowWindow(child, minimized ? plat::SwHide : plat::SwShow);
     if (!minimized) PlaceEditor();
+}
+
+void RefillPredefinedEvents() {
+    const HWnd list = Cal().predefined;
+    if (!list) return;
+    plat::SendMessage(list, Msg::ComboResetContent);
+    for (const std::string& item : ReadPredefinedList(DataPath(kIdsPredefinedEventsFile)))
+        plat::SendMessage(list, Msg::ComboAddString, 0, reinterpret_cast<LParam>(item.c_str()));
 }
 
 CalendarWindowView CurrentCalendarView() {

@@ -24,6 +24,8 @@ void SaveCalendarAndCallDay();
 void CalendarBufferCommand(unsigned command);
 // The side the RowEditor sits on and what the buffer holds, for the Edit menu.
 void FillCalendarMenuContext(MenuContext& context);
+// The "Predefined Events" list read again from its file.
+void RefillPredefinedEvents();
 // The main window was minimised or restored: the children hide or show.
 void CalendarMinimized(bool minimized);
 

@@ -12,12 +12,12 @@ TEST(ExpandCardFields, ReplacesPlaceholdersByTheCardsValues) {
         const char* text;
         const char* expanded;
     } cases[] = {
-        {"Call \\Name\\", "Call  Smith"},
-        {"Call \\ Home Phone \\ now", "Call  555-1234 now"},
-        {"\\name\\/\\FIRSTNAME\\", " Smith/ Bob"},
+        {"Call \\Name\\", "Call Smith"},
+        {"Call \\ Home Phone \\ now", "Call 555-1234 now"},
+        {"\\name\\/\\FIRSTNAME\\", "Smith/Bob"},
         {"Fax \\Fax\\!", "Fax !"},     // no such field
         {"Dial \\Phone\\.", "Dial ."}, // empty value
-        {"In\\City\\", "In Köln"},     // value runs to the end of the text
+        {"In\\City\\", "InKöln"},      // value runs to the end of the text
         {"a\\b", "a\\b"},              // unmatched backslash stays
         {"x\\\\y", "xy"},              // empty name
         {"no fields", "no fields"},
@@ -28,14 +28,14 @@ TEST(ExpandCardFields, ReplacesPlaceholdersByTheCardsValues) {
 
 TEST(ExpandCardFields, MatchesALabelOnlyAtTheStartOfALine) {
     // "Name:" also ends "FirstName:", which comes first in the card.
-    EXPECT_EQ(qln::ExpandCardFields("\\Name\\", "FirstName: Bob\r\nName: Smith"), " Smith");
+    EXPECT_EQ(qln::ExpandCardFields("\\Name\\", "FirstName: Bob\r\nName: Smith"), "Smith");
 }
 
 TEST(ExpandCardFields, OutputStopsAt110Characters) {
     std::string card = "Note: " + std::string(200, 'x');
     std::string out = qln::ExpandCardFields("See \\Note\\ and more", card);
     EXPECT_EQ(out.size(), qln::kExpandedTextMax);
-    EXPECT_EQ(out.substr(0, 6), "See  x");
+    EXPECT_EQ(out.substr(0, 6), "See xx");
 }
 
 } // namespace

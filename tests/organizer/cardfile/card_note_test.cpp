@@ -95,6 +95,16 @@ TEST_F(StampTest, AnEntryCarriesItsHeadingTheDateTheTimeAndItsText) {
     EXPECT_EQ(DateStampText(intl), "3/5/26: \r\n");
 }
 
+TEST_F(StampTest, AnEventStampTakesTheSlotsTimeAndIsFoundInTheNoteOnce) {
+    const std::string entry =
+        MakeSlotNoteEntry("CALENDAR", MakeTime(126, 5, 15), 10, intl, "Dentist");
+    EXPECT_EQ(entry, "[CALENDAR]: 6/15/26, 10:00a, Dentist\r\n");
+    EXPECT_FALSE(NoteHasEntry("Met at the fair\r\n", entry));
+    EXPECT_TRUE(NoteHasEntry("Met at the fair\r\n" + entry + "Later", entry));
+    EXPECT_TRUE(NoteHasEntry(entry.substr(0, entry.size() - 2), entry)); // the last line
+    EXPECT_FALSE(NoteHasEntry("x" + entry, entry));
+}
+
 TEST_F(StampTest, AStampIntoAStoredNoteGoesBeforeTheNextOtherHeading) {
     const std::string entry = MakeNoteEntry("CALLED", plat::Now(), intl, "offer");
     ASSERT_TRUE(StampIntoNote(store, 0, entry, "CALLED"));

@@ -10,6 +10,7 @@
 #include "organizer/schedule/predefined.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/ui/calendar_window.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
 #include "tests/support/dos_files.h"
 
@@ -87,6 +88,29 @@ protected:
         ASSERT_TRUE(file);
         ASSERT_TRUE(qln::WriteCalendarRecord(*file, index, day));
     }
+    static std::string Calls(int code) { return "C:\\" + qln::YearFileName("", "CALL", code); }
+    Bytes CallRecord(int index) {
+        Bytes all = ReadBytes(Calls(126));
+        if (all.size() < static_cast<std::size_t>(index + 1) * 1000) return {};
+        return Bytes(all.begin() + index * 1000, all.begin() + (index + 1) * 1000);
+    }
+    // A point on call row r: in the done column, the text or the status column.
+    enum class Column { Done, Text, Status };
+    plat::LParam CallPoint(int row, Column column) {
+        const auto v = View();
+        const auto& g = v.geometry;
+        const int x = column == Column::Done   ? g.CallLeft() + 2
+                      : column == Column::Text ? g.CallTextLeft() + 10
+                                               : g.CallStatusLeft() + 4;
+        return plat::MakeLParam(x, g.CallTop() + (row - v.firstCall) * g.RowPitch() +
+                                       g.RowPitch() / 2);
+    }
+    void ClickCall(int row, Column column) {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                          CallPoint(row, column));
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, CallPoint(row, column));
+    }
+    const qln::CallDay& CallDay() { return qln::Schedule().days.calls.day; }
     QImage Grab() { return plat::WidgetOf(Window())->grab().toImage(); }
     QColor PixelOfSlot(const QImage& image, int slot, int x) {
         const auto v = View();
@@ -424,6 +448,183 @@ TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
     EXPECT_GT(boxes.Beeps(), beeps + 1);
     // Ctrl + E on an event row opens nothing yet and changes nothing.
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The call entry dialog answered: the buttons pressed in order, the note typed.
+void AnswerCallEntry(plat::testing::DialogDriver& dialogs, std::vector<int> presses,
+                     std::optional<std::string> note = std::nullopt) {
+    dialogs.On(1003, [presses, note](plat::HWnd dlg) {
+        if (note) plat::SetDlgItemText(dlg, 11, *note);
+        for (int id : presses)
+            plat::testing::PressButton(dlg, id);
+    });
+}
+
+TEST_F(CalendarView, TheCallEntryDialogSetsStatusUrgencyAndNoteOfTheSavedRow) {
+    CreateYearFiles();
+    Enter();
+    Type("Smith");
+    plat::testing::DialogDriver dialogs;
+    AnswerCallEntry(dialogs, {101, 38});
+    ClickCall(0, Column::Status);
+    EXPECT_EQ(CallDay().callheader[0], 0x81);
+    // RYC over Call, urgent, with a note: 0x81 -> 0x2D.
+    AnswerCallEntry(dialogs, {102, 104, 38}, "ring after six");
+    ClickCall(0, Column::Status);
+    Press(2);
+    Bytes record = CallRecord(kJune15);
+    ASSERT_EQ(record.size(), 1000u);
+    EXPECT_EQ(record[1], 0x2D);
+    const std::string entry = "Smith\tring after six\x7F";
+    EXPECT_EQ(std::string(record.begin() + 50, record.begin() + 50 + entry.size()), entry);
+
+    // Cancel leaves the record byte-identical; unchecking the checked button
+    // clears the status and keeps the rest.
+    Press(4);
+    plat::UpdateWindow(Window());
+    AnswerCallEntry(dialogs, {101, 103, 2});
+    ClickCall(0, Column::Status);
+    Press(2);
+    EXPECT_EQ(CallRecord(kJune15), record);
+    Press(4);
+    plat::UpdateWindow(Window());
+    AnswerCallEntry(dialogs, {102, 38});
+    ClickCall(0, Column::Status);
+    EXPECT_EQ(CallDay().callheader[0], 0x29);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(CalendarView, AnErasedUrgentCallWithANoteLeavesAnEmptyRow) {
+    CreateYearFiles();
+    Enter();
+    Type("Jones");
+    plat::testing::DialogDriver dialogs;
+    AnswerCallEntry(dialogs, {103, 104, 38}, "lease");
+    ClickCall(0, Column::Status);
+    ASSERT_EQ(CallDay().callheader[0], 0x2B);
+    plat::SetWindowText(View().editor, "");
+    plat::SendMessage(View().editor, plat::Msg::EditSetModify, 1);
+    ClickCall(1, Column::Text);
+    EXPECT_EQ(CallDay().callheader[0], 0);
+    EXPECT_EQ(qln::EntryText(CallDay().text, 0), "");
+}
+
+TEST_F(CalendarView, ADoneMarkOnAnEmptyRowGoesWhenTheEditorLeavesIt) {
+    CreateYearFiles();
+    Enter();
+    ClickCall(2, Column::Text);
+    ClickCall(2, Column::Done);
+    EXPECT_EQ(CallDay().callheader[2], qln::CallFlag::CallDone);
+    Key(plat::KeyDown);
+    EXPECT_EQ(View().row, 3);
+    EXPECT_EQ(CallDay().callheader[2], 0);
+    // A titled row keeps its done mark, and the mark keeps the text typed.
+    Type("Brown");
+    EXPECT_EQ(plat::GetWindowText(View().editor), "Brown");
+    ClickCall(3, Column::Done);
+    EXPECT_EQ(plat::GetWindowText(View().editor), "Brown");
+    Key(plat::KeyDown);
+    EXPECT_EQ(CallDay().callheader[3], qln::CallFlag::CallDone | qln::CallFlag::Use);
+    EXPECT_EQ(qln::EntryTitle(CallDay().text, 3), "Brown");
+}
+
+TEST_F(CalendarView, AClickPastTheTwentiethCallRowShows822) {
+    CreateYearFiles();
+    Enter(1000);
+    const auto v = View();
+    ASSERT_EQ(v.geometry.VisibleCalls(), 20);
+    const int y = v.geometry.CallTop() + 20 * v.geometry.RowPitch() + 2;
+    ASSERT_LT(y, v.geometry.ListBottom());
+    const int beeps = boxes.Beeps();
+    plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(v.geometry.CallTextLeft() + 10, y));
+    EXPECT_EQ(Shown(), std::vector<int>{822});
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+}
+
+void PickPredefined(plat::HWnd window, int index) {
+    plat::HWnd list = plat::GetDlgItem(window, 463);
+    ASSERT_TRUE(list);
+    plat::SendMessage(list, plat::Msg::ComboSetCurSel, static_cast<plat::WParam>(index));
+    plat::SendMessage(window, plat::Msg::Command, plat::MakeWParam(463, plat::CbnSelChange),
+                      plat::ToLParam(list));
+}
+
+TEST_F(CalendarView, APredefinedCallIsFilledInFromTheFrontCard) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Call \\Name\\"}));
+    Enter();
+    AddCard("Smith", "Name: Smith\r\nPhone: 555");
+    PickPredefined(Window(), 0);
+    EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "Call Smith");
+    EXPECT_EQ(CallDay().callheader[0], qln::CallFlag::Use);
+    EXPECT_EQ(plat::GetWindowText(View().editor), "Call Smith");
+}
+
+TEST_F(CalendarView, APredefinedTextWithoutTheYearFilesSays837AndChangesNothing) {
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Dentist"}));
+    Enter();
+    // The day shown after a day change has no file to be read from.
+    plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown,
+                      plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+    ASSERT_EQ(qln::Schedule().days.calls.state, qln::kDayNoFile);
+    boxes.Clear();
+    PickPredefined(Window(), 0);
+    EXPECT_EQ(Shown(), std::vector<int>{837});
+    EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "");
+    EXPECT_EQ(plat::GetWindowText(View().editor), "");
+}
+
+TEST_F(CalendarView, TheSetupDialogWritesEachChangeAndOkRefillsTheWindowsList) {
+    CreateYearFiles();
+    ASSERT_TRUE(qln::WritePredefinedList("C:\\CALACT.QLN", {"Dentist"}));
+    Enter();
+    Type("Lunch");
+    plat::testing::DialogDriver dialogs;
+    std::vector<std::string> shownInDialog;
+    dialogs.On(30, [&](plat::HWnd dlg) {
+        // Opening committed the RowEditor's row.
+        EXPECT_EQ(qln::EntryTitle(CallDay().text, 0), "Lunch");
+        plat::SetDlgItemText(dlg, 11, "Call \\Name");
+        plat::testing::PressButton(dlg, 110);
+        plat::SetDlgItemText(dlg, 11, "Call \\Name\\");
+        plat::testing::PressButton(dlg, 110);
+        plat::testing::PressButton(dlg, 120); // nothing selected: a beep
+        plat::testing::PickItem(dlg, 45, 0);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 11), "Dentist");
+        plat::testing::PressButton(dlg, 130);
+        EXPECT_EQ(qln::ReadPredefinedList("C:\\CALACT.QLN"),
+                  std::vector<std::string>{"Call \\Name\\"});
+        plat::testing::PressButton(dlg, 2);
+    });
+    const int beeps = boxes.Beeps();
+    Dispatch(356);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{30});
+    EXPECT_EQ(Shown(), std::vector<int>{656});
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+    plat::HWnd list = plat::GetDlgItem(Window(), 463);
+    ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 1);
+    std::string item;
+    plat::SendMessage(list, plat::Msg::ComboGetLBText, 0, reinterpret_cast<plat::LParam>(&item));
+    EXPECT_EQ(item, "Call \\Name\\");
+}
+
+TEST_F(CalendarView, InTaskModeTheSetupDialogKeepsTheTaskList) {
+    Enter();
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(30, [&](plat::HWnd dlg) {
+        EXPECT_EQ(plat::GetWindowText(dlg), "Predefined Task Setup");
+        plat::SetDlgItemText(dlg, 11, "Report");
+        plat::testing::PressButton(dlg, 110);
+        plat::testing::PressButton(dlg, 2);
+    });
+    Dispatch(144);
+    EXPECT_EQ(qln::ReadPredefinedList("C:\\TASKACT.QLN"), std::vector<std::string>{"Report"});
+    EXPECT_EQ(qln::ReadPredefinedList("C:\\CALACT.QLN"), std::vector<std::string>{});
 }
 
 } // namespace
