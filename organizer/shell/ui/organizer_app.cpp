@@ -181,18 +181,18 @@ QBrush BackgroundOf(ClassBackground background, const DisplayResources& d) {
 }
 
 bool RegisterOne(int nameId, MainWindowState& ui) {
-    const auto spec = std::find_if(std::begin(kClassSpecs), std::end(kClassSpecs),
-                                   [nameId](const ClassSpec& c) { return c.nameId == nameId; });
-    if (spec == std::end(kClassSpecs)) return false;
-    if (spec->registerOwn) return spec->registerOwn();
+    const auto found = std::find_if(std::begin(kClassSpecs), std::end(kClassSpecs),
+                                    [nameId](const ClassSpec& c) { return c.nameId == nameId; });
+    if (found == std::end(kClassSpecs)) return false;
+    if (found->registerOwn) return found->registerOwn();
     plat::WindowClass cls;
     cls.name = plat::LoadString(nameId);
-    cls.proc = spec->proc;
-    cls.style = spec->style;
-    cls.cursor = plat::LoadCursor(spec->cursor);
-    cls.background = BackgroundOf(spec->background, ui.display);
-    cls.menu = spec->menu;
-    if (spec->icon) cls.icon = ui.display.icon;
+    cls.proc = found->proc;
+    cls.style = found->style;
+    cls.cursor = plat::LoadCursor(found->cursor);
+    cls.background = BackgroundOf(found->background, ui.display);
+    cls.menu = found->menu;
+    if (found->icon) cls.icon = ui.display.icon;
     return plat::RegisterClass(cls);
 }
 
