@@ -14,7 +14,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 quillon=${2:?usage: calendar_day.sh <path of quillon>}
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
 # faketime comes in by LD_PRELOAD, ahead of a sanitizer build's runtime.

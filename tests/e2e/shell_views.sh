@@ -9,7 +9,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 quillon=${2:?usage: shell_views.sh <path of quillon>}
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
 # A real window on the X display, whatever the environment asks of Qt.
 export QT_QPA_PLATFORM=xcb
