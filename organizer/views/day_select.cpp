@@ -7,6 +7,20 @@
 
 namespace qln {
 
+std::vector<int> YearChoicesAround(int todayCode, const std::vector<int>& shown) {
+    int first = std::max(todayCode - 10, YearCodeOf(kFirstYear));
+    int last = std::min(todayCode + 10, YearCodeOf(kLastYear));
+    for (int year : shown) {
+        if (!IsServedYear(YearOfCode(year))) continue;
+        first = std::min(first, year);
+        last = std::max(last, year);
+    }
+    std::vector<int> years;
+    for (int year = first; year <= last; ++year)
+        years.push_back(year);
+    return years;
+}
+
 bool MultiDayList::Contains(int day) const {
     return std::find(days.begin(), days.begin() + static_cast<std::ptrdiff_t>(count), day) !=
            days.begin() + static_cast<std::ptrdiff_t>(count);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qln {
 
@@ -44,6 +45,11 @@ struct DaySelectShared {
     }
 };
 DaySelectShared& DaySelectGlobals();
+
+// The year codes a dialog's year combo offers: ten years either side of
+// `todayCode` within the served years, widened to take in every served year
+// of `shown` (the years the dialog may open on).
+std::vector<int> YearChoicesAround(int todayCode, const std::vector<int>& shown = {});
 
 // Weekday (0 = Sunday) of the 1st of the state's month.
 int FirstWeekdayOf(int mon, int yearCode);

@@ -149,17 +149,12 @@ ConferenceEditor::ConferenceEditor(ConferenceList& list, TimeValue today, DaySel
                                    DaySelectState& endGrid)
     : list_(list), startGrid_(startGrid), endGrid_(endGrid) {
     DateYMD now = DateYMDOf(today);
-    int first = std::max<int>(now.year - 10, YearCodeOf(kFirstYear));
-    int last = std::min<int>(now.year + 10, YearCodeOf(kLastYear));
+    std::vector<int> shown;
     for (const auto& c : list_.records) {
-        for (int year : {static_cast<int>(c.start.year), static_cast<int>(c.end.year)}) {
-            if (!IsServedYear(YearOfCode(year))) continue;
-            first = std::min(first, year);
-            last = std::max(last, year);
-        }
+        shown.push_back(c.start.year);
+        shown.push_back(c.end.year);
     }
-    for (int year = first; year <= last; ++year)
-        years_.push_back(year);
+    years_ = YearChoicesAround(now.year, shown);
 
     for (std::size_t i = 0; i < list_.records.size(); ++i) {
         if (ConferenceCovers(list_.records[i], now)) {

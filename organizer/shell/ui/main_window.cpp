@@ -12,6 +12,7 @@
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/ui/calendar_window.h"
+#include "organizer/views/ui/forward_dialog.h"
 #include "organizer/views/ui/predefined_dialog.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
@@ -414,6 +415,17 @@ void DispatchCommand(unsigned command) {
         CreateYearFiles(Main(), context);
         break;
     }
+    case CmdForwardDailyCalls:
+        // The year files are where the rows move: the calendar's day is
+        // written before and read again after.
+        Schedule().days.dataDirectory = DataDirectory();
+        RunForwardDialog(Main(), Schedule().days, ForwardKind::Calls,
+                         {SaveCalendarAndCallDay, ReloadCalendarDay});
+        break;
+    case CmdForwardDailyTask:
+        Schedule().days.dataDirectory = DataDirectory();
+        RunForwardDialog(Main(), Schedule().days, ForwardKind::Tasks, {});
+        break;
     case CmdSave:
     case CmdSaveAs:
         if (view != ViewCardfile) break;

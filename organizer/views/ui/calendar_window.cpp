@@ -1005,6 +1005,10 @@ void SaveCalendarAndCallDay() {
     SaveDays();
 }
 
+void ReloadCalendarDay() {
+    ShowDay(Days().currentDay);
+}
+
 void CalendarBufferCommand(unsigned command) {
     const CalendarWindow& c = Cal();
     if (!c.window) return;

@@ -20,6 +20,9 @@ void EnterCalendar(std::optional<plat::TimeValue> carried);
 // Leaving it, or before others read the year files: the RowEditor's text
 // committed, the calendar and call days written back.
 void SaveCalendarAndCallDay();
+// The shown day read again from the year files and redrawn (after others
+// wrote into them, e.g. a forward of its calls).
+void ReloadCalendarDay();
 // The Edit menu's 393-396 and 385 on the RowEditor's row.
 void CalendarBufferCommand(unsigned command);
 // The side the RowEditor sits on and what the buffer holds, for the Edit menu.
