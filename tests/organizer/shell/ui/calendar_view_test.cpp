@@ -13,6 +13,7 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
 #include "tests/support/dos_files.h"
+#include "tests/support/entry_text.h"
 
 #include <QApplication>
 #include <QImage>
@@ -625,6 +626,58 @@ TEST_F(CalendarView, InTaskModeTheSetupDialogKeepsTheTaskList) {
     Dispatch(144);
     EXPECT_EQ(qln::ReadPredefinedList("C:\\TASKACT.QLN"), std::vector<std::string>{"Report"});
     EXPECT_EQ(qln::ReadPredefinedList("C:\\CALACT.QLN"), std::vector<std::string>{});
+}
+
+// "Forward Daily Calls...": the call shown on 15 June goes to the 17th picked
+// in the grid, in the file and on the page; the check box is the setting.
+TEST_F(CalendarView, ForwardDailyCallsMovesTheShownDaysUnfinishedCall) {
+    CreateYearFiles();
+    {
+        auto file = qln::YearFile::Open(Calls(126), qln::kCallDaySize);
+        ASSERT_TRUE(file);
+        qln::CallDay day = qln::EmptyCallRecord();
+        day.callheader[0] = qln::CallFlag::Use | qln::CallFlag::CallUrgent;
+        qln::testing::SetText(day.text, "Ring the bank" + std::string(30, '\x7f'));
+        ASSERT_TRUE(qln::WriteCallRecord(*file, kJune15, day));
+    }
+    Enter();
+    ASSERT_EQ(CallDay().callheader[0], qln::CallFlag::Use | qln::CallFlag::CallUrgent);
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(1025, [](plat::HWnd dlg) {
+        EXPECT_EQ(plat::GetWindowText(dlg), "Forward Daily Call");
+        // June 2026 starts on a Monday: the 17th is column 4 of row 3 of 5.
+        plat::HWnd grid = plat::GetDlgItem(dlg, 110);
+        const plat::Rect r = plat::GetClientRect(grid);
+        const int w = r.Width() / 7, h = r.Height() / 5;
+        plat::SendMessage(grid, plat::Msg::LButtonDown, plat::MkLButton,
+                          plat::MakeLParam(3 * w + w / 2, 2 * h + h / 2));
+        plat::testing::PressButton(dlg, 130);
+        plat::testing::PressButton(dlg, 1);
+    });
+    Dispatch(qln::CmdForwardDailyCalls);
+    ASSERT_EQ(dialogs.Opened(), std::vector<int>{1025});
+    const Bytes target = CallRecord(kJune15 + 2);
+    ASSERT_EQ(target.size(), 1000u);
+    EXPECT_EQ(target[1], qln::CallFlag::Use | qln::CallFlag::CallUrgent);
+    EXPECT_EQ(std::string(target.begin() + 50, target.begin() + 94),
+              "Ring the bank" + std::string(30, '\x7f') + '\0');
+    const Bytes source = CallRecord(kJune15);
+    ASSERT_EQ(source.size(), 1000u);
+    EXPECT_EQ(source[0], qln::DayStatus::InUse); // marked again by the page showing it
+    EXPECT_EQ(source[1], 0);
+    EXPECT_EQ(std::string(source.begin() + 50, source.begin() + 81),
+              std::string(30, '\x7f') + '\0');
+    EXPECT_EQ(CallDay().callheader[0], 0); // the page read its day again
+    EXPECT_EQ(qln::ReadSetting(808, 8), "1");
+
+    dialogs.On(1025, [](plat::HWnd dlg) {
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 130), plat::Checked);
+        plat::testing::PressButton(dlg, 130);
+        plat::testing::PressButton(dlg, 1);
+    });
+    Dispatch(qln::CmdForwardDailyCalls);
+    EXPECT_EQ(qln::ReadSetting(808, 8), "0");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace

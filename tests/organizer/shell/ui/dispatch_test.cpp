@@ -36,6 +36,8 @@ TEST_F(Dispatch, CommandsOpenTheirSubsystemsDialogs) {
         {qln::CmdDefineCardfile, 26, "Define Cardfile"},
         {qln::CmdSpecialDay, 1010, "Special Day Entry Box"},
         {qln::CmdConference, 1011, "Conferences, Business Trips, Vacations..."},
+        {qln::CmdForwardDailyCalls, 1025, "Forward Daily Call"},
+        {qln::CmdForwardDailyTask, 1025, "Forward Daily Task"},
     };
     for (const auto& c : cases) {
         std::string caption;
