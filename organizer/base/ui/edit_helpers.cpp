@@ -1,5 +1,7 @@
 #include "organizer/base/ui/edit_helpers.h"
 
+#include "platform/user/dialog.h"
+
 namespace qln {
 
 std::optional<std::string> SelectedText(plat::HWnd edit, std::size_t max) {
@@ -24,6 +26,21 @@ std::size_t ListBoxTextLength(plat::HWnd listBox) {
         if (length > 0) total += static_cast<std::size_t>(length);
     }
     return total;
+}
+
+void FillCombo(plat::HWnd dlg, int id, const std::vector<std::string>& items) {
+    plat::SendDlgItemMessage(dlg, id, plat::Msg::ComboResetContent);
+    for (const auto& item : items)
+        plat::SendDlgItemMessage(dlg, id, plat::Msg::ComboAddString, 0,
+                                 reinterpret_cast<plat::LParam>(item.c_str()));
+}
+
+int ComboSelection(plat::HWnd dlg, int id) {
+    return static_cast<int>(plat::SendDlgItemMessage(dlg, id, plat::Msg::ComboGetCurSel));
+}
+
+void SelectComboItem(plat::HWnd dlg, int id, int index) {
+    plat::SendDlgItemMessage(dlg, id, plat::Msg::ComboSetCurSel, static_cast<plat::WParam>(index));
 }
 
 } // namespace qln

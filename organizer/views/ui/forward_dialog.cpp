@@ -3,6 +3,7 @@
 #include "common/years.h"
 #include "organizer/base/settings.h"
 #include "organizer/base/text.h"
+#include "organizer/base/ui/edit_helpers.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/views/day_select.h"
 #include "organizer/views/ui/day_select_window.h"
@@ -46,23 +47,13 @@ DaySelectState& Grid() {
     return shared.StateFor(kIdGrid, shared.taskView);
 }
 
-int Selection(HWnd dlg, int id) {
-    return static_cast<int>(plat::SendDlgItemMessage(dlg, id, Msg::ComboGetCurSel));
-}
-
-void AddItem(HWnd dlg, int id, const std::string& item) {
-    plat::SendDlgItemMessage(dlg, id, Msg::ComboAddString, 0,
-                             reinterpret_cast<LParam>(item.c_str()));
-}
-
 // Month and year chosen: the grid shows that month with the day kept in it.
 void ShowMonth(HWnd dlg, ForwardContext& context, int mon, int yearCode) {
     DaySelectState& grid = Grid();
     SetDaySelectDay(grid, mon, yearCode, DayCutToMonth(yearCode, mon, grid.day));
-    plat::SendDlgItemMessage(dlg, kIdMonth, Msg::ComboSetCurSel, static_cast<WParam>(mon));
+    SelectComboItem(dlg, kIdMonth, mon);
     for (std::size_t i = 0; i < context.years.size(); ++i)
-        if (context.years[i] == yearCode)
-            plat::SendDlgItemMessage(dlg, kIdYear, Msg::ComboSetCurSel, static_cast<WParam>(i));
+        if (context.years[i] == yearCode) SelectComboItem(dlg, kIdYear, static_cast<int>(i));
     plat::InvalidateRect(plat::GetDlgItem(dlg, kIdGrid), nullptr, true);
 }
 
@@ -72,10 +63,13 @@ void Init(HWnd dlg, ForwardContext& context) {
     shared.multiDayMode = false;
     const DateYMD day = DateYMDOf(context.opening);
     context.years = YearChoicesAround(YearCodeOfTime(plat::Now()), {day.year});
+    std::vector<std::string> months, years;
     for (int mon = 0; mon < 12; ++mon)
-        AddItem(dlg, kIdMonth, MonthName(mon));
+        months.push_back(MonthName(mon));
     for (int code : context.years)
-        AddItem(dlg, kIdYear, std::to_string(YearOfCode(code)));
+        years.push_back(std::to_string(YearOfCode(code)));
+    FillCombo(dlg, kIdMonth, months);
+    FillCombo(dlg, kIdYear, years);
     Grid().day = day.day;
     ShowMonth(dlg, context, day.mon, day.year);
     const bool automatic =
@@ -88,11 +82,11 @@ LResult Command(HWnd dlg, ForwardContext& context, int id, unsigned code) {
     const DaySelectState& grid = Grid();
     switch (id) {
     case kIdMonth:
-        if (code == plat::CbnSelChange && Selection(dlg, kIdMonth) >= 0)
-            ShowMonth(dlg, context, Selection(dlg, kIdMonth), grid.year);
+        if (code == plat::CbnSelChange && ComboSelection(dlg, kIdMonth) >= 0)
+            ShowMonth(dlg, context, ComboSelection(dlg, kIdMonth), grid.year);
         return 1;
     case kIdYear: {
-        const int index = Selection(dlg, kIdYear);
+        const int index = ComboSelection(dlg, kIdYear);
         if (code == plat::CbnSelChange && index >= 0 &&
             static_cast<std::size_t>(index) < context.years.size())
             ShowMonth(dlg, context, grid.mon, context.years[static_cast<std::size_t>(index)]);

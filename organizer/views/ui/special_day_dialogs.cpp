@@ -2,6 +2,7 @@
 
 #include "organizer/base/string_ids.h"
 #include "organizer/base/text.h"
+#include "organizer/base/ui/edit_helpers.h"
 #include "organizer/views/special_day_editors.h"
 #include "organizer/views/ui/day_select_window.h"
 #include "platform/kernel/string_table.h"
@@ -57,21 +58,6 @@ template <class Context> Context* ContextOf(HWnd dlg) {
     return reinterpret_cast<Context*>(plat::GetWindowData(dlg));
 }
 
-int Selection(HWnd dlg, int id) {
-    return static_cast<int>(plat::SendDlgItemMessage(dlg, id, Msg::ComboGetCurSel));
-}
-
-void Select(HWnd dlg, int id, int index) {
-    plat::SendDlgItemMessage(dlg, id, Msg::ComboSetCurSel, static_cast<WParam>(index));
-}
-
-void FillCombo(HWnd dlg, int id, const std::vector<std::string>& items) {
-    plat::SendDlgItemMessage(dlg, id, Msg::ComboResetContent);
-    for (const auto& item : items)
-        plat::SendDlgItemMessage(dlg, id, Msg::ComboAddString, 0,
-                                 reinterpret_cast<LParam>(item.c_str()));
-}
-
 std::vector<std::string> MonthNames(bool everyMonth) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i)
@@ -103,14 +89,14 @@ void ShowEdited(HWnd dlg, SpecialDayEditor& editor) {
                edited.week >= 1 && edited.week <= 4 ? kIdWeekFirst + edited.week - 1 : 0);
     ShowRadios(dlg, kIdWeekdayFirst, kIdWeekdayLast,
                edited.weekday <= 6 ? kIdWeekdayFirst + edited.weekday : 0);
-    Select(dlg, kIdMonth, editor.MonthChoice());
+    SelectComboItem(dlg, kIdMonth, editor.MonthChoice());
     plat::EnableDlgItem(dlg, kIdGrid, editor.GridEnabled());
     Redraw(dlg, kIdGrid);
 }
 
 void FillNames(HWnd dlg, SpecialDayEditor& editor) {
     FillCombo(dlg, kIdNames, editor.Names());
-    if (editor.Selected()) Select(dlg, kIdNames, static_cast<int>(*editor.Selected()));
+    if (editor.Selected()) SelectComboItem(dlg, kIdNames, static_cast<int>(*editor.Selected()));
     plat::SetDlgItemText(dlg, kIdNames, editor.Edited().name);
 }
 
@@ -128,14 +114,14 @@ LResult SpecialDayCommand(HWnd dlg, SpecialDayContext& context, int id, unsigned
     }
     switch (id) {
     case kIdNames:
-        if (code == plat::CbnSelChange && Selection(dlg, kIdNames) >= 0) {
-            editor.SelectName(static_cast<std::size_t>(Selection(dlg, kIdNames)));
+        if (code == plat::CbnSelChange && ComboSelection(dlg, kIdNames) >= 0) {
+            editor.SelectName(static_cast<std::size_t>(ComboSelection(dlg, kIdNames)));
             ShowEdited(dlg, editor);
         }
         return 1;
     case kIdMonth:
-        if (code == plat::CbnSelChange && Selection(dlg, kIdMonth) >= 0) {
-            editor.ChooseMonth(Selection(dlg, kIdMonth));
+        if (code == plat::CbnSelChange && ComboSelection(dlg, kIdMonth) >= 0) {
+            editor.ChooseMonth(ComboSelection(dlg, kIdMonth));
             ShowEdited(dlg, editor);
         }
         return 1;
@@ -170,10 +156,10 @@ int YearIndex(const ConferenceEditor& editor, int yearCode) {
 }
 
 void ShowDates(HWnd dlg, ConferenceEditor& editor) {
-    Select(dlg, kIdMonth, editor.Start().mon);
-    Select(dlg, kIdStartYear, YearIndex(editor, editor.Start().year));
-    Select(dlg, kIdEndMonth, editor.End().mon);
-    Select(dlg, kIdEndYear, YearIndex(editor, editor.End().year));
+    SelectComboItem(dlg, kIdMonth, editor.Start().mon);
+    SelectComboItem(dlg, kIdStartYear, YearIndex(editor, editor.Start().year));
+    SelectComboItem(dlg, kIdEndMonth, editor.End().mon);
+    SelectComboItem(dlg, kIdEndYear, YearIndex(editor, editor.End().year));
     Redraw(dlg, kIdGrid);
     Redraw(dlg, kIdEndGrid);
 }
@@ -181,13 +167,13 @@ void ShowDates(HWnd dlg, ConferenceEditor& editor) {
 void FillTexts(HWnd dlg, ConferenceEditor& editor) {
     FillCombo(dlg, kIdNames, editor.Texts());
     if (editor.Selected()) {
-        Select(dlg, kIdNames, static_cast<int>(*editor.Selected()));
+        SelectComboItem(dlg, kIdNames, static_cast<int>(*editor.Selected()));
         plat::SetDlgItemText(dlg, kIdNames, editor.Texts()[*editor.Selected()]);
     }
 }
 
 int YearAt(HWnd dlg, ConferenceEditor& editor, int id) {
-    int index = Selection(dlg, id);
+    int index = ComboSelection(dlg, id);
     const auto& years = editor.YearChoices();
     return index >= 0 && static_cast<std::size_t>(index) < years.size()
                ? years[static_cast<std::size_t>(index)]
@@ -199,19 +185,19 @@ LResult ConferenceCommand(HWnd dlg, ConferenceContext& context, int id, unsigned
     bool changed = code == plat::CbnSelChange;
     switch (id) {
     case kIdNames:
-        if (changed && Selection(dlg, kIdNames) >= 0) {
-            editor.Select(static_cast<std::size_t>(Selection(dlg, kIdNames)));
+        if (changed && ComboSelection(dlg, kIdNames) >= 0) {
+            editor.Select(static_cast<std::size_t>(ComboSelection(dlg, kIdNames)));
             ShowDates(dlg, editor);
         }
         return 1;
     case kIdMonth:
-        if (changed) editor.SetStartMonth(Selection(dlg, kIdMonth)), ShowDates(dlg, editor);
+        if (changed) editor.SetStartMonth(ComboSelection(dlg, kIdMonth)), ShowDates(dlg, editor);
         return 1;
     case kIdStartYear:
         if (changed) editor.SetStartYear(YearAt(dlg, editor, kIdStartYear)), ShowDates(dlg, editor);
         return 1;
     case kIdEndMonth:
-        if (changed) editor.SetEndMonth(Selection(dlg, kIdEndMonth)), ShowDates(dlg, editor);
+        if (changed) editor.SetEndMonth(ComboSelection(dlg, kIdEndMonth)), ShowDates(dlg, editor);
         return 1;
     case kIdEndYear:
         if (changed) editor.SetEndYear(YearAt(dlg, editor, kIdEndYear)), ShowDates(dlg, editor);
