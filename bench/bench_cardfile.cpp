@@ -2,6 +2,7 @@
 // (card texts of 200-2000 bytes, a note on every fifth card; 6.7 MB at 5000),
 // Save As next to the least a safe save of the same bytes must do, and walks
 // over every body. Files go to $QLN_BENCH_DIR, else the temporary directory.
+#include "bench/bench_cardfiles.h"
 #include "bench/bench_support.h"
 #include "organizer/cardfile/body_reader.h"
 #include "organizer/cardfile/card_store.h"
@@ -26,25 +27,7 @@ struct Fixture {
     explicit Fixture(int cards) {
         dir = qlnbench::MakeBenchDirectory();
         file = dir + "/big.crd"; // the host name the save gives it
-        qln::CardStore store;
-        qln::CreateScratchFile(store);
-        std::mt19937 random(5000);
-        std::uniform_int_distribution<int> textLength(200, 2000), noteLength(300, 1500);
-        std::uniform_int_distribution<int> letter('A', 'Z');
-        for (int i = 0; i < cards; ++i) {
-            std::string name;
-            for (int k = 0; k < 8; ++k)
-                name += static_cast<char>(letter(random));
-            std::string text = "Index: " + name + "\r\nName: " + name + "\r\nNotes: ";
-            text.resize(static_cast<std::size_t>(textLength(random)), 'x');
-            std::string note(i % 5 == 0 ? static_cast<std::size_t>(noteLength(random)) : 0, 'n');
-            store.current = qln::CardHeader{};
-            store.current.SetIndexText(name);
-            int slot = qln::AddCardSlot(store);
-            if (slot < 0 || !qln::AppendBody(store, store.current, text, note)) std::abort();
-            store.headers[static_cast<std::size_t>(slot)] = store.current;
-        }
-        if (!qln::SaveCardfile(store, file)) std::abort();
+        qlnbench::WriteBenchCardfile(file, cards);
         size = static_cast<std::uint64_t>(plat::FileSize(file));
     }
     ~Fixture() {

@@ -3,6 +3,7 @@
 // shows one empty window; each a whole process, timed from spawn to exit,
 // with its peak resident size. The children use $QT_QPA_PLATFORM as given
 // (offscreen when there is no display; run under xvfb-run for X11).
+#include "bench/bench_cardfiles.h"
 #include "bench/bench_support.h"
 #include "organizer/cardfile/card_store.h"
 #include "organizer/shell/first_start.h"
@@ -36,25 +37,7 @@ struct Fixture {
         if (!qln::PrepareDefaultPrefix(local.tm_year)) std::abort();
 
         // The cardfile of bench_cardfile: 5000 cards, 6.7 MB.
-        qln::CardStore store;
-        qln::CreateScratchFile(store);
-        std::mt19937 random(5000);
-        std::uniform_int_distribution<int> textLength(200, 2000), noteLength(300, 1500);
-        std::uniform_int_distribution<int> letter('A', 'Z');
-        for (int i = 0; i < qln::kMaxCards; ++i) {
-            std::string name;
-            for (int k = 0; k < 8; ++k)
-                name += static_cast<char>(letter(random));
-            std::string text = "Index: " + name + "\r\nName: " + name + "\r\nNotes: ";
-            text.resize(static_cast<std::size_t>(textLength(random)), 'x');
-            std::string note(i % 5 == 0 ? static_cast<std::size_t>(noteLength(random)) : 0, 'n');
-            store.current = qln::CardHeader{};
-            store.current.SetIndexText(name);
-            int slot = qln::AddCardSlot(store);
-            if (slot < 0 || !qln::AppendBody(store, store.current, text, note)) std::abort();
-            store.headers[static_cast<std::size_t>(slot)] = store.current;
-        }
-        if (!qln::SaveCardfile(store, cardfile)) std::abort();
+        qlnbench::WriteBenchCardfile(cardfile, qln::kMaxCards);
     }
     ~Fixture() {
         std::error_code ignored;
