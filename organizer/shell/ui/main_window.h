@@ -11,7 +11,6 @@
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
 
-
 namespace qln {
 
 struct MainWindowState {
