@@ -108,8 +108,8 @@ public:
     }
     void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
     bool NoteSelectionGivesDate() override {
-        Cards().carriedDate = NoteSelectionAsDate();
-        return Cards().carriedDate.has_value();
+        Shell().carriedDate = NoteSelectionAsDate();
+        return Shell().carriedDate.has_value();
     }
     // The scroll bars of both views are the card stack's, set by ShowView
     // once the children are laid out.
@@ -117,7 +117,7 @@ public:
     void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
-        qln::EnterCalendar(dateCarried ? Cards().carriedDate : std::nullopt);
+        qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
