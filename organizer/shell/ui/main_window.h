@@ -17,7 +17,7 @@ struct MainWindowState {
     plat::HWnd cardEdit = nullptr, pin = nullptr, calendar = nullptr, task = nullptr,
                report = nullptr, bar = nullptr, iconStrip = nullptr;
     DisplayResources& display = Display(); // the program's one set
-    DisplayMetrics metrics;
+    DisplayMetrics& metrics = Display().metrics;
     CardSize card;
     int clientWidth = 0, clientHeight = 0;
     int dayCellWidth = 0, dayCellHeight = 0; // of the month grids, set when the window shows
