@@ -36,7 +36,7 @@ struct GlanceFrame {
     int heading = 1;   // Hh: "Wy" in the heading font
     int dayHead = 1;   // Hd: "Oy" in the window's current font
     int line = 1;      // L: the line height
-    int charWidth = 1; // of the normal font
+    int charWidth = 1; // of the window's current font, which the day numbers use
     int tenthInch = 9;
 };
 
@@ -72,12 +72,10 @@ GlanceFrame FrameOf(plat::DC& dc, plat::HWnd main, const Fonts& fonts) {
     const DisplayMetrics& m = Display().metrics;
     f.area = {client.left, client.top, client.right - (m.iconStripWidth + 1), client.bottom};
     f.dayHead = std::max(dc.GetTextExtent("Oy").cy, 1);
+    f.charWidth = std::max(dc.GetTextMetrics().aveCharWidth, 1);
     f.title = HeightOf(dc, fonts.title, "Oy");
     f.heading = HeightOf(dc, fonts.heading, "Wy");
     f.line = std::max(m.lineHeight, 1);
-    plat::Font old = dc.SelectObject(fonts.normal);
-    f.charWidth = std::max(dc.GetTextMetrics().aveCharWidth, 1);
-    dc.SelectObject(old);
     f.tenthInch = std::max(dc.GetDeviceCaps(plat::DeviceCap::LogPixelsX) / 10, 1);
     return f;
 }
