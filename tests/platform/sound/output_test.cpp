@@ -197,9 +197,9 @@ TEST(SoundOutput, WavFileOfWhatPlayedReadBySox) {
     EXPECT_NE(info.find("Sample Rate    : 22050"), std::string::npos) << info;
     EXPECT_NE(info.find("Precision      : 16-bit"), std::string::npos) << info;
     EXPECT_NE(info.find("Sample Encoding: 16-bit Signed Integer PCM"), std::string::npos) << info;
-    EXPECT_NE(info.find("Duration       : 00:00:01.62 = " + std::to_string(frames.size()) +
-                        " samples"),
-              std::string::npos)
+    EXPECT_NE(
+        info.find("Duration       : 00:00:01.62 = " + std::to_string(frames.size()) + " samples"),
+        std::string::npos)
         << info;
 }
 
@@ -238,8 +238,8 @@ TEST(SoundOutput, BeepIs60msOf880HzAndRestartsWhileSounding) {
         EXPECT_EQ(beeps[1].startMs, t0 + 30);
         ASSERT_EQ(beeps[1].frames.size(), 1323u); // 60 ms
         EXPECT_NEAR(MeasuredFrequency(beeps[1].frames), 880.0, 8.8);
-        EXPECT_TRUE(std::equal(beeps[0].frames.begin(), beeps[0].frames.end(),
-                               beeps[1].frames.begin()));
+        EXPECT_TRUE(
+            std::equal(beeps[0].frames.begin(), beeps[0].frames.end(), beeps[1].frames.begin()));
     }
     SetBeepBackend(std::move(previous));
 }
@@ -265,4 +265,21 @@ TEST(SoundOutput, BeepDuringATuneIsMixedIn) {
     const std::string bytes = ReadAll(prefix.Dir() / "mix.wav");
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_TRUE(bytes.substr(44) == LittleEndian(expected));
+}
+
+TEST(SoundOutput, WithoutTheKeyTheMachinesDefaultIsTriedQuietly) {
+    // The machine's own ALSA configuration: "default" opens where there is a
+    // device; where there is none ALSA would report that on stderr.
+    TempPrefix prefix;
+    std::optional<std::string> oldAlsa;
+    if (const char* old = std::getenv("ALSA_CONFIG_PATH")) oldAlsa = old;
+    ::unsetenv("ALSA_CONFIG_PATH");
+    sound::ResetOutput();
+    StderrCapture err;
+    const std::string kind = sound::CurrentOutput().Kind();
+    SoundBeep();
+    sound::ResetOutput();
+    EXPECT_EQ(err.Text(), "");
+    EXPECT_TRUE(kind == "alsa" || kind == "none") << kind;
+    if (oldAlsa) ::setenv("ALSA_CONFIG_PATH", oldAlsa->c_str(), 1);
 }
