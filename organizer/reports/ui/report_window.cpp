@@ -620,6 +620,19 @@ HWnd ReportWindowHandle() {
     return Win().window;
 }
 
+ReportLayout PaintedReportLayout() {
+    const ReportWindow& w = Win();
+    auto px = [&w](int logical) { return (logical * w.dpi + kInch / 2) / kInch; };
+    ReportLayout l;
+    l.tableTop = px(w.tableTop);
+    l.headingBottom = px(w.headingBottom);
+    l.rowHeight = px(w.rowHeight);
+    l.numberWidth = px(w.numberWidth);
+    for (const ColumnEdge& e : w.columns)
+        l.columns.push_back({e.column, px(e.left), px(e.right)});
+    return l;
+}
+
 void EnterReportView() {
     UpdateScrollBars();
     Repaint();

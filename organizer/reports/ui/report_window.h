@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qln {
 
@@ -65,5 +66,15 @@ void EnterReportView();
 
 // The report window's handle (nullptr before it is created).
 plat::HWnd ReportWindowHandle();
+
+// Where the last paint put the table, in device pixels of the window.
+struct ReportLayout {
+    int tableTop = 0, headingBottom = 0, rowHeight = 0, numberWidth = 0;
+    struct Column {
+        int column, left, right;
+    };
+    std::vector<Column> columns; // the painted ones, from the first visible
+};
+ReportLayout PaintedReportLayout();
 
 } // namespace qln

@@ -30,7 +30,7 @@ TEST(ReportFile, DecodesFieldByFieldAndEncodesTheSameBytes) {
     EXPECT_EQ(t.header, r.header);
     EXPECT_EQ(t.columns[1], (qln::ReportColumn{"Q2", 900, 0, 4.5}));
     EXPECT_EQ(t.columns[3], (qln::ReportColumn{"TOTAL", 0, 255, 0}));
-    EXPECT_EQ(t.fonts[2][0], static_cast<std::uint8_t>(-14));
+    EXPECT_EQ(t.fonts[2][0] | (t.fonts[2][1] << 8), 0x10000 - 240);
     EXPECT_EQ(t.rows[0].offset, 715u + 62u * 4 + 15u * 3);
     EXPECT_EQ(t.rows[1], (qln::ReportRow{t.rows[0].offset + 7, 5, 0, 6}));
     const std::string head = qln::EncodeReportTables(t);

@@ -45,10 +45,11 @@ inline void PutDouble(std::vector<std::uint8_t>& b, double v) {
         b.push_back(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xff));
 }
 
-// Font i is a byte 0, then 50 bytes: a height of -(12 + i) and the face "Helv".
+// Font i is a byte 0, then 50 bytes: a character height of 10 + i points
+// (-(200 + 20 i) in 1/1440 inch) and the face "Helv".
 inline std::vector<std::uint8_t> FixtureFont(int i) {
     std::vector<std::uint8_t> f(50, 0);
-    const auto h = static_cast<std::uint16_t>(-(12 + i));
+    const auto h = static_cast<std::uint16_t>(-(200 + 20 * i));
     f[0] = static_cast<std::uint8_t>(h & 0xff);
     f[1] = static_cast<std::uint8_t>(h >> 8);
     f[8] = 0x90; // weight 400
