@@ -64,6 +64,17 @@ int Px(int n) {
     return n * kInch / std::max(Win().dpi, 1);
 }
 
+// A logical length rounded up to whole device pixels.
+int SnapUp(int logical) {
+    const int dpi = std::max(Win().dpi, 1);
+    return (logical * dpi + kInch - 1) / kInch * kInch / dpi;
+}
+
+// Whether logical units and device pixels convert exactly (96, 120, 144 dpi ...).
+bool WholePixels() {
+    return kInch % std::max(Win().dpi, 1) == 0;
+}
+
 plat::Point ToLogical(plat::Point device) {
     return {device.x * kInch / std::max(Win().dpi, 1), device.y * kInch / std::max(Win().dpi, 1)};
 }
@@ -230,14 +241,16 @@ void PaintReport(plat::HDC dc, const plat::Rect& client) {
             y += line;
         }
     }
-    w.tableTop = y;
+    // Whole device pixels from here down, so that a scroll by rows moves the
+    // painted rows by whole pixels.
+    w.tableTop = SnapUp(y);
 
     dc->SelectObject(contents);
     w.numberWidth =
         std::max(dc->GetTextExtent("9999").cx, dc->GetTextExtent(kSumRowLabel).cx) * 4 / 3;
-    w.rowHeight = LineHeight(dc) + Px(2);
+    w.rowHeight = SnapUp(LineHeight(dc)) + Px(2);
     dc->SelectObject(names);
-    const int headingHeight = LineHeight(dc) + 1 + Px(2);
+    const int headingHeight = SnapUp(LineHeight(dc) + 1) + Px(2);
     w.headingBottom = w.tableTop + headingHeight;
     w.bottom = client.bottom;
     w.right = client.right;
@@ -333,10 +346,24 @@ void ScrollTo(int row, int column) {
     row = std::clamp(row, 0, std::max(ReportRowCount(s) - 1, 0));
     column = std::clamp(column, 0, std::max(ReportColumnCount(s) - 1, 0));
     if (row == s.firstRow && column == s.firstColumn) return;
+    const int rows = row - s.firstRow;
+    const bool sameColumn = column == s.firstColumn;
     s.firstRow = row;
     s.firstColumn = column;
     UpdateScrollBars();
-    Repaint();
+    // A scroll by fewer rows than fit moves the painted rows; only the strip
+    // it uncovers is painted.
+    ReportWindow& w = Win();
+    const bool strip = sameColumn && s.displayed == ReportDisplay::Painted && WholePixels() &&
+                       std::abs(rows) < RowsBelowHeading() && w.window;
+    if (!strip || rows == 0) {
+        Repaint();
+        return;
+    }
+    const plat::Rect client = plat::GetClientRect(w.window);
+    const int dpi = std::max(w.dpi, 1);
+    const plat::Rect area{0, w.headingBottom * dpi / kInch, client.right, client.bottom};
+    plat::ScrollWindow(w.window, 0, -rows * (w.rowHeight * dpi / kInch), &area);
 }
 
 void OnScroll(bool vertical, WParam wp) {

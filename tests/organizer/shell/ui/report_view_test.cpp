@@ -4,6 +4,7 @@
 #include "organizer/base/string_ids.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/reports/ui/report_window.h"
+#include "platform/gdi/dc.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/dialog_driver.h"
@@ -60,6 +61,20 @@ protected:
         Paint();
     }
     QImage Grab() { return plat::WidgetOf(Report())->grab().toImage(); }
+    // The window's pixels as the last paint left them (a grab would paint it all again).
+    std::vector<plat::Rgb> Surface() {
+        std::vector<plat::Rgb> pixels;
+        plat::HDC dc = plat::GetDC(Report());
+        dc->SaveDC();
+        dc->SetMapMode(plat::MapMode::Text);
+        const plat::Rect r = plat::GetClientRect(Report());
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                pixels.push_back(dc->GetPixel({x, y}));
+        dc->RestoreDC(-1);
+        plat::ReleaseDC(Report(), dc);
+        return pixels;
+    }
     bool Grayed(unsigned command) {
         Dispatch(0); // nothing
         plat::SendMessage(Main(), Msg::InitMenu);
@@ -107,6 +122,39 @@ TEST_F(ReportView, TheEmptyGridAndASmallReportArePainted) {
     // The selected cell shows inverted.
     EXPECT_EQ(Grab().pixel(l.columns[1].right - 3, y) & 0xFFFFFF, 0u);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(ReportView, ScrollingByRowsPaintsWhatAFullPaintPaints) {
+    FixtureReport r = NumericFixture();
+    r.header = "Title\tSubtitle\r\n";
+    for (int i = 0; i < 60; ++i)
+        r.rows.push_back({std::to_string(i) + "\t" + std::to_string(i * 2) + "\tx\t", 0, 3.0 * i});
+    const std::string path = StartWith(r);
+    OpenThroughDialog(path);
+    const HWnd w = Report();
+    int min = 0, max = 0;
+    plat::GetScrollRange(w, plat::SbVert, &min, &max);
+    EXPECT_EQ(max, 63 + 1);
+    Mouse(Msg::LButtonDown, 3, qln::PaintedReportLayout().headingBottom + 3); // row 1 selected
+    Mouse(Msg::LButtonUp, 3, qln::PaintedReportLayout().headingBottom + 3, 0);
+    const std::pair<unsigned, int> steps[] = {
+        {plat::SbLineDown, 1}, {plat::SbLineDown, 2}, {plat::SbLineUp, 1}, {plat::SbPageDown, 0}};
+    for (const auto& [code, firstRow] : steps) {
+        plat::SendMessage(w, Msg::VScroll, plat::MakeWParam(code, 0));
+        Paint();
+        if (firstRow) {
+            EXPECT_EQ(qln::Reports().firstRow, firstRow);
+        }
+        const auto scrolled = Surface();
+        plat::InvalidateRect(w, nullptr, true);
+        Paint();
+        EXPECT_TRUE(scrolled == Surface()) << code;
+    }
+    EXPECT_GT(qln::Reports().firstRow, 3); // a page of rows
+    plat::SendMessage(w, Msg::HScroll, plat::MakeWParam(plat::SbLineDown, 0));
+    EXPECT_EQ(qln::Reports().firstColumn, 1);
+    plat::SendMessage(w, Msg::HScroll, plat::MakeWParam(plat::SbThumbPosition, 40));
+    EXPECT_EQ(qln::Reports().firstColumn, 2);
 }
 
 TEST_F(ReportView, DoubleClickOnTheCornerShowsTotalsAndStoresTheKind) {
