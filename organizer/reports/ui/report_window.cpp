@@ -46,6 +46,8 @@ struct ReportWindow {
     Extend extend = Extend::Cells;
     int anchorColumn = 0, anchorRow = 0;
     int dragColumn = 0, dragStart = 0, dragLine = -1; // logical x
+    std::unique_ptr<plat::DC> strip;                  // what lies under the line
+    plat::Bitmap stripBitmap;
     plat::Point mouse;                                // device pixels
     plat::HCursor cursors[3] = {};
 };
@@ -466,14 +468,42 @@ void ExtendTo(plat::Point device) {
     Repaint();
 }
 
-void InvertDragLine() {
+// The moving line of a border drag: the strip under it is saved first and
+// put back when the line moves on.
+void HideDragLine() {
     ReportWindow& w = Win();
-    if (w.dragLine < 0 || !w.window) return;
+    if (w.dragLine < 0 || !w.window || !w.strip) return;
+    if (plat::HDC dc = plat::GetDC(w.window)) {
+        dc->SaveDC();
+        dc->SetMapMode(plat::MapMode::Text);
+        const int height = plat::GetClientRect(w.window).bottom;
+        dc->BitBlt(w.dragLine * w.dpi / kInch, 0, 1, height, *w.strip, 0, 0,
+                   plat::RasterOp::SrcCopy);
+        dc->RestoreDC(-1);
+        plat::ReleaseDC(w.window, dc);
+    }
+    w.dragLine = -1;
+}
+
+void ShowDragLine(int x) {
+    ReportWindow& w = Win();
+    if (!w.window) return;
     plat::HDC dc = plat::GetDC(w.window);
     if (!dc) return;
-    SetReportMapping(dc);
-    dc->InvertRect({w.dragLine, 0, w.dragLine + Px(1), w.bottom});
+    dc->SaveDC();
+    dc->SetMapMode(plat::MapMode::Text);
+    const int height = std::max(plat::GetClientRect(w.window).bottom, 1);
+    const int px = x * w.dpi / kInch;
+    if (!w.strip) {
+        w.strip = plat::DC::CreateCompatible(dc);
+        w.stripBitmap = plat::CreateCompatibleBitmap(*dc, 1, height);
+        w.strip->SelectObject(w.stripBitmap);
+    }
+    w.strip->BitBlt(0, 0, 1, height, *dc, px, 0, plat::RasterOp::SrcCopy);
+    dc->FillRect({px, 0, px + 1, height}, plat::Brush::Solid(plat::colors::kBlack));
+    dc->RestoreDC(-1);
     plat::ReleaseDC(w.window, dc);
+    w.dragLine = x;
 }
 
 void OnLButtonDown(HWnd wnd, plat::Point device) {
@@ -488,8 +518,7 @@ void OnLButtonDown(HWnd wnd, plat::Point device) {
         w.mode = Mode::Border;
         w.dragColumn = h.column;
         w.dragStart = ToLogical(device).x;
-        w.dragLine = w.dragStart;
-        InvertDragLine();
+        ShowDragLine(w.dragStart);
         plat::SetCapture(wnd);
         return;
     case Zone::Column:
@@ -525,9 +554,8 @@ void OnMouseMove(plat::Point device, WParam keys) {
     w.mouse = device;
     if (!(keys & plat::MkLButton)) return;
     if (w.mode == Mode::Border) {
-        InvertDragLine();
-        w.dragLine = std::clamp(ToLogical(device).x, 0, std::max(w.right, 0));
-        InvertDragLine();
+        HideDragLine();
+        ShowDragLine(std::clamp(ToLogical(device).x, 0, std::max(w.right, 0)));
     } else if (w.mode == Mode::Extend) {
         ExtendTo(device);
     }
@@ -536,8 +564,9 @@ void OnMouseMove(plat::Point device, WParam keys) {
 void OnLButtonUp(plat::Point device) {
     ReportWindow& w = Win();
     if (w.mode == Mode::Border) {
-        InvertDragLine();
-        w.dragLine = -1;
+        HideDragLine();
+        w.strip.reset();
+        w.stripBitmap = {};
         // At least 5 device pixels, in whole device pixels.
         const int logical = ColumnWidth(w.dragColumn) + ToLogical(device).x - w.dragStart;
         const int pixels = std::max((logical * w.dpi + kInch / 2) / kInch, kMinimumWidth);

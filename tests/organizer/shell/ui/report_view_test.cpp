@@ -194,7 +194,20 @@ TEST_F(ReportView, BorderDraggedPastItsLeftEdgeKeepsFivePixels) {
     const int border = l.columns[1].right;
     const int y = (l.tableTop + l.headingBottom) / 2;
     Mouse(Msg::MouseMove, border, y, 0);
+    const int width = plat::GetClientRect(Report()).right;
+    const int body = l.headingBottom + l.rowHeight / 2;
+    auto at = [&](const std::vector<plat::Rgb>& pixels, int x) {
+        return pixels[static_cast<std::size_t>(body * width + x)];
+    };
+    const auto before = Surface();
     Mouse(Msg::LButtonDown, border, y);
+    EXPECT_EQ(at(Surface(), border), plat::colors::kBlack);
+    // The line moves; what lay under it comes back.
+    Mouse(Msg::MouseMove, border + 20, y);
+    const auto moved = Surface();
+    EXPECT_EQ(at(moved, border + 20), plat::colors::kBlack);
+    EXPECT_EQ(at(moved, border), at(before, border));
+    EXPECT_EQ(at(before, border + 20), plat::colors::kWhite);
     Mouse(Msg::MouseMove, border - 200, y);
     Mouse(Msg::LButtonUp, border - 200, y, 0);
     const auto bytes = ReadBytes(path);
