@@ -555,7 +555,23 @@ void OnMouseMove(plat::Point device, WParam keys) {
     if (!(keys & plat::MkLButton)) return;
     if (w.mode == Mode::Border) {
         HideDragLine();
-        ShowDragLine(std::clamp(ToLogical(device).x, 0, std::max(w.right, 0)));
+        // Leaving the window scrolls by a column, as long as the column being
+        // sized stays in view; its start moves with the table.
+        ReportState& s = S();
+        const int x = ToLogical(device).x;
+        int shift = 0;
+        if (x >= w.right && s.firstColumn < w.dragColumn) {
+            shift = -ColumnWidth(s.firstColumn);
+            ScrollTo(s.firstRow, s.firstColumn + 1);
+        } else if (x < 0 && s.firstColumn > 0) {
+            shift = ColumnWidth(s.firstColumn - 1);
+            ScrollTo(s.firstRow, s.firstColumn - 1);
+        }
+        if (shift != 0) {
+            w.dragStart += shift;
+            plat::UpdateWindow(w.window);
+        }
+        ShowDragLine(std::clamp(x, 0, std::max(w.right - Px(1), 0)));
     } else if (w.mode == Mode::Extend) {
         ExtendTo(device);
     }

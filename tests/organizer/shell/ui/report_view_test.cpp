@@ -215,6 +215,17 @@ TEST_F(ReportView, BorderDraggedPastItsLeftEdgeKeepsFivePixels) {
     l = qln::PaintedReportLayout();
     EXPECT_EQ(l.columns[1].right - l.columns[1].left, 5);
 
+    // Dragged out of the window on the right, the table scrolls by a column
+    // and the border lands where the mouse was let go.
+    l = qln::PaintedReportLayout();
+    const int second = l.columns[2].right;
+    Mouse(Msg::LButtonDown, second, y);
+    Mouse(Msg::MouseMove, width + 10, y);
+    Mouse(Msg::LButtonUp, width + 10, y, 0);
+    EXPECT_EQ(qln::Reports().firstColumn, 1);
+    l = qln::PaintedReportLayout();
+    EXPECT_NEAR(l.columns[1].right, width + 10, 1);
+
     // Fixed Column Width, then reopened: every column one inch.
     Dispatch(qln::CmdFixedColumnWidth);
     OpenThroughDialog(path);
