@@ -40,6 +40,7 @@ struct ReportWindow {
     // Measures of the last paint, logical units.
     int tableTop = 0, headingBottom = 0, rowHeight = 1, numberWidth = 0;
     int bottom = 0, right = 0;
+    int totalWidth = 0;                // of a TOTAL column left without a width
     int lastRow = -1, lastColumn = -1; // the last fully visible ones
     std::vector<ColumnEdge> columns;
     Mode mode = Mode::Idle;
@@ -111,7 +112,11 @@ int LineHeight(plat::HDC dc) {
 int ColumnWidth(int column) {
     const auto& cols = S().table.columns;
     if (column < 0 || column >= static_cast<int>(cols.size())) return 0;
-    return std::max(cols[static_cast<std::size_t>(column)].width, 0);
+    const int width = cols[static_cast<std::size_t>(column)].width;
+    // A builder may leave the TOTAL column's width at zero: shown, it is as
+    // wide as its name.
+    if (width <= 0 && IsTotalColumn(S(), column)) return Win().totalWidth;
+    return std::max(width, 0);
 }
 
 std::string ColumnName(int column) {
@@ -252,6 +257,7 @@ void PaintReport(plat::HDC dc, const plat::Rect& client) {
         std::max(dc->GetTextExtent("9999").cx, dc->GetTextExtent(kSumRowLabel).cx) * 4 / 3;
     w.rowHeight = SnapUp(LineHeight(dc)) + Px(2);
     dc->SelectObject(names);
+    w.totalWidth = dc->GetTextExtent(kTotalColumnName).cx + Px(2 * kCellIndent);
     const int headingHeight = SnapUp(LineHeight(dc) + 1) + Px(2);
     w.headingBottom = w.tableTop + headingHeight;
     w.bottom = client.bottom;

@@ -168,7 +168,9 @@ TEST_F(ReportView, DoubleClickOnTheCornerShowsTotalsAndStoresTheKind) {
     EXPECT_EQ(std::vector(after.begin(), after.begin() + 8),
               std::vector(before.begin(), before.begin() + 8));
     EXPECT_EQ(qln::ReportRowCount(qln::Reports()), 4);
-    EXPECT_EQ(qln::PaintedReportLayout().columns.back().column, 3); // TOTAL
+    const auto total = qln::PaintedReportLayout().columns.back();
+    EXPECT_EQ(total.column, 3);              // TOTAL, left without a width by its builder,
+    EXPECT_GT(total.right - total.left, 20); // is as wide as its name
 
     // Reopened, the SUM row and the TOTAL column are there again.
     qln::ResetReportState();
