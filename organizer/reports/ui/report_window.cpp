@@ -49,7 +49,7 @@ struct ReportWindow {
     int dragColumn = 0, dragStart = 0, dragLine = -1; // logical x
     std::unique_ptr<plat::DC> strip;                  // what lies under the line
     plat::Bitmap stripBitmap;
-    plat::Point mouse;                                // device pixels
+    plat::Point mouse; // device pixels
     plat::HCursor cursors[3] = {};
 };
 
