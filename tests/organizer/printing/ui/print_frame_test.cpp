@@ -5,6 +5,8 @@
 #include "organizer/printing/print_job.h"
 #include "organizer/printing/ui/printer_setup_dialog.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/resource_registry.h"
+#include "platform/kernel/string_table.h"
 #include "platform/print/printer_setup.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/print_testing.h"
@@ -143,6 +145,25 @@ TEST_F(PrintFrameTest, NoPrinterOrADriverWeDoNotHaveIsCannotPrint) {
         EXPECT_TRUE(plat::IsWindowEnabled(Main()));
     }
     EXPECT_TRUE(dialogs.Opened().empty());
+}
+
+TEST_F(PrintFrameTest, WhenTheAbortBoxCannotBeMadeNothingStaysBehind) {
+    Start();
+    // The organizer's resources without template 9.
+    static std::vector<plat::EmbeddedFile> files;
+    if (files.empty()) {
+        for (const plat::EmbeddedFile& f : plat::EmbeddedFiles("organizer"))
+            if (f.name != "dialogs/9.dlg") files.push_back(f);
+        plat::RegisterEmbeddedFiles("organizer-without-abort-box", files);
+    }
+    plat::UseResourceSet("organizer-without-abort-box");
+    auto dc = qln::StartPrintJob();
+    plat::UseResourceSet("organizer");
+    EXPECT_FALSE(dc);
+    EXPECT_EQ(ShownIds(), std::vector<int>{qln::kIdsCannotPrint});
+    EXPECT_TRUE(plat::IsWindowEnabled(Main()));
+    EXPECT_EQ(PrintJob().AbortBox, nullptr);
+    EXPECT_TRUE(FolderEmpty()) << "the started document is dropped";
 }
 
 TEST_F(PrintFrameTest, InformationContextOfTheDefaultPrinter) {
