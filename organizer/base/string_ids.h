@@ -273,6 +273,12 @@ inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedul
 inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 copy, paste, delete
 inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
 
+// Printing: the print-job frame and the printer set-up.
+inline constexpr int kIdsCannotPrint = 99;       // "Cannot print."
+inline constexpr int kIdsPrintNoMemory = 114;    // "Not enough memory to print."
+inline constexpr int kIdsPrintNoDisk = 115;      // "Not enough disk space to print."
+inline constexpr int kIdsTooManyPrinters = 6100; // "Too many printers installed.\tList truncated."
+
 } // namespace qln
 
 namespace qln {

@@ -9,6 +9,7 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/printing/ui/printer_setup_dialog.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
@@ -492,6 +493,9 @@ void DispatchCommand(unsigned command) {
         break;
     case CmdAbout:
         plat::DialogBox(kAboutTemplate, Main(), AboutProc);
+        break;
+    case CmdPrinterSetup:
+        PrinterSetupCommand(Main());
         break;
     case CmdAdd:
         if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();

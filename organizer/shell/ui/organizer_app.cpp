@@ -27,6 +27,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"
+#include "platform/print/printer.h"
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
@@ -224,6 +225,8 @@ public:
     bool CreateMainWindow(const StartupSettings& settings) override {
         MainUi().card = settings.card;
         MainUi().showCommand = showCommand_;
+        // The system's print queues join the printers before the printer check.
+        plat::AddSystemPrintQueues();
         std::string caption = plat::LoadString(kIdsProductCaption, 13);
         return plat::CreateWindow(caption, caption, plat::WsOverlapped, plat::UseDefault,
                                   plat::UseDefault, plat::UseDefault, plat::UseDefault, nullptr,
