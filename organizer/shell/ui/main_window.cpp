@@ -9,6 +9,7 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/printing/ui/print_frame.h"
 #include "organizer/printing/ui/printer_setup_dialog.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/reports/ui/report_window.h"
@@ -543,6 +544,8 @@ void RunDayChange() {
 void OnCreate(HWnd w) {
     Shell().MainWindow = w;
     SetDayChangeHook(RunDayChange);
+    // Reports are measured on the default printer when there is one.
+    Reports().printerContext = CreatePrinterInformation;
     CheckPrinter();
     HMenu system = plat::GetSystemMenu(w);
     plat::AppendMenu(system, plat::MfSeparator, 0, {});
