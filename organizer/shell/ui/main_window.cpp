@@ -14,6 +14,7 @@
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/forward_dialog.h"
 #include "organizer/views/ui/predefined_dialog.h"
+#include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
 
@@ -283,6 +284,26 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     return 0;
 }
 
+// The recurrence commands write the year files: the kind's shown day is
+// written before and read again after, when a window shows one.
+RecurrenceCommandContext RecurrenceContext() {
+    RecurrenceCommandContext context;
+    context.days = &Schedule().days;
+    context.lists = &Schedule().recurrences;
+    context.calendarHooks.saveCurrentDay = SaveCalendarAndCallDay;
+    context.calendarHooks.reloadCurrentDay = [] {
+        if (Schedule().days.calendar.key.index >= 0) ReloadCalendarDay();
+    };
+    context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
+    context.taskHooks.reloadCurrentDay = [] {
+        ScheduleDays& days = Schedule().days;
+        if (days.tasks.key.index < 0 || days.tasks.state != kDayEditable) return;
+        LoadTaskDay(days, days.taskDay);
+        if (days.redrawTaskDay) days.redrawTaskDay();
+    };
+    return context;
+}
+
 } // namespace
 
 MainWindowState& MainUi() {
@@ -412,7 +433,30 @@ void DispatchCommand(unsigned command) {
         context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar
                        : command == CmdCreateCall   ? YearFileKind::Calls
                                                     : YearFileKind::Tasks;
+        // A year file made anew holds none of the recurrences that lay only in it.
+        RecurrenceList& list =
+            Schedule().recurrences.Of(command == CmdCreateCalendar ? RecurrenceKind::Events
+                                      : command == CmdCreateCall   ? RecurrenceKind::Calls
+                                                                   : RecurrenceKind::Tasks);
+        context.created = [&list](int yearCode) { PruneRecurrences(list, yearCode); };
         CreateYearFiles(Main(), context);
+        break;
+    }
+    case CmdMonthlyEvents:
+    case CmdWeeklyEvents:
+    case CmdDailyEvents:
+    case CmdMonthlyCalls:
+    case CmdWeeklyCalls:
+    case CmdDailyCalls:
+    case CmdMonthlyTasks:
+    case CmdWeeklyTasks:
+    case CmdDailyTasks:
+    case CmdDeleteRecurringEvents:
+    case CmdDeleteRecurringCalls:
+    case CmdDeleteRecurringTasks: {
+        Schedule().days.dataDirectory = DataDirectory();
+        RecurrenceCommandContext context = RecurrenceContext();
+        RunRecurrenceCommand(Main(), command, context);
         break;
     }
     case CmdForwardDailyCalls:
@@ -667,6 +711,10 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        SaveRecurrenceList(recurrences.events, DataPath(kIdsRecurringEventsFile));
+        SaveRecurrenceList(recurrences.calls, DataPath(kIdsRecurringCallsFile));
+        SaveRecurrenceList(recurrences.tasks, DataPath(kIdsRecurringTasksFile));
         SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }
