@@ -227,8 +227,9 @@ void RecurrenceRecord::SetTitle(std::string_view text) {
 void EncodeRecurrenceRecord(const RecurrenceRecord& r,
                             std::span<std::uint8_t, kRecurrenceRecordSize> out) {
     std::fill(out.begin(), out.end(), 0);
+    // The title as held (bytes after its NUL included, as a file had them).
     std::memcpy(out.data(), r.title.data(), kRecurrenceTitleSize);
-    out[kRecurrenceTitleSize - 1] = 0;
+    if (!std::memchr(r.title.data(), '\0', kRecurrenceTitleSize)) out[kRecurrenceTitleSize - 1] = 0;
     Put16(&out[61], r.slot);
     Put32(&out[63], r.from);
     Put32(&out[67], r.to);
