@@ -10,6 +10,7 @@
 #include "platform/testing/message_box_recorder.h"
 #include "schedule_test_support.h"
 #include "tests/support/entry_text.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,24 @@ TEST_F(RecurrenceTest, EachRuleWritesExactlyItsDays) {
         EXPECT_EQ(list.records.size(), 1u) << c.name;
     }
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Where a clock change falls on midnight (Sao Paulo, 4 November 2018) the
+// walks still step by calendar days: no day is skipped or visited twice.
+TEST(RecurrenceWalkTest, AClockChangeAtMidnightSkipsNoDay) {
+    qln::testing::TimeZone zone("America/Sao_Paulo");
+    qln::RecurrenceRecord daily = Rule(qln::RuleDaily, Date("11/1/18"), Date("11/7/18"), 1);
+    auto weekly = Rule(qln::RuleWeekly, Date("10/28/18"), Date("11/12/18"), 1);
+    weekly.weekdays[0] = 1; // Sundays: 28 October, 4 and 11 November
+    for (const auto& [record, expected] : {std::pair{daily, std::vector<int>{1, 2, 3, 4, 5, 6, 7}},
+                                           std::pair{weekly, std::vector<int>{28, 4, 11}}}) {
+        std::vector<int> seen;
+        qln::WalkRecurrenceDays(record, [&](const qln::WalkDate& d) {
+            seen.push_back(d.day);
+            return true;
+        });
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 // Flag bytes and the task's record as the rows are written.

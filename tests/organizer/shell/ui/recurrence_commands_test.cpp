@@ -11,6 +11,7 @@
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/recurrence.h"
 #include "organizer/schedule/schedule_state.h"
+#include "organizer/views/day_select.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
@@ -109,6 +110,27 @@ TEST_F(RecurrenceCommands, EachCommandRunsItsDialogsAndWritesItsDays) {
          noop,
          weekRule,
          qln::RecurrenceKind::Events,
+         qln::RuleMonthWeek},
+        {qln::CmdMonthlyEvents,
+         {64, 68},
+         {"Monthly Recurring Events", "Month-Day Recurring Events"},
+         byMonthDay,
+         day15,
+         qln::RecurrenceKind::Events,
+         qln::RuleMonthDay},
+        {qln::CmdMonthlyCalls,
+         {1018, 1019},
+         {"Monthly Recurring Calls", "Month-Week Recurring Calls"},
+         noop,
+         weekRule,
+         qln::RecurrenceKind::Calls,
+         qln::RuleMonthWeek},
+        {qln::CmdMonthlyTasks,
+         {1013, 1014},
+         {"Monthly Recurring Tasks", "Month-Week Recurring Tasks"},
+         noop,
+         weekRule,
+         qln::RecurrenceKind::Tasks,
          qln::RuleMonthWeek},
         {qln::CmdWeeklyEvents,
          {67},
@@ -234,6 +256,44 @@ TEST_F(RecurrenceCommands, EachCommandRunsItsDialogsAndWritesItsDays) {
         EXPECT_EQ(Entry(Task(kJune15), 470, 0), "") << c.command;
     }
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Dialog 1029 shows a definition: its flags and month days, which clicks
+// do not change (a beep), and Cancel keeps it.
+TEST_F(RecurrenceCommands, TheDeleteDialogOnlyShowsTheDefinition) {
+    CreateYearFiles();
+    Start();
+    qln::RecurrenceRecord r;
+    r.SetTitle("Rent");
+    r.rule = qln::RuleMonthDay;
+    r.from = qln::TimeToFile(qln::MakeTime(126, 0, 1, 10, 1, 30));
+    r.to = qln::TimeToFile(qln::MakeTime(126, 11, 31, 10, 1, 30));
+    r.monthDays[0] = 1;
+    r.monthDays[1] = 15;
+    r.monthDayCount = 2;
+    r.weekdays[2] = 1;
+    Lists().calls.records = {r};
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(1029, [](HWnd dlg) {
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 110), "Rent");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 121), "Start : 1/1/26");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 122), "End :12/31/26");
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 142), plat::Checked);
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 141), plat::Unchecked);
+        const auto& shown = qln::DaySelectGlobals().multiDays;
+        ASSERT_EQ(shown.count, 2u);
+        EXPECT_EQ(shown.days[1], 15);
+        PickMonthDay(dlg, 3);
+        plat::testing::PressButton(dlg, 141);
+        EXPECT_EQ(shown.count, 2u);
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 141), plat::Unchecked);
+        plat::testing::PressButton(dlg, 2);
+    });
+    qln::DispatchCommand(qln::CmdDeleteRecurringCalls);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{1029});
+    EXPECT_EQ(boxes.Beeps(), 2);
+    EXPECT_EQ(Lists().calls.records.size(), 1u);
+    EXPECT_FALSE(qln::DaySelectGlobals().multiDayMode);
 }
 
 // The checks on OK keep the dialog open: to on from's day, every 0, no weekday, no text.
