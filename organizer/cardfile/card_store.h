@@ -22,6 +22,8 @@ namespace qln {
 // a store without windows (tests, the DDE server).
 // CardEdit counts only where the view shows it: elsewhere it reports no
 // modification and there is nothing to commit.
+class OpenNoteHolder;
+
 struct CardStoreHooks {
     std::function<void()> closeNote;        // close the note window, storing it
     std::function<bool()> commitFrontCard;  // commit CardEdit into the front card
@@ -31,6 +33,9 @@ struct CardStoreHooks {
     // The headers were replaced by another set (open, new, extract): show the
     // front card afresh, whatever CardEdit held.
     std::function<void()> headersReplaced;
+    // The note window or dialog that shows a card's note, if one does: what
+    // other views stamp into that card goes there.
+    std::function<OpenNoteHolder*(int card)> openNoteFor;
 };
 
 struct CardStore {

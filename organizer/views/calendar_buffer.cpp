@@ -47,31 +47,7 @@ bool PasteEvent(CalendarBuffer& buffer, CalendarDay& day, int slot, std::string_
         plat::Beep();
         return false;
     }
-    const int n = buffer.event.Count();
-    // The slots and lead times end with slot 37: a longer event does not fit here.
-    if (slot + n > kSlotCount) {
-        ShowMessage(kIdsEventTooLong, {}, kError);
-        return false;
-    }
-    if (AreaLength(day.text) + buffer.event.TextBytes() + 3 >= kCalendarTextSize) {
-        ShowMessage(kIdsNotEnoughSpaceFor, dateStamp, kError);
-        return false;
-    }
-    switch (RangeConflict(day, slot, n)) {
-    case Conflict::Refused:
-        ShowMessage(kIdsScheduleConflict, {}, kError);
-        return false;
-    case Conflict::Ask:
-        if (plat::MessageBox(nullptr, ConflictQuestion(day, slot, n, dateStamp),
-                             plat::LoadString(kIdsScheduleConflict),
-                             plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
-            return false;
-        ClearOverwrittenAttributes(day, slot, n);
-        break;
-    case Conflict::Free:
-        break;
-    }
-    PlaceEvent(day, buffer.event, slot);
+    if (!PlaceEventChecked(day, buffer.event, slot, dateStamp)) return false;
     buffer.Clear();
     return true;
 }
@@ -130,6 +106,36 @@ PopupItems PopupItemsFor(const CalendarBuffer& buffer, SlotKind side) {
     items.cut = items.copy = !holds;
     items.paste = items.clear = holds;
     return items;
+}
+
+bool PlaceEventChecked(CalendarDay& day, const CopiedEvent& event, int slot,
+                       std::string_view dateStamp) {
+    const int n = event.Count();
+    // The slots and lead times end with slot 37: a longer event does not fit here.
+    if (!IsSlot(slot) || slot + n > kSlotCount) {
+        ShowMessage(kIdsEventTooLong, {}, kError);
+        return false;
+    }
+    if (AreaLength(day.text) + event.TextBytes() + 3 >= kCalendarTextSize) {
+        ShowMessage(kIdsNotEnoughSpaceFor, dateStamp, kError);
+        return false;
+    }
+    switch (RangeConflict(day, slot, n)) {
+    case Conflict::Refused:
+        ShowMessage(kIdsScheduleConflict, {}, kError);
+        return false;
+    case Conflict::Ask:
+        if (plat::MessageBox(nullptr, ConflictQuestion(day, slot, n, dateStamp),
+                             plat::LoadString(kIdsScheduleConflict),
+                             plat::MbYesNo | plat::MbIconQuestion) != plat::IdYes)
+            return false;
+        ClearOverwrittenAttributes(day, slot, n);
+        break;
+    case Conflict::Free:
+        break;
+    }
+    PlaceEvent(day, event, slot);
+    return true;
 }
 
 bool EventRowUsed(const CalendarDay& day, int slot) {

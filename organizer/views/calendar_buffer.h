@@ -38,6 +38,13 @@ struct PopupItems {
 };
 PopupItems PopupItemsFor(const CalendarBuffer& buffer, SlotKind side);
 
+// Places a copied event at `slot` of a day as a paste does: 1332 when it runs
+// past the last slot, 1046 (`dateStamp` names the day) when the day's text
+// would not hold it, 772 or the conflict question (No: nothing placed) when
+// it meets other items. True when placed.
+bool PlaceEventChecked(CalendarDay& day, const CopiedEvent& event, int slot,
+                       std::string_view dateStamp);
+
 // Whether a row holds anything the buffer could take.
 bool EventRowUsed(const CalendarDay& day, int slot);
 bool CallRowUsed(const CallDay& day, int row);

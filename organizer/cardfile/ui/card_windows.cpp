@@ -41,6 +41,7 @@ void ConnectCardWindows(CardStore& store, CardIndexList& index, plat::HWnd cardE
                plat::SendMessage(Cards().cardEdit, plat::Msg::EditGetModify) != 0;
     };
     store.hooks.headersReplaced = [] { ShowReplacedHeaders(); };
+    store.hooks.openNoteFor = OpenNoteFor;
 }
 
 void DisconnectCardWindows() {
@@ -50,6 +51,7 @@ void DisconnectCardWindows() {
         store->hooks.commitFrontCard = {};
         store->hooks.cardEditModified = {};
         store->hooks.headersReplaced = {};
+        store->hooks.openNoteFor = {};
     }
     Stack().hooks = CardStackHooks{};
     Cards() = CardWindows{};

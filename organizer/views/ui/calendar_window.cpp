@@ -521,6 +521,15 @@ bool AskOverlap() {
            plat::IdYes;
 }
 
+// The event entry dialog on a slot; the RowEditor then shows its row anew,
+// which a forward may have emptied.
+void EventEntry(int slot) {
+    CalendarWindow& c = Cal();
+    OpenEventEntry(c.window, slot);
+    if (c.side == SlotKind::Event) LoadEditor();
+    InvalidateLists();
+}
+
 void EventClick(plat::Point p, bool control) {
     CalendarWindow& c = Cal();
     if (Days().calendar.state == kDayNoFile) {
@@ -546,8 +555,7 @@ void EventClick(plat::Point p, bool control) {
     }
     if (p.x < c.g.EventTextLeft()) {
         if (!Commit()) return;
-        OpenEventEntry(c.window, slot);
-        InvalidateLists();
+        EventEntry(slot);
         return;
     }
     if (!Commit()) return;
@@ -723,10 +731,11 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         }
         if (control && wp == 'E') {
             if (!Commit()) return 0;
-            if (c.side == SlotKind::Event)
-                OpenEventEntry(c.window, c.row);
-            else
-                OpenCallEntry(c.window, c.row);
+            if (c.side == SlotKind::Event) {
+                EventEntry(c.row);
+                return 0;
+            }
+            OpenCallEntry(c.window, c.row);
             InvalidateLists();
             return 0;
         }

@@ -2,8 +2,11 @@
 // in its window, F2 to leave it, the year files read back.
 #include "organizer_fixture.h"
 
+#include <functional>
+
 #include "common/year_files.h"
 #include "organizer/base/commands.h"
+#include "organizer/cardfile/cardfile_state.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/intl.h"
@@ -12,6 +15,7 @@
 #include "organizer/views/ui/calendar_window.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
+#include "tests/support/display_keys.h"
 #include "tests/support/dos_files.h"
 #include "tests/support/entry_text.h"
 
@@ -447,7 +451,6 @@ TEST_F(CalendarView, TheRowEditorsKeysMoveScrollAndBeepAtTheEnds) {
     EXPECT_EQ(View().row, 37);
     EXPECT_EQ(View().firstSlot + View().geometry.VisibleSlots(), 38);
     EXPECT_GT(boxes.Beeps(), beeps + 1);
-    // Ctrl + E on an event row opens nothing yet and changes nothing.
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -677,6 +680,191 @@ TEST_F(CalendarView, ForwardDailyCallsMovesTheShownDaysUnfinishedCall) {
     });
     Dispatch(qln::CmdForwardDailyCalls);
     EXPECT_EQ(qln::ReadSetting(808, 8), "0");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The event entry dialog answered: filled and pressed by `act`.
+void AnswerEventEntry(plat::testing::DialogDriver& dialogs, std::function<void(plat::HWnd)> act) {
+    dialogs.On(28, std::move(act));
+}
+
+// A click on the 17th of June 2026 in a month grid (June starts on a Monday:
+// the 17th is column 4 of row 3 of 5).
+void PickJune17(plat::HWnd grid) {
+    const plat::Rect r = plat::GetClientRect(grid);
+    const int w = r.Width() / 7, h = r.Height() / 5;
+    plat::SendMessage(grid, plat::Msg::LButtonDown, plat::MkLButton,
+                      plat::MakeLParam(3 * w + w / 2, 2 * h + h / 2));
+}
+
+class EventEntryView : public CalendarView {
+protected:
+    void SetUp() override {
+        CalendarView::SetUp();
+        CreateYearFiles();
+        Enter();
+        ClickText(10);
+        Type("Dentist");
+        Key(plat::KeyUp); // stored by leaving the row
+    }
+    void ClickIcon(int slot) {
+        const auto v = View();
+        const plat::LParam at = plat::MakeLParam(
+            v.geometry.IconLeft() + 2,
+            v.geometry.EventTop() + (slot - v.firstSlot) * v.geometry.RowPitch() + 2);
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton, at);
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, 0, at);
+    }
+    const qln::CalendarDay& Day() { return qln::Schedule().days.calendar.day; }
+    plat::testing::DialogDriver dialogs;
+};
+
+TEST_F(EventEntryView, AlarmAndLeadTimeReachTheSavedRecord) {
+    AnswerEventEntry(dialogs, [](plat::HWnd dlg) {
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 180), "Event Time: 10:00a");
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 120), plat::Unchecked);
+        plat::testing::PressButton(dlg, 120);
+        plat::SetDlgItemText(dlg, 160, "500");
+        plat::testing::PressButton(dlg, 38);
+    });
+    ClickIcon(10);
+    ASSERT_EQ(dialogs.Opened(), std::vector<int>{28});
+    Press(2);
+    Bytes record = Record(126, kJune15);
+    ASSERT_EQ(record.size(), 1500u);
+    EXPECT_EQ(record[1 + 10], 0x09);
+    EXPECT_EQ(record[100 + 10], 240);
+    EXPECT_EQ(record[0] & 0x08, 0x08);
+    EXPECT_EQ(std::string(record.begin() + 160, record.begin() + 168), "Dentist\x7f");
+
+    // Unchecking the alarm takes the lead time with it; Ctrl+E opens the dialog too.
+    Press(4);
+    ClickText(10);
+    AnswerEventEntry(dialogs, [](plat::HWnd dlg) {
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 120), plat::Checked);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 160), "240");
+        plat::testing::PressButton(dlg, 120);
+        plat::testing::PressButton(dlg, 38);
+    });
+    displaykeys::Press(View().editor, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.Opened(), (std::vector<int>{28, 28}));
+    EXPECT_EQ(Day().dayheader[10], 0x01);
+    EXPECT_EQ(Day().leadtime[10], 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(EventEntryView, ADurationOverAnotherEventIs1333AndTheDialogStaysOpen) {
+    ClickText(12);
+    Type("Lunch");
+    Drag(12, 14); // 11:00 to 12:00
+    const qln::CalendarDay before = Day();
+    int shownWhileOpen = -1;
+    AnswerEventEntry(dialogs, [&](plat::HWnd dlg) {
+        plat::testing::PickItem(dlg, 130, 1); // 1 hour
+        plat::testing::PickItem(dlg, 131, 1); // 30 minutes
+        plat::testing::PressButton(dlg, 120);
+        plat::testing::PressButton(dlg, 38);
+        shownWhileOpen = boxes.Shown().empty() ? 0 : boxes.Shown().back().stringId;
+        EXPECT_TRUE(plat::IsWindow(dlg));
+        plat::testing::PressButton(dlg, 2);
+    });
+    ClickIcon(10);
+    EXPECT_EQ(shownWhileOpen, 1333);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text,
+              "The duration of event is conflict with other event. Please enter again.");
+    EXPECT_EQ(Day().dayheader, before.dayheader);
+    EXPECT_EQ(Day().leadtime, before.leadtime);
+}
+
+TEST_F(EventEntryView, AStampedEventFindsTheStampBoxDisabledTheSecondTime) {
+    AddCard("Smith", "Name: Smith");
+    AnswerEventEntry(dialogs, [](plat::HWnd dlg) {
+        EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 150)));
+        plat::testing::PressButton(dlg, 150);
+        plat::testing::PressButton(dlg, 38);
+    });
+    ClickIcon(10);
+    qln::CardStore& store = qln::Cardfile().store;
+    std::string text, note;
+    ASSERT_TRUE(qln::ReadBody(store, store.headers[0], text, note));
+    EXPECT_EQ(note, "[CALENDAR]: 6/15/26, 10:00a, Dentist\r\n");
+    bool enabled = true;
+    AnswerEventEntry(dialogs, [&](plat::HWnd dlg) {
+        enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 150));
+        plat::testing::PressButton(dlg, 2);
+    });
+    ClickIcon(10);
+    EXPECT_FALSE(enabled);
+}
+
+// The shown day carries no in-use mark after the quiet first load; the
+// forward is refused by its date all the same, before and after a day change.
+TEST_F(EventEntryView, ForwardingToTheShownDayIsCalendarInUse) {
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            Press(2);
+            plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineDown,
+                              plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+            plat::SendMessage(Window(), plat::Msg::HScroll, plat::SbLineUp,
+                              plat::ToLParam(plat::GetDlgItem(Window(), 460)));
+            Press(4);
+        }
+        boxes.Clear();
+        const qln::CalendarDay before = Day();
+        AnswerEventEntry(dialogs, [](plat::HWnd dlg) {
+            plat::testing::PressButton(dlg, 170);
+            plat::testing::PressButton(dlg, 2);
+        });
+        dialogs.On(1001, [](plat::HWnd dlg) {
+            EXPECT_EQ(plat::GetDlgItemText(dlg, 304), "June 15, 2026");
+            EXPECT_EQ(plat::GetDlgItemText(dlg, 305), "6:00");
+            plat::testing::PickItem(dlg, 302, 9); // 14:00
+            plat::testing::PressButton(dlg, 1);
+        });
+        ClickIcon(10);
+        EXPECT_EQ(Shown(), std::vector<int>{776}) << pass;
+        EXPECT_EQ(Day().dayheader, before.dayheader) << pass;
+        EXPECT_EQ(Day().text, before.text) << pass;
+    }
+}
+
+TEST_F(EventEntryView, DentistGoesToThe17thAtHalfPastNine) {
+    AnswerEventEntry(dialogs, [](plat::HWnd dlg) {
+        plat::testing::PressButton(dlg, 120);
+        plat::SetDlgItemText(dlg, 160, "15");
+        plat::testing::PressButton(dlg, 38);
+    });
+    ClickIcon(10);
+    int cancelResultFlags = -1;
+    AnswerEventEntry(dialogs, [&](plat::HWnd dlg) {
+        plat::testing::PressButton(dlg, 170);
+        // The dialog now stands for the emptied slot.
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 120), plat::Unchecked);
+        plat::testing::PressButton(dlg, 2);
+        cancelResultFlags = Day().dayheader[10];
+    });
+    dialogs.On(1001, [](plat::HWnd dlg) {
+        PickJune17(plat::GetDlgItem(dlg, 901));
+        plat::testing::PickItem(dlg, 302, 4); // 9
+        plat::testing::PickItem(dlg, 303, 1); // 30
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 304), "June 17, 2026");
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 305), "9:30");
+        plat::testing::PressButton(dlg, 1);
+    });
+    ClickIcon(10);
+    EXPECT_EQ(cancelResultFlags, 0);
+    EXPECT_EQ(plat::GetWindowText(View().editor), "");
+    const Bytes target = Record(126, kJune15 + 2);
+    ASSERT_EQ(target.size(), 1500u);
+    EXPECT_EQ(target[0], 0x08);
+    EXPECT_EQ(target[1 + 9], 0x09);
+    EXPECT_EQ(target[100 + 9], 15);
+    EXPECT_EQ(std::string(target.begin() + 150 + 9, target.begin() + 150 + 17), "Dentist\x7f");
+    Press(2);
+    const Bytes source = Record(126, kJune15);
+    EXPECT_EQ(source[1 + 10], 0);
+    EXPECT_EQ(source[100 + 10], 0);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
