@@ -288,19 +288,23 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
 }
 
 // The recurrence commands write the year files: the kind's shown day is
-// written before and read again after, when a window shows one.
+// written before and read again after, while its view shows it (a day read
+// for a hidden view would keep its in-use mark in the file).
 RecurrenceCommandContext RecurrenceContext() {
     RecurrenceCommandContext context;
     context.days = &Schedule().days;
     context.lists = &Schedule().recurrences;
     context.calendarHooks.saveCurrentDay = SaveCalendarAndCallDay;
     context.calendarHooks.reloadCurrentDay = [] {
-        if (Schedule().days.calendar.key.index >= 0) ReloadCalendarDay();
+        if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
+            ReloadCalendarDay();
     };
     context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
     context.taskHooks.reloadCurrentDay = [] {
         ScheduleDays& days = Schedule().days;
-        if (days.tasks.key.index < 0 || days.tasks.state != kDayEditable) return;
+        if (Shell().CurrentView != ViewTask || days.tasks.key.index < 0 ||
+            days.tasks.state != kDayEditable)
+            return;
         LoadTaskDay(days, days.taskDay);
         if (days.redrawTaskDay) days.redrawTaskDay();
     };

@@ -423,6 +423,21 @@ TEST_F(RecurrenceListTest, ADamagedFileIsSetAside) {
     EXPECT_EQ(qln::LoadRecurrenceList(Path(), qln::RecurrenceKind::Calls).records.size(), 1u);
 }
 
+// A 16-bit count holds 65535 definitions: one more is refused with message 49.
+TEST_F(RecurrenceListTest, TheCountsLimitRefusesOneMore) {
+    qln::RecurrenceList list;
+    list.records.resize(qln::kRecurrenceListMax);
+    qln::RecurrenceRecord r;
+    r.SetTitle("one more");
+    EXPECT_FALSE(qln::AppendRecurrence(list, r));
+    EXPECT_EQ(list.records.size(), qln::kRecurrenceListMax);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].stringId, qln::kIdsNotEnoughMemory);
+    list.records.pop_back();
+    EXPECT_TRUE(qln::AppendRecurrence(list, r));
+    EXPECT_EQ(list.records.back().Title(), "one more");
+}
+
 // Creating 2027 anew drops what lay only in 2027.
 TEST(RecurrencePruneTest, ACreatedYearDropsTheDefinitionsWhollyInIt) {
     qln::RecurrenceList list;
