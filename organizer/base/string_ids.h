@@ -283,3 +283,16 @@ inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 c
 inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
 
 } // namespace qln
+
+namespace qln {
+
+// Reports
+inline constexpr int kIdsHeaderTooLong = 336;    // "The header is too long"
+inline constexpr int kIdsReportOver64K = 625;    // "The Report is over 64K. It will be truncated!"
+inline constexpr int kIdsReportExtension = 1095; // ".RPT"
+inline constexpr int kIdsSaveCurrentReport = 1995; // "Save the current report?"
+inline constexpr int kIdsScratchReportFile = 1996; // "xxxxxxxx.rpt"
+inline constexpr int kIdsCannotSaveReport = 1997;  // "Can't Save the current report."
+inline constexpr int kIdsReportDamaged = 5100;     // "%% is damaged: ..." (ours)
+
+} // namespace qln
