@@ -198,6 +198,15 @@ inline constexpr int kIdsYearFileNotCreated = 3107;    // "Could not create %%."
 inline constexpr int kIdsPredefinedListDamaged = 3108; // "The list in %% is damaged; ..."
 inline constexpr int kIdsYearFileMissingOnSave = 3109; // "%% is missing, so what was typed ..."
 
+// Recurring events, calls and tasks (strings/schedule.txt; 936 "Calls" is the views').
+inline constexpr int kIdsCreateCalendarFileGo = 129; // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsListIsFull = 793;           // "The List is FULL!"
+inline constexpr int kIdsRecurringEventsFile = 932;  // "delevent.qln"
+inline constexpr int kIdsRecurringCallsFile = 933;   // "delcall.qln"
+inline constexpr int kIdsRecurringTasksFile = 934;   // "deltask.qln"
+inline constexpr int kIdsEvents = 935;               // "Events"; 936 "Calls", 937 "Tasks"
+inline constexpr int kIdsTasks = 937;                // "Tasks"
+
 } // namespace qln
 
 namespace qln {

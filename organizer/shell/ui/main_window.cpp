@@ -21,6 +21,7 @@
 #include "organizer/views/ui/glance_views.h"
 #include "organizer/views/ui/icon_strip_window.h"
 #include "organizer/views/ui/predefined_dialog.h"
+#include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
 
@@ -317,6 +318,30 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     return 0;
 }
 
+// The recurrence commands write the year files: the kind's shown day is
+// written before and read again after, while its view shows it (a day read
+// for a hidden view would keep its in-use mark in the file).
+RecurrenceCommandContext RecurrenceContext() {
+    RecurrenceCommandContext context;
+    context.days = &Schedule().days;
+    context.lists = &Schedule().recurrences;
+    context.calendarHooks.saveCurrentDay = SaveCalendarAndCallDay;
+    context.calendarHooks.reloadCurrentDay = [] {
+        if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
+            ReloadCalendarDay();
+    };
+    context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
+    context.taskHooks.reloadCurrentDay = [] {
+        ScheduleDays& days = Schedule().days;
+        if (Shell().CurrentView != ViewTask || days.tasks.key.index < 0 ||
+            days.tasks.state != kDayEditable)
+            return;
+        LoadTaskDay(days, days.taskDay);
+        if (days.redrawTaskDay) days.redrawTaskDay();
+    };
+    return context;
+}
+
 } // namespace
 
 MainWindowState& MainUi() {
@@ -447,7 +472,30 @@ void DispatchCommand(unsigned command) {
         context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar
                        : command == CmdCreateCall   ? YearFileKind::Calls
                                                     : YearFileKind::Tasks;
+        // A year file made anew holds none of the recurrences that lay only in it.
+        RecurrenceList& list =
+            Schedule().recurrences.Of(command == CmdCreateCalendar ? RecurrenceKind::Events
+                                      : command == CmdCreateCall   ? RecurrenceKind::Calls
+                                                                   : RecurrenceKind::Tasks);
+        context.created = [&list](int yearCode) { PruneRecurrences(list, yearCode); };
         CreateYearFiles(Main(), context);
+        break;
+    }
+    case CmdMonthlyEvents:
+    case CmdWeeklyEvents:
+    case CmdDailyEvents:
+    case CmdMonthlyCalls:
+    case CmdWeeklyCalls:
+    case CmdDailyCalls:
+    case CmdMonthlyTasks:
+    case CmdWeeklyTasks:
+    case CmdDailyTasks:
+    case CmdDeleteRecurringEvents:
+    case CmdDeleteRecurringCalls:
+    case CmdDeleteRecurringTasks: {
+        Schedule().days.dataDirectory = DataDirectory();
+        RecurrenceCommandContext context = RecurrenceContext();
+        RunRecurrenceCommand(Main(), command, context);
         break;
     }
     case CmdForwardDailyCalls:
@@ -752,6 +800,10 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        SaveRecurrenceList(recurrences.events, DataPath(kIdsRecurringEventsFile));
+        SaveRecurrenceList(recurrences.calls, DataPath(kIdsRecurringCallsFile));
+        SaveRecurrenceList(recurrences.tasks, DataPath(kIdsRecurringTasksFile));
         SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }

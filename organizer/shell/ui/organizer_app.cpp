@@ -296,6 +296,13 @@ public:
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
         Cardfile().index = LoadCardIndex(CardIndexFile());
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        recurrences.events =
+            LoadRecurrenceList(DataPath(kIdsRecurringEventsFile), RecurrenceKind::Events);
+        recurrences.calls =
+            LoadRecurrenceList(DataPath(kIdsRecurringCallsFile), RecurrenceKind::Calls);
+        recurrences.tasks =
+            LoadRecurrenceList(DataPath(kIdsRecurringTasksFile), RecurrenceKind::Tasks);
         InstallCardStoreDialogs();
         Cardfile().recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note
