@@ -272,4 +272,19 @@ inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedul
 inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 copy, paste, delete
 inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
 
+// The task window (strings/views.txt).
+inline constexpr int kIdsTasksForToday = 724;   // "TASKS FOR TODAY"
+inline constexpr int kIdsMasterTaskList = 725;  // "MASTER TASK LIST"
+inline constexpr int kIdsPriorityHeading = 726; // "Priority"
+inline constexpr int kIdsInfoDueDate = 740;     // "Due Date"; 741-743 enter date, category, assign
+inline constexpr int kIdsNoItemInSlot = 744;    // "No ITEM in this slot. Type in the ITEM first %%"
+inline constexpr int kIdsCheckItOff = 756;      // ". Check it off when it is done."
+inline constexpr int kIdsThenAssign = 757;      // " then Assign features to it."
+inline constexpr int kIdsDeleteTaskQuoted = 758;  // "Delete task \"%%\"?"
+inline constexpr int kIdsPredefinedTasks = 775;   // "Predefined Tasks"
+inline constexpr int kIdsTwentyTasksOnly = 824;   // "You can only have 20 TASKS for one day!"
+inline constexpr int kIdsNinetyMasterTasks = 825; // "You can only have 90 MASTER TASKS!"
+inline constexpr int kIdsDailyItemLabel = 870;    // "Daily Task Item: "
+inline constexpr int kIdsMasterItemLabel = 871;   // "Master Task Item: "
+
 } // namespace qln
