@@ -10,6 +10,7 @@
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/task_lists.h"
 #include "organizer/views/ui/task_window.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
 #include "tests/support/display_keys.h"
 #include "tests/support/dos_files.h"
@@ -398,6 +399,144 @@ TEST_F(TaskView, ATitleThatDoesNotFitStaysTypedWhenClickedAwayOrResized) {
     EXPECT_EQ(View().layout.scroll[0], 1);
     EXPECT_EQ(plat::GetWindowText(Entry()), "0123456789");
     EXPECT_EQ(qln::EntryText(Day().text, 5), "Big\t" + std::string(751, 'n'));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaskView, CtrlDoubleClickOnThePriorityColumnDeletesTheRowAfter758) {
+    CreateTaskFile();
+    qln::TaskDay day = DayWith({{0, "Keep"}, {1, "Drop\twith a note"}});
+    day.dayheader[1] |= TaskFlag::TaskHasNote | TaskFlag::TaskDetails;
+    day.tasks[1].priority = 2;
+    PutRecord(kJune15, day);
+    Enter();
+    const plat::LParam at = CellPoint(TaskList::Daily, 1, TaskColumn::Priority);
+    auto ctrlDoubleClick = [&] {
+        plat::SendMessage(Window(), plat::Msg::LButtonDown, plat::MkLButton | plat::MkControl, at);
+        plat::SendMessage(Window(), plat::Msg::LButtonUp, plat::MkControl, at);
+        plat::SendMessage(Window(), plat::Msg::LButtonDblClk, plat::MkLButton | plat::MkControl,
+                          at);
+    };
+    boxes.Answer({plat::IdNo});
+    ctrlDoubleClick();
+    ASSERT_EQ(Shown(), std::vector<int>{758});
+    EXPECT_EQ(boxes.Shown()[0].text, "Delete task \"Drop\"?");
+    EXPECT_EQ(boxes.Shown()[0].style, plat::MbYesNo | plat::MbIconWarning);
+    EXPECT_EQ(qln::EntryText(Day().text, 1), "Drop\twith a note");
+    boxes.Answer({plat::IdYes});
+    ctrlDoubleClick();
+    EXPECT_EQ(Day().dayheader[1], 0);
+    EXPECT_EQ(qln::EntryText(Day().text, 1), "");
+    EXPECT_EQ(Day().tasks[1].priority, 0);
+    EXPECT_EQ(qln::EntryTitle(Day().text, 0), "Keep");
+    EXPECT_EQ(EntryRow(), 0); // the press with Ctrl held did not move TaskEntry
+}
+
+TEST_F(TaskView, TheEntryBoxOfAnEmptyRowShows744CompletedBy757) {
+    CreateTaskFile();
+    Enter();
+    displaykeys::Press(Entry(), Qt::Key_E, Qt::ControlModifier);
+    Click(TaskList::Master, 3, TaskColumn::Info);
+    ASSERT_EQ(Shown(), (std::vector<int>{744, 744}));
+    for (const auto& box : boxes.Shown()) {
+        EXPECT_EQ(box.text, "No ITEM in this slot. Type in the ITEM first  then Assign features "
+                            "to it.");
+        EXPECT_EQ(box.style, plat::MbOk | plat::MbIconWarning);
+    }
+    // A row with a title: TaskEntry's text is committed before the box.
+    boxes.Clear();
+    Type("Report");
+    displaykeys::Press(Entry(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(qln::EntryTitle(Day().text, 0), "Report");
+    EXPECT_EQ(Day().dayheader[0], TaskFlag::TaskUsed);
+}
+
+TEST_F(TaskView, TheInfoKeyBoxesPickWhatTheFourthColumnShows) {
+    CreateTaskFile();
+    Enter();
+    for (int id : {812, 813}) {
+        plat::HWnd combo = plat::GetDlgItem(Window(), id);
+        ASSERT_TRUE(combo);
+        ASSERT_EQ(plat::SendMessage(combo, plat::Msg::ComboGetCount), 4);
+        std::string item;
+        plat::SendMessage(combo, plat::Msg::ComboGetLBText, 2,
+                          reinterpret_cast<plat::LParam>(&item));
+        EXPECT_EQ(item, "Category");
+        EXPECT_EQ(plat::SendMessage(combo, plat::Msg::ComboGetCurSel), 0);
+    }
+    plat::HWnd master = plat::GetDlgItem(Window(), 813);
+    plat::SendMessage(master, plat::Msg::ComboSetCurSel, 3);
+    plat::SendMessage(Window(), plat::Msg::Command, plat::MakeWParam(813, plat::CbnSelChange),
+                      plat::ToLParam(master));
+    EXPECT_EQ(View().infoKeys[1], qln::InfoKey::Assign);
+    EXPECT_EQ(View().infoKeys[0], qln::InfoKey::DueDate);
+}
+
+TEST_F(TaskView, TheListScrollBarsMoveTheListUnderTaskEntryAndBeepAtTheEnds) {
+    CreateTaskFile();
+    PutRecord(kJune15, DayWith({{0, "First"}, {1, "Second"}}));
+    Enter(500);
+    plat::HWnd bar = plat::GetDlgItem(Window(), 1101);
+    ASSERT_TRUE(bar);
+    const int beeps = boxes.Beeps();
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::SbLineUp, plat::ToLParam(bar));
+    EXPECT_EQ(boxes.Beeps(), beeps + 1);
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::SbLineDown, plat::ToLParam(bar));
+    EXPECT_EQ(View().layout.scroll[0], 1);
+    EXPECT_EQ(plat::GetWindowText(Entry()), "Second"); // TaskEntry stays on its screen row
+    EXPECT_EQ(plat::GetScrollPos(bar, plat::SbCtl), 1);
+    const int visible = View().geometry.Visible(TaskList::Daily);
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::SbPageDown, plat::ToLParam(bar));
+    EXPECT_EQ(View().layout.scroll[0], std::min(1 + visible, 20 - visible));
+    plat::SendMessage(Window(), plat::Msg::VScroll, plat::MakeWParam(plat::SbThumbPosition, 0),
+                      plat::ToLParam(bar));
+    EXPECT_EQ(View().layout.scroll[0], 0);
+    EXPECT_EQ(plat::GetWindowText(Entry()), "First");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(TaskView, RedrawOffHidesTheChildrenAndOnShowsThemAgain) {
+    CreateTaskFile();
+    Enter();
+    plat::SetRedraw(Window(), false);
+    for (int id : {730, 810, 811, 812, 813, 814, 1101, 1201})
+        EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(Window(), id))) << id;
+    plat::SetRedraw(Window(), true);
+    for (int id : {730, 810, 811, 812, 813, 814, 1101, 1201})
+        EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(Window(), id))) << id;
+}
+
+TEST_F(TaskView, TheSetupDialogInTaskModeRefillsThePredefinedTasks) {
+    CreateTaskFile();
+    Enter();
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(30, [&](plat::HWnd dlg) {
+        plat::SetDlgItemText(dlg, 11, "Report");
+        plat::testing::PressButton(dlg, 110);
+        plat::testing::PressButton(dlg, 2);
+    });
+    Dispatch(144);
+    plat::HWnd list = plat::GetDlgItem(Window(), 814);
+    ASSERT_EQ(plat::SendMessage(list, plat::Msg::ComboGetCount), 1);
+    std::string item;
+    plat::SendMessage(list, plat::Msg::ComboGetLBText, 0, reinterpret_cast<plat::LParam>(&item));
+    EXPECT_EQ(item, "Report");
+    EXPECT_EQ(plat::GetWindowText(list), "Predefined Tasks");
+}
+
+TEST_F(TaskView, EndingTheProgramInTheTaskViewSavesTheTypedDailyTask) {
+    CreateTaskFile();
+    Enter();
+    Type("Taxes");
+    plat::SendMessage(Main(), plat::Msg::Close);
+    const Bytes record = Record(kJune15);
+    ASSERT_EQ(record.size(), qln::kTaskDaySize);
+    EXPECT_EQ(record[1], TaskFlag::TaskUsed);
+    EXPECT_EQ(std::string(record.begin() + 470, record.begin() + 476), "Taxes\x7f");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
