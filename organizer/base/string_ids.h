@@ -266,6 +266,7 @@ inline constexpr int kIdsCalls = 936;               // "Calls"
 inline constexpr int kIdsNotEnoughSpaceFor = 1046;  // "Not enough space for %%."
 inline constexpr int kIdsWillCallBack = 1096;       // "WCB"
 inline constexpr int kIdsReturnYourCall = 1097;     // "RYC"
+inline constexpr int kIdsTools = 1098;              // "tools" (the icon strip's band)
 inline constexpr int kIdsEventTooLong = 1332;       // "The duration of event is too long. ..."
 inline constexpr int kIdsEventConflict = 1333;      // "The duration of event is conflict ..."
 inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedule, YES ..."

@@ -9,10 +9,13 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/forward_dialog.h"
+#include "organizer/views/ui/glance_views.h"
+#include "organizer/views/ui/icon_strip_window.h"
 #include "organizer/views/ui/predefined_dialog.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "organizer/views/ui/task_window.h"
@@ -109,8 +112,8 @@ public:
     }
     void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
     bool NoteSelectionGivesDate() override {
-        Cards().carriedDate = NoteSelectionAsDate();
-        return Cards().carriedDate.has_value();
+        Shell().carriedDate = NoteSelectionAsDate();
+        return Shell().carriedDate.has_value();
     }
     // The scroll bars of both views are the card stack's, set by ShowView
     // once the children are laid out.
@@ -118,11 +121,11 @@ public:
     void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
-        qln::EnterCalendar(dateCarried ? Cards().carriedDate : std::nullopt);
+        qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
     }
     void SaveTaskDay() override { SaveTaskWindowDay(); }
     void EnterTask(bool dateCarried) override {
-        qln::EnterTask(dateCarried ? Cards().carriedDate : std::nullopt);
+        qln::EnterTask(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
@@ -485,8 +488,34 @@ void DispatchCommand(unsigned command) {
 
 namespace {
 
+void PaintGlance(HWnd w) {
+    plat::PaintStruct ps;
+    if (plat::HDC dc = plat::BeginPaint(w, ps)) PaintGlanceView(*dc, w, Shell().CurrentView);
+    plat::EndPaint(w, ps);
+}
+
+// Midnight: the current view's day is written back, the automatic forwards
+// run, and the views show the days they showed, read again.
+void RunDayChange() {
+    ScheduleDays& days = Schedule().days;
+    const int view = Shell().CurrentView;
+    if (view == ViewCalendar) SaveCalendarAndCallDay();
+    if (view == ViewTask) SaveTaskDay(days);
+    // The forwards use the current days as they go; the views keep theirs.
+    const plat::TimeValue shown = days.currentDay, taskShown = days.taskDay;
+    const plat::TimeValue today = plat::Now();
+    if (ReadSettingInt(keys::AutoTaskForward)) AutoForward(days, ForwardKind::Tasks, today);
+    if (ReadSettingInt(keys::AutoCallForward)) AutoForward(days, ForwardKind::Calls, today);
+    days.currentDay = shown;
+    days.taskDay = taskShown;
+    if (view == ViewCalendar) ReloadCalendarDay();
+    if (view == ViewTask) LoadTaskDay(days, days.taskDay);
+    if (IsGlanceView(view) || view == ViewTask) plat::InvalidateRect(Main(), nullptr, true);
+}
+
 void OnCreate(HWnd w) {
     Shell().MainWindow = w;
+    SetDayChangeHook(RunDayChange);
     CheckPrinter();
     HMenu system = plat::GetSystemMenu(w);
     plat::AppendMenu(system, plat::MfSeparator, 0, {});
@@ -627,6 +656,22 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (id == plat::ScMaximize || id == plat::ScRestore) ui.minimized = false;
         return plat::DefWindowProc(w, msg, wp, lp);
     }
+    case Msg::Paint:
+        if (!IsGlanceView(Shell().CurrentView)) return plat::DefWindowProc(w, msg, wp, lp);
+        PaintGlance(w);
+        return 0;
+    case Msg::LButtonDown:
+    case Msg::LButtonDblClk:
+        if (IsGlanceView(Shell().CurrentView)) {
+            const plat::Point p{plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                                plat::HighSigned(static_cast<std::uintmax_t>(lp))};
+            if (msg == Msg::LButtonDown)
+                GlancePress(w, Shell().CurrentView, p);
+            else
+                GlanceDoubleClick(w, Shell().CurrentView, p);
+            return 0;
+        }
+        return plat::DefWindowProc(w, msg, wp, lp);
     case Msg::RButtonDown:
         ShowCardPopup(w, lp);
         return 0;

@@ -21,6 +21,7 @@
 #include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "organizer/views/ui/icon_strip_window.h"
 #include "organizer/views/ui/task_window.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -259,7 +260,6 @@ public:
             slot = &ui.calendar;
             break;
         case kTaskWindowId:
-            SetTaskWindowBrushes(ui.display.taskBackground, ui.display.taskFill);
             slot = &ui.task;
             break;
         case kReportWindowId:

@@ -221,17 +221,18 @@ void EventEntryOkPressed(HWnd dlg, EventEntryContext& context) {
 
 // "&Forward >>": the event goes to the day and time chosen; the dialog then
 // stands for the emptied slot.
-void ForwardPressed(HWnd dlg, EventEntryContext& context) {
+bool ForwardEvent(HWnd dlg, EventEntryContext& context) {
     const auto target = RunEventForwardDialog(dlg);
-    if (!target) return;
+    if (!target) return false;
     if (MoveEventToDay(*context.days, context.slot, target->day,
                        ForwardTargetSlot(target->hour, target->minutes)) != EventForward::Moved)
-        return;
+        return false;
     context.forwarded = true;
     for (int id : {kIdAlarm, kIdUnconfirmed, kIdStamp})
         SetCheck(dlg, id, false);
     plat::SetDlgItemText(dlg, kIdNote, "");
     SelectComboItem(dlg, kIdHours, 0);
+    return true;
 }
 
 LResult EVENTENTRYDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
@@ -258,7 +259,7 @@ LResult EVENTENTRYDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
                                                         context->forwarded));
             return 1;
         case kIdForward:
-            ForwardPressed(dlg, *context);
+            ForwardEvent(dlg, *context);
             return 1;
         default:
             return 0;

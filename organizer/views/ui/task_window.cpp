@@ -4,6 +4,7 @@
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
 #include "organizer/base/string_ids.h"
+#include "organizer/base/ui/display_resources.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/intl.h"
@@ -69,15 +70,6 @@ struct TaskWindow {
 TaskWindow& Win() {
     static TaskWindow state;
     return state;
-}
-
-struct Brushes {
-    QBrush background{QColor(192, 192, 192)};
-    QBrush fill{Qt::black};
-};
-Brushes& TaskBrushes() {
-    static Brushes brushes;
-    return brushes;
 }
 
 ScheduleDays& Days() {
@@ -313,7 +305,7 @@ void PaintGrid(plat::DC& dc, TaskList list) {
     const TaskCell info = g.Cell(list, TaskColumn::Info);
     const int top = g.Top(list);
     const int bottom = std::min(g.RowTop(list, visible), g.Bottom());
-    plat::FillWithBrush(&dc, {left, top, info.x + info.width, bottom}, TaskBrushes().fill);
+    plat::FillWithBrush(&dc, {left, top, info.x + info.width, bottom}, Display().taskFill);
     for (int p = 0; p < visible; ++p)
         for (TaskColumn column :
              {TaskColumn::Done, TaskColumn::Priority, TaskColumn::Title, TaskColumn::Info})
@@ -428,7 +420,7 @@ void Paint(HWnd w) {
         // The day was changed elsewhere: TaskEntry back to the top.
         if (!IsSameDay(c.shownDay, Days().taskDay)) ResetEntryOnDay();
         const TaskGeometry& g = c.g;
-        plat::FillWithBrush(dc, {8, 0, g.page.width - 8, g.Bottom()}, TaskBrushes().background);
+        plat::FillWithBrush(dc, {8, 0, g.page.width - 8, g.Bottom()}, Display().taskBackground);
         plat::Font old = dc->SelectObject(c.fonts.normal);
         PaintDayPage(*dc, g.page, c.fonts, Days().taskDay, c.monthBar, c.yearBar);
         for (TaskList list : {TaskList::Daily, TaskList::Master}) {
@@ -908,10 +900,6 @@ LResult TODOWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     default:
         return plat::DefWindowProc(w, msg, wp, lp);
     }
-}
-
-void SetTaskWindowBrushes(const QBrush& background, const QBrush& fill) {
-    TaskBrushes() = {background, fill};
 }
 
 void EnterTask(std::optional<plat::TimeValue> carried) {

@@ -10,18 +10,12 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/window.h"
 
-#include <QBrush>
-
 #include <array>
 #include <optional>
 
 namespace qln {
 
 plat::LResult TODOWNDPROC(plat::HWnd w, plat::Msg msg, plat::WParam wp, plat::LParam lp);
-
-// The task view background (the page's ground) and the task fill brush (the
-// gaps between the cells), set by the shell before the window is created.
-void SetTaskWindowBrushes(const QBrush& background, const QBrush& fill);
 
 // What the shell asks of the window.
 // Entering the view: today, or the day carried over by another view.
