@@ -358,11 +358,16 @@ TEST_F(TaskView, EnteringWithACarriedDateKeepsItAndOtherwiseShowsToday) {
     CreateTaskFile();
     PutRecord(kJune20, DayWith({{0, "Carried"}}));
     Start();
+    // A day double-clicked in the week of tasks is carried to the task view.
+    Dispatch(358);
     const plat::TimeValue june20 = qln::MakeTime(126, 5, 20, 10, 1, 30);
-    qln::EnterTask(june20);
+    qln::Shell().carriedDate = june20;
+    Dispatch(145);
+    ASSERT_EQ(qln::Shell().CurrentView, 145);
     EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.taskDay, june20));
     EXPECT_EQ(plat::GetWindowText(Entry()), "Carried");
-    qln::EnterTask(std::nullopt);
+    Press(2);
+    Press(5);
     EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.taskDay, plat::Now()));
     EXPECT_EQ(plat::GetWindowText(Entry()), "");
 }
