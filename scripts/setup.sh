@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 libfontconfig-dev
   xvfb xdotool faketime
+  libasound2-dev sox
   at-spi2-core python3-pyatspi dbus-daemon
 )
 

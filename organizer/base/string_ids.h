@@ -289,3 +289,16 @@ inline constexpr int kIdsDailyItemLabel = 870;    // "Daily Task Item: "
 inline constexpr int kIdsMasterItemLabel = 871;   // "Master Task Item: "
 
 } // namespace qln
+
+namespace qln {
+
+// Reports
+inline constexpr int kIdsHeaderTooLong = 336;    // "The header is too long"
+inline constexpr int kIdsReportOver64K = 625;    // "The Report is over 64K. It will be truncated!"
+inline constexpr int kIdsReportExtension = 1095; // ".RPT"
+inline constexpr int kIdsSaveCurrentReport = 1995; // "Save the current report?"
+inline constexpr int kIdsScratchReportFile = 1996; // "xxxxxxxx.rpt"
+inline constexpr int kIdsCannotSaveReport = 1997;  // "Can't Save the current report."
+inline constexpr int kIdsReportDamaged = 5100;     // "%% is damaged: ..." (ours)
+
+} // namespace qln

@@ -9,6 +9,8 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/reports/report_state.h"
+#include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
@@ -52,6 +54,7 @@ namespace {
 using plat::HMenu;
 
 constexpr int kAboutTemplate = 8;
+constexpr int kOpenTemplate = 1;
 constexpr int kAboutCardCount = 11;     // the About box's card count line
 constexpr unsigned kMenuFileItems = 16; // the recent cardfiles start at this position
 // A system command's low four bits are the system's own.
@@ -102,6 +105,7 @@ public:
     }
     void RepaintAll() override { plat::InvalidateRect(Main(), nullptr, true); }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
+    std::string ReportPath() override { return Reports().path; }
     bool CommitFrontCard() override {
         auto& commit = Cardfile().store.hooks.commitFrontCard;
         return commit ? commit() : true;
@@ -118,7 +122,10 @@ public:
     // The scroll bars of both views are the card stack's, set by ShowView
     // once the children are laid out.
     void EnterCardfile() override { ClearQuickIndexList(); }
-    void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
+    void EnterReport() override {
+        EnterReportView();
+        plat::PostMessage(Main(), Msg::InitMenu);
+    }
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
         qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
@@ -184,6 +191,10 @@ MenuContext CurrentMenuContext() {
     c.focusEditHasSelection = FocusHasSelection();
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
     c.musicOn = ReadSettingInt(keys::Music) != 0;
+    const ReportState& report = Reports();
+    c.reportNamedOrBuilt = HasReport(report);
+    c.reportLoadedAndDisplayed = HasReport(report) && report.displayed != ReportDisplay::None;
+    c.reportHasSelection = report.selection.active;
     FillFrontCardMenuContext(c);
     if (c.view == ViewCalendar) FillCalendarMenuContext(c);
     return c;
@@ -263,6 +274,24 @@ void EditCommand(unsigned command) {
     default:
         break;
     }
+}
+
+// The report view's commands: the Open dialog of cardfiles with the report
+// pattern, and the caption after a report was opened or saved.
+ReportViewHooks ReportHooks() {
+    ReportViewHooks hooks;
+    hooks.askReportName = []() -> std::optional<std::string> {
+        OpenDialogContext context;
+        context.pattern = "*.RPT";
+        context.extension = plat::LoadString(kIdsReportExtension);
+        if (plat::DialogBox(kOpenTemplate, Main(), FNOPEN, reinterpret_cast<LParam>(&context)) != 1)
+            return std::nullopt;
+        return context.name;
+    };
+    hooks.refreshCaption = [] {
+        plat::SetWindowText(Main(), CaptionOf(ViewReport, {}, Reports().path));
+    };
+    return hooks;
 }
 
 QuickMenuServices QuickMenuOfThisProgram() {
@@ -379,6 +408,7 @@ void DispatchCommand(unsigned command) {
         CalendarBufferCommand(command);
         return;
     }
+    if (view == ViewReport && ReportViewCommand(command, Main(), ReportHooks())) return;
     switch (command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
@@ -704,6 +734,9 @@ public:
     void ShowHourglass(bool on) override {
         plat::SetCursor(
             plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
+    }
+    void OfferToSaveReport() override {
+        qln::OfferToSaveReport(Reports(), [] { SaveReportAsCommand(Main()); });
     }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }

@@ -13,6 +13,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace qln {
 namespace {
@@ -296,12 +297,40 @@ void PaintGlanceView(plat::DC& dc, plat::HWnd main, int view) {
         PaintWeekView(dc, main, view);
 }
 
-bool GlancePress(plat::HWnd main, int view, plat::Point p) {
+namespace {
+
+std::optional<GlanceFrame> FrameOfWindow(plat::HWnd main) {
     plat::HDC dc = plat::GetDC(main);
-    if (!dc) return false;
+    if (!dc) return std::nullopt;
     const GlanceFrame f = FrameOf(*dc, main, FontsFor(*dc));
     plat::ReleaseDC(main, dc);
-    const int direction = ArrowAt(f.area, p.x, p.y);
+    return f;
+}
+
+} // namespace
+
+std::array<GlanceBox, kWeekCells> WeekViewCells(plat::HWnd main, int* headingHeight) {
+    const auto f = FrameOfWindow(main);
+    if (!f) return {};
+    // The heading box as painted: its face and the 3-D rim.
+    if (headingHeight) *headingHeight = f->heading + kFaceOffset;
+    return WeekCells(f->area, f->title, f->line);
+}
+
+std::vector<GlanceBox> MonthViewCells(plat::HWnd main) {
+    const auto f = FrameOfWindow(main);
+    if (!f) return {};
+    const std::tm tm = LocalTimeOf(ShownDate(ViewMonth));
+    return MonthCells(f->area, f->title, f->dayHead, f->line, MonthRows(tm.tm_mon, tm.tm_year));
+}
+
+GlanceBox GlanceArea(plat::HWnd main) {
+    const auto f = FrameOfWindow(main);
+    return f ? f->area : GlanceBox{};
+}
+
+bool GlancePress(plat::HWnd main, int view, plat::Point p) {
+    const int direction = ArrowAt(GlanceArea(main), p.x, p.y);
     if (direction == 0) return false;
     TimeValue& shown = ShownDate(view);
     const auto next = view == ViewMonth ? StepMonth(shown, direction) : StepWeek(shown, direction);
@@ -312,23 +341,17 @@ bool GlancePress(plat::HWnd main, int view, plat::Point p) {
 }
 
 bool GlanceDoubleClick(plat::HWnd main, int view, plat::Point p) {
-    plat::HDC dc = plat::GetDC(main);
-    if (!dc) return false;
-    const GlanceFrame f = FrameOf(*dc, main, FontsFor(*dc));
-    plat::ReleaseDC(main, dc);
     TimeValue day = 0;
     const TimeValue shown = ShownDate(view);
     if (view == ViewMonth) {
         const std::tm tm = LocalTimeOf(shown);
-        const auto cells =
-            MonthCells(f.area, f.title, f.dayHead, f.line, MonthRows(tm.tm_mon, tm.tm_year));
-        const int d = MonthDayAt(cells, tm.tm_mon, tm.tm_year, p.x, p.y);
+        const int d = MonthDayAt(MonthViewCells(main), tm.tm_mon, tm.tm_year, p.x, p.y);
         if (d == 0) return false;
         day = MakeTime(tm.tm_year, tm.tm_mon, d, 12);
     } else {
-        const auto cells = WeekCells(f.area, f.title, f.line);
-        // The heading box as painted: its face and the 3-D rim.
-        const int index = WeekHeadingAt(cells, f.heading + kFaceOffset, p.x, p.y);
+        int heading = 0;
+        const auto cells = WeekViewCells(main, &heading);
+        const int index = WeekHeadingAt(cells, heading, p.x, p.y);
         if (index < 0) return false;
         day = AddDays(WeekStartOf(shown), index);
     }

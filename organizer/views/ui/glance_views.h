@@ -4,8 +4,12 @@
 // steps the shown date, a double click on a day opens it in the calendar or
 // task view.
 
+#include "organizer/views/glance.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/window.h"
+
+#include <array>
+#include <vector>
 
 namespace qln {
 
@@ -13,6 +17,12 @@ void PaintWeekView(plat::DC& dc, plat::HWnd main, int view);
 void PaintMonthView(plat::DC& dc, plat::HWnd main);
 // Either one, by the view.
 void PaintGlanceView(plat::DC& dc, plat::HWnd main, int view);
+
+// Where a view's cells lie in the main window (as painted), and the height of
+// a week cell's heading box: what the presses are tested against.
+std::array<GlanceBox, kWeekCells> WeekViewCells(plat::HWnd main, int* headingHeight = nullptr);
+std::vector<GlanceBox> MonthViewCells(plat::HWnd main);
+GlanceBox GlanceArea(plat::HWnd main);
 
 // A press on an arrow steps the shown date and repaints the whole client
 // area; true when it stepped.
