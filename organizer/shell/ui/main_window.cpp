@@ -23,6 +23,7 @@
 #include "organizer/views/ui/predefined_dialog.h"
 #include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
+#include "organizer/views/ui/task_window.h"
 #include "platform/kernel/clock.h"
 
 #include "organizer/base/messages.h"
@@ -131,6 +132,10 @@ public:
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
         qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
+    }
+    void SaveTaskDay() override { SaveTaskWindowDay(); }
+    void EnterTask(bool dateCarried) override {
+        qln::EnterTask(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
@@ -461,7 +466,9 @@ void DispatchCommand(unsigned command) {
         if (RunPredefinedSetup(Main(), false)) RefillPredefinedEvents();
         break;
     case CmdDefinePredefinedTasks:
+        // Each change is in the file at once, whichever way the dialog ends.
         RunPredefinedSetup(Main(), true);
+        RefillPredefinedTasks();
         break;
     case CmdCreateCalendar:
     case CmdCreateCall:
@@ -676,6 +683,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
         ui.minimized = wp == plat::SizeMinimized;
         CalendarMinimized(ui.minimized);
+        if (ui.task) plat::SetRedraw(ui.task, !ui.minimized);
         Layout();
         return 0;
     case Msg::Activate:
@@ -789,6 +797,7 @@ public:
     CardSize CurrentCardSize() override { return MainUi().card; }
     void SaveCurrentDays() override {
         if (Shell().CurrentView == ViewCalendar) SaveCalendarAndCallDay();
+        if (Shell().CurrentView == ViewTask) SaveTaskWindowDay();
     }
     bool AskToSaveCardfile() override {
         return AskToSaveChanges(Cardfile().store, Cardfile().index);
