@@ -335,14 +335,15 @@ RecurrenceCommandContext RecurrenceContext() {
         if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
             ReloadCalendarDay();
     };
-    context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
+    context.taskHooks.saveCurrentDay = [] {
+        if (Shell().CurrentView == ViewTask)
+            SaveTaskWindowDay();
+        else
+            SaveTaskDay(Schedule().days);
+    };
     context.taskHooks.reloadCurrentDay = [] {
-        ScheduleDays& days = Schedule().days;
-        if (Shell().CurrentView != ViewTask || days.tasks.key.index < 0 ||
-            days.tasks.state != kDayEditable)
-            return;
-        LoadTaskDay(days, days.taskDay);
-        if (days.redrawTaskDay) days.redrawTaskDay();
+        if (Shell().CurrentView == ViewTask && Schedule().days.tasks.state == kDayEditable)
+            ReloadTaskWindowDay();
     };
     return context;
 }
@@ -583,7 +584,7 @@ void RunDayChange() {
     ScheduleDays& days = Schedule().days;
     const int view = Shell().CurrentView;
     if (view == ViewCalendar) SaveCalendarAndCallDay();
-    if (view == ViewTask) SaveTaskDay(days);
+    if (view == ViewTask) SaveTaskWindowDay();
     // The forwards use the current days as they go; the views keep theirs.
     const plat::TimeValue shown = days.currentDay, taskShown = days.taskDay;
     const plat::TimeValue today = plat::Now();
@@ -592,8 +593,8 @@ void RunDayChange() {
     days.currentDay = shown;
     days.taskDay = taskShown;
     if (view == ViewCalendar) ReloadCalendarDay();
-    if (view == ViewTask) LoadTaskDay(days, days.taskDay);
-    if (IsGlanceView(view) || view == ViewTask) plat::InvalidateRect(Main(), nullptr, true);
+    if (view == ViewTask) ReloadTaskWindowDay();
+    if (IsGlanceView(view)) plat::InvalidateRect(Main(), nullptr, true);
 }
 
 void OnCreate(HWnd w) {

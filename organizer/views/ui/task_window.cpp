@@ -919,6 +919,14 @@ void SaveTaskWindowDay() {
     SaveTaskDay(Days());
 }
 
+void ReloadTaskWindowDay() {
+    ScheduleDays& days = Days();
+    if (days.tasks.key.index < 0) return;
+    LoadTaskDay(days, days.taskDay);
+    ResetEntryOnDay();
+    Repaint();
+}
+
 void RefillPredefinedTasks() {
     const HWnd list = Win().predefined;
     if (!list) return;

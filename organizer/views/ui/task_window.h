@@ -23,6 +23,9 @@ void EnterTask(std::optional<plat::TimeValue> carried);
 // Leaving it (or the program ending in it): TaskEntry's text committed and
 // the task day written back.
 void SaveTaskWindowDay();
+// The task day read again from its file (the files changed under it: a
+// recurrence, a forward), TaskEntry back on the first daily row.
+void ReloadTaskWindowDay();
 // The "Predefined Tasks" list read again from its file.
 void RefillPredefinedTasks();
 
