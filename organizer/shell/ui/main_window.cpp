@@ -200,6 +200,7 @@ MenuContext CurrentMenuContext() {
     c.reportHasSelection = report.selection.active;
     FillFrontCardMenuContext(c);
     if (c.view == ViewCalendar) FillCalendarMenuContext(c);
+    if (c.view == ViewTask) FillTaskMenuContext(c);
     return c;
 }
 
@@ -436,6 +437,7 @@ void DispatchCommand(unsigned command) {
         CalendarBufferCommand(command);
         return;
     }
+    if (view == ViewTask && TaskViewCommand(command)) return;
     if (view == ViewReport && ReportViewCommand(command, Main(), ReportHooks())) return;
     switch (command) {
     case CmdNew:
