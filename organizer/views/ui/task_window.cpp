@@ -1,5 +1,6 @@
 #include "organizer/views/ui/task_window.h"
 
+#include "organizer/base/commands.h"
 #include "organizer/base/data_directory.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
@@ -10,7 +11,6 @@
 #include "organizer/schedule/intl.h"
 #include "organizer/schedule/predefined.h"
 #include "organizer/schedule/schedule_state.h"
-#include "organizer/base/commands.h"
 #include "organizer/views/predefined_text.h"
 #include "organizer/views/task_buffer.h"
 #include "organizer/views/task_sort.h"
@@ -71,7 +71,7 @@ struct TaskWindow {
     bool entryStrike = false;         // TaskEntry has the struck-out font
     std::unique_ptr<plat::DC> memory; // for the small pictures
     plat::Bitmap check, note;
-    TaskBuffer buffer;                  // kept over view and day changes
+    TaskBuffer buffer;                    // kept over view and day changes
     TaskList popupList = TaskList::Daily; // the row the pop-up menu was opened on
     int popupRow = -1;
 };
