@@ -6,6 +6,7 @@
 #include "organizer/base/string_ids.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
+#include "organizer/schedule/schedule_days.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/testing/message_box_recorder.h"
@@ -58,7 +59,9 @@ protected:
     void PutCalls(int year, int mon, int day, const std::vector<std::uint8_t>& flags,
                   const std::vector<std::string>& texts) {
         const std::string path = Year(qln::kCallPrefix, year);
-        if (!plat::FileExists(path)) ASSERT_TRUE(qln::WriteCallYearFile(path));
+        if (!plat::FileExists(path)) {
+            ASSERT_TRUE(qln::WriteCallYearFile(path));
+        }
         auto file = qln::YearFile::Open(path, qln::kCallDaySize);
         ASSERT_TRUE(file);
         qln::CallDay d = qln::EmptyCallRecord();
@@ -70,7 +73,9 @@ protected:
     }
     void PutCalendar(int year, int mon, int day, const qln::CalendarDay& d) {
         const std::string path = Year(qln::kCalendarPrefix, year);
-        if (!plat::FileExists(path)) ASSERT_TRUE(qln::WriteCalendarYearFile(path));
+        if (!plat::FileExists(path)) {
+            ASSERT_TRUE(qln::WriteCalendarYearFile(path));
+        }
         auto file = qln::YearFile::Open(path, qln::kCalendarDaySize);
         ASSERT_TRUE(file);
         ASSERT_TRUE(qln::WriteCalendarRecord(
@@ -225,10 +230,11 @@ TEST_F(BuildersTest, CalendarEventShowsItsEndWithinTheDuration) {
 TEST_F(BuildersTest, CalendarTimesEndAtMidnightAndNeverPastTheDay) {
     qln::CalendarDay d = qln::EmptyCalendarRecord();
     ASSERT_TRUE(qln::MarkEventSlots(d, 35, 3)); // 10:30pm to midnight: the mark on byte 38
-    d.dayheader[14] = qln::SlotFlag::EventStart; // noon, its end mark beyond the slots
-    d.dayheader[60] = qln::SlotFlag::EventEnd;
     EXPECT_EQ(qln::ReportTimeText(d, 35, 32), "10:30pm - 12:00am");
-    EXPECT_EQ(qln::ReportTimeText(d, 14, 32), "12:00pm - ");
+    qln::CalendarDay beyond = qln::EmptyCalendarRecord();
+    beyond.dayheader[14] = qln::SlotFlag::EventStart; // noon, its end mark past the day
+    beyond.dayheader[60] = qln::SlotFlag::EventEnd;
+    EXPECT_EQ(qln::ReportTimeText(beyond, 14, 32), "12:00pm - ");
     EXPECT_EQ(qln::ReportSlotTime(0), "5:00am");
     EXPECT_EQ(qln::ReportSlotTime(13), "11:30am");
     EXPECT_EQ(qln::ReportSlotTime(16), "1:00pm");
@@ -456,7 +462,7 @@ TEST_F(BuildersTest, DailyTaskRowsFollowTheSelectionRules) {
         qln::TaskDay t = qln::EmptyTaskRecord();
         t.dayheader[0] = qln::TaskFlag::TaskUsed;
         t.dayheader[1] = qln::TaskFlag::TaskUsed | qln::TaskFlag::TaskDetails;
-        t.tasks[1].due = {92, 2, 1};
+        t.tasks[1].due = {92, 1, 1}; // 2/1/92
         t.tasks[1].priority = 1;
         t.dayheader[2] = qln::TaskFlag::TaskUsed | qln::TaskFlag::TaskDone;
         SetEntries(t.text, qln::kTaskRows, {"Plain", "Due early", "Done"});
@@ -487,8 +493,9 @@ TEST_F(BuildersTest, DailyTaskRowsFollowTheSelectionRules) {
         for (const auto& t : s.texts)
             tasks.push_back(std::string(qln::SplitReportCells(t)[3]));
         EXPECT_EQ(tasks, c.tasks) << c.name;
-        if (std::string(c.name) == "overdue")
+        if (std::string(c.name) == "overdue") {
             EXPECT_EQ(s.texts[0], "Thu 3/5/92\t1\t\tDue early\t2/1/92\tOVERDUE\t\t\t\t\0"s);
+        }
     }
 }
 
