@@ -397,7 +397,8 @@ std::optional<ReportBuild> BuildHistoryReport(const CardStore& store,
             const auto close = note.find(']', at + 1);
             const auto nextOpen = note.find('[', at + 1);
             if (close == std::string_view::npos) break;
-            const int column = close < nextOpen ? HistoryTagColumn(note.substr(at + 1, close - at - 1)) : -1;
+            const int column =
+                close < nextOpen ? HistoryTagColumn(note.substr(at + 1, close - at - 1)) : -1;
             if (column < 0) {
                 at = nextOpen;
                 continue;
@@ -469,60 +470,60 @@ std::optional<ReportBuild> BuildGlobalReport(const std::string& dataDirectory,
     TaskDay tasks;
     CallDay calls;
     bool full = false;
-    const bool done = ForEachSpanDay(options.from, options.to, [&](int year, int mon, int day,
-                                                                   int index) {
-        const YearFile* cf = calendarFiles.Use(year);
-        if (!cf) return false;
-        const YearFile* tf = taskFiles.Use(year);
-        if (!tf) return false;
-        const YearFile* lf = callFiles.Use(year);
-        if (!lf) return false;
-        if (!ReadCalendarRecord(*cf, index, calendar)) return calendarFiles.Missing();
-        if (!ReadTaskRecord(*tf, index, tasks)) return taskFiles.Missing();
-        if (!ReadCallRecord(*lf, index, calls)) return callFiles.Missing();
-        std::vector<std::string> events, taskItems, callItems;
-        if (!AllZero(std::span(calendar.dayheader).first(kSlotCount)))
-            for (int s = 0; s < kSlotCount; ++s) {
-                const Entry e = EntryOf(calendar.text, s);
-                if (!NameMatches(e, name)) continue;
-                std::string item =
-                    calendar.dayheader[static_cast<std::size_t>(s)] & SlotFlag::Unconfirmed
-                        ? "(?)"
-                        : "";
-                events.push_back(WithNote(item + GlobalStartText(s) + e.title, e));
+    const bool done =
+        ForEachSpanDay(options.from, options.to, [&](int year, int mon, int day, int index) {
+            const YearFile* cf = calendarFiles.Use(year);
+            if (!cf) return false;
+            const YearFile* tf = taskFiles.Use(year);
+            if (!tf) return false;
+            const YearFile* lf = callFiles.Use(year);
+            if (!lf) return false;
+            if (!ReadCalendarRecord(*cf, index, calendar)) return calendarFiles.Missing();
+            if (!ReadTaskRecord(*tf, index, tasks)) return taskFiles.Missing();
+            if (!ReadCallRecord(*lf, index, calls)) return callFiles.Missing();
+            std::vector<std::string> events, taskItems, callItems;
+            if (!AllZero(std::span(calendar.dayheader).first(kSlotCount)))
+                for (int s = 0; s < kSlotCount; ++s) {
+                    const Entry e = EntryOf(calendar.text, s);
+                    if (!NameMatches(e, name)) continue;
+                    std::string item =
+                        calendar.dayheader[static_cast<std::size_t>(s)] & SlotFlag::Unconfirmed
+                            ? "(?)"
+                            : "";
+                    events.push_back(WithNote(item + GlobalStartText(s) + e.title, e));
+                }
+            if (!AllZero(std::span(tasks.dayheader).first(kTaskRows)))
+                for (int r = 0; r < kTaskRows; ++r) {
+                    const Entry e = EntryOf(tasks.text, r);
+                    const auto& task = tasks.tasks[static_cast<std::size_t>(r)];
+                    const std::string assign(task.assign.data(),
+                                             strnlen(task.assign.data(), task.assign.size()));
+                    if (e.length <= name.size() ||
+                        !(AllFound(e.title + "\t" + e.note, name) || assign == name))
+                        continue;
+                    std::string item =
+                        tasks.dayheader[static_cast<std::size_t>(r)] & TaskFlag::TaskDone ? "(c)"
+                                                                                          : "";
+                    taskItems.push_back(WithNote(item + e.title, e));
+                }
+            if (!AllZero(std::span(calls.callheader).first(kCallRows)))
+                for (int r = 0; r < kCallRows; ++r) {
+                    const Entry e = EntryOf(calls.text, r);
+                    if (NameMatches(e, name)) callItems.push_back(WithNote(e.title, e));
+                }
+            const std::size_t rows = std::max({events.size(), taskItems.size(), callItems.size()});
+            for (std::size_t r = 0; r < rows; ++r) {
+                std::vector<std::string> cells{
+                    r == 0 ? name : "", r == 0 ? ReportDateStamp(year, mon, day) : "",
+                    r < events.size() ? events[r] : "", r < taskItems.size() ? taskItems[r] : "",
+                    r < callItems.size() ? callItems[r] : ""};
+                if (!frame.Add(cells)) {
+                    full = true;
+                    return false;
+                }
             }
-        if (!AllZero(std::span(tasks.dayheader).first(kTaskRows)))
-            for (int r = 0; r < kTaskRows; ++r) {
-                const Entry e = EntryOf(tasks.text, r);
-                const auto& task = tasks.tasks[static_cast<std::size_t>(r)];
-                const std::string assign(task.assign.data(),
-                                         strnlen(task.assign.data(), task.assign.size()));
-                if (e.length <= name.size() ||
-                    !(AllFound(e.title + "\t" + e.note, name) || assign == name))
-                    continue;
-                std::string item =
-                    tasks.dayheader[static_cast<std::size_t>(r)] & TaskFlag::TaskDone ? "(c)" : "";
-                taskItems.push_back(WithNote(item + e.title, e));
-            }
-        if (!AllZero(std::span(calls.callheader).first(kCallRows)))
-            for (int r = 0; r < kCallRows; ++r) {
-                const Entry e = EntryOf(calls.text, r);
-                if (NameMatches(e, name)) callItems.push_back(WithNote(e.title, e));
-            }
-        const std::size_t rows = std::max({events.size(), taskItems.size(), callItems.size()});
-        for (std::size_t r = 0; r < rows; ++r) {
-            std::vector<std::string> cells{r == 0 ? name : "",
-                                           r == 0 ? ReportDateStamp(year, mon, day) : "",
-                                           r < events.size() ? events[r] : "",
-                                           r < taskItems.size() ? taskItems[r] : "",
-                                           r < callItems.size() ? callItems[r] : ""};
-            if (!frame.Add(cells)) {
-                full = true;
-                return false;
-            }
-        }
-        return true;
-    });
+            return true;
+        });
     if (!done && !full) return std::nullopt;
     return frame.Finish();
 }
@@ -554,10 +555,9 @@ bool TaskRowTaken(const TaskRowView& row, const TaskReportOptions& o,
     const auto chosen = [](const std::array<int, 3>& a) {
         return std::any_of(a.begin(), a.end(), [](int v) { return v != kNoChoice; });
     };
-    const bool anyOption = o.selectAll || o.completed || o.overdue ||
-                           std::any_of(o.priority.begin(), o.priority.end(), [](bool b) {
-                               return b;
-                           });
+    const bool anyOption =
+        o.selectAll || o.completed || o.overdue ||
+        std::any_of(o.priority.begin(), o.priority.end(), [](bool b) { return b; });
     const bool done = (row.flags & TaskFlag::TaskDone) != 0;
     if (!anyOption && !chosen(o.categories) && !chosen(o.assignees) && !o.dueBefore.IsSet()) {
         if (row.flags != TaskFlag::TaskUsed) return false;
@@ -594,9 +594,9 @@ std::vector<std::string> TaskCells(const TaskRowView& row, const TaskReportOptio
                         ? std::string()
                         : ReportDateText(t.due.year, t.due.mon, t.due.day));
     const bool done = (row.flags & TaskFlag::TaskDone) != 0;
-    cells.push_back(done                       ? plat::LoadString(kIdsStatusCompleted)
+    cells.push_back(done                    ? plat::LoadString(kIdsStatusCompleted)
                     : IsOverdue(t, o.today) ? plat::LoadString(kIdsStatusOverdue)
-                                               : std::string());
+                                            : std::string());
     cells.emplace_back(t.assign.data(), strnlen(t.assign.data(), t.assign.size()));
     cells.push_back(t.category >= 0 && static_cast<std::size_t>(t.category) < categoryNames.size()
                         ? categoryNames[static_cast<std::size_t>(t.category)]
@@ -608,16 +608,16 @@ std::vector<std::string> TaskCells(const TaskRowView& row, const TaskReportOptio
 } // namespace
 
 std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
-                                           const TaskReportOptions& options,
-                                           const TaskNames& names, const ReportTextWidth& width) {
+                                           const TaskReportOptions& options, const TaskNames& names,
+                                           const ReportTextWidth& width) {
     const std::vector<std::string> categoryNames = TaskListNames(names.categories);
     const std::vector<std::string> assignNames = TaskListNames(names.assignees);
     std::vector<ColumnSpec> specs;
     if (!options.master)
-        specs = {{kIdsColumnDate, 5, false},     {kIdsColumnPriority, 1, false},
-                 {kIdsColumnUnnamed, 0, false},  {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, false},      {kIdsColumnStatus, 1, false},
-                 {kIdsColumnAssign, 1, true},    {kIdsColumnCategory, 1, true},
+        specs = {{kIdsColumnDate, 5, false},    {kIdsColumnPriority, 1, false},
+                 {kIdsColumnUnnamed, 0, false}, {kIdsColumnTask, 1, true},
+                 {kIdsColumnDue, 3, false},     {kIdsColumnStatus, 1, false},
+                 {kIdsColumnAssign, 1, true},   {kIdsColumnCategory, 1, true},
                  {kIdsColumnNote, 1, true}};
     else
         specs = {{kIdsColumnPriority, 1, false}, {kIdsColumnTask, 1, true},
@@ -632,10 +632,10 @@ std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
         auto bytes = plat::ReadWholeFile(path, kMasterFileSize);
         MasterTasks master = EmptyMasterTasks();
         if (bytes && bytes->size() == kMasterFileSize)
-            DecodeMasterTasks(std::span<const std::uint8_t, kMasterFileSize>(
-                                  reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                  kMasterFileSize),
-                              master);
+            DecodeMasterTasks(
+                std::span<const std::uint8_t, kMasterFileSize>(
+                    reinterpret_cast<const std::uint8_t*>(bytes->data()), kMasterFileSize),
+                master);
         for (int r = 0; r < kMasterRows; ++r) {
             TaskRowView row{master.flags[static_cast<std::size_t>(r)],
                             master.tasks[static_cast<std::size_t>(r)], EntryOf(master.text, r)};
@@ -648,30 +648,30 @@ std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
     SpanYearFile files(dataDirectory, kTaskPrefix, kTaskDaySize, kIdsCreateTaskFileFirst);
     TaskDay day;
     bool full = false;
-    const bool done = ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d,
-                                                                   int index) {
-        const YearFile* f = files.Use(year);
-        if (!f) return false;
-        if (!ReadTaskRecord(*f, index, day)) return files.Missing();
-        if (AllZero(std::span(day.dayheader).first(kTaskRows))) return true;
-        bool first = true;
-        for (int r = 0; r < kTaskRows; ++r) {
-            TaskRowView row{day.dayheader[static_cast<std::size_t>(r)],
-                            day.tasks[static_cast<std::size_t>(r)], EntryOf(day.text, r)};
-            if (!(row.flags & TaskFlag::TaskUsed) || row.entry.length == 0 ||
-                !TaskRowTaken(row, options, assignNames))
-                continue;
-            std::vector<std::string> cells{first ? ReportDateStamp(year, mon, d) : ""};
-            for (std::string& c : TaskCells(row, options, categoryNames))
-                cells.push_back(std::move(c));
-            first = false;
-            if (!frame.Add(cells)) {
-                full = true;
-                return false;
+    const bool done =
+        ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d, int index) {
+            const YearFile* f = files.Use(year);
+            if (!f) return false;
+            if (!ReadTaskRecord(*f, index, day)) return files.Missing();
+            if (AllZero(std::span(day.dayheader).first(kTaskRows))) return true;
+            bool first = true;
+            for (int r = 0; r < kTaskRows; ++r) {
+                TaskRowView row{day.dayheader[static_cast<std::size_t>(r)],
+                                day.tasks[static_cast<std::size_t>(r)], EntryOf(day.text, r)};
+                if (!(row.flags & TaskFlag::TaskUsed) || row.entry.length == 0 ||
+                    !TaskRowTaken(row, options, assignNames))
+                    continue;
+                std::vector<std::string> cells{first ? ReportDateStamp(year, mon, d) : ""};
+                for (std::string& c : TaskCells(row, options, categoryNames))
+                    cells.push_back(std::move(c));
+                first = false;
+                if (!frame.Add(cells)) {
+                    full = true;
+                    return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
     if (!done && !full) return std::nullopt;
     return frame.Finish();
 }
@@ -728,42 +728,43 @@ std::optional<ReportBuild> BuildCalendarReport(const std::string& dataDirectory,
                        kIdsCreateCalendarFileFirst);
     CalendarDay day;
     bool full = false;
-    const bool done = ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d,
-                                                                   int index) {
-        const YearFile* f = files.Use(year);
-        if (!f) return false;
-        if (!ReadCalendarRecord(*f, index, day)) return files.Missing();
-        bool first = true;
-        auto add = [&](std::vector<std::string> cells) {
-            if (first) cells[0] = ReportDateStamp(year, mon, d);
-            first = false;
-            if (frame.Add(cells)) return true;
-            full = true;
-            return false;
-        };
-        if (options.specialDays) {
-            const std::string special = SpecialDayName(specialDays, MakeTime(year, mon, d, 12));
-            if (!special.empty() &&
-                !add({"", std::string(kStars), special, std::string(kStars), std::string(kStars)}))
+    const bool done =
+        ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d, int index) {
+            const YearFile* f = files.Use(year);
+            if (!f) return false;
+            if (!ReadCalendarRecord(*f, index, day)) return files.Missing();
+            bool first = true;
+            auto add = [&](std::vector<std::string> cells) {
+                if (first) cells[0] = ReportDateStamp(year, mon, d);
+                first = false;
+                if (frame.Add(cells)) return true;
+                full = true;
                 return false;
-        }
-        for (int s = 0; s < kSlotCount; ++s) {
-            const std::uint8_t flag = day.dayheader[static_cast<std::size_t>(s)];
-            if (!FlagTaken(flag, options.mask, SlotFlag::Use)) continue;
-            const Entry e = EntryOf(day.text, s);
-            if (e.length == 0) continue;
-            std::string status;
-            const bool recurring = (flag & SlotFlag::Recurring) != 0;
-            if (flag & SlotFlag::HasAlarm)
-                status = "A(" + std::to_string(day.leadtime[static_cast<std::size_t>(s)]) + ") " +
-                         (recurring ? "R" : " ");
-            else if (recurring)
-                status = "R";
-            if (!add({"", ReportTimeText(day, s, options.durationSlots), e.title, e.note, status}))
-                return false;
-        }
-        return true;
-    });
+            };
+            if (options.specialDays) {
+                const std::string special = SpecialDayName(specialDays, MakeTime(year, mon, d, 12));
+                if (!special.empty() && !add({"", std::string(kStars), special, std::string(kStars),
+                                              std::string(kStars)}))
+                    return false;
+            }
+            for (int s = 0; s < kSlotCount; ++s) {
+                const std::uint8_t flag = day.dayheader[static_cast<std::size_t>(s)];
+                if (!FlagTaken(flag, options.mask, SlotFlag::Use)) continue;
+                const Entry e = EntryOf(day.text, s);
+                if (e.length == 0) continue;
+                std::string status;
+                const bool recurring = (flag & SlotFlag::Recurring) != 0;
+                if (flag & SlotFlag::HasAlarm)
+                    status = "A(" + std::to_string(day.leadtime[static_cast<std::size_t>(s)]) +
+                             ") " + (recurring ? "R" : " ");
+                else if (recurring)
+                    status = "R";
+                if (!add({"", ReportTimeText(day, s, options.durationSlots), e.title, e.note,
+                          status}))
+                    return false;
+            }
+            return true;
+        });
     if (!done && !full) return std::nullopt;
     return frame.Finish();
 }
@@ -794,30 +795,30 @@ std::optional<ReportBuild> BuildCallReport(const std::string& dataDirectory,
     SpanYearFile files(dataDirectory, kCallPrefix, kCallDaySize, kIdsCreateCallFileFirst);
     CallDay day;
     bool full = false;
-    const bool done = ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d,
-                                                                   int index) {
-        const YearFile* f = files.Use(year);
-        if (!f) return false;
-        if (!ReadCallRecord(*f, index, day)) return files.Missing();
-        const auto flags = std::span(day.callheader).first(kCallRows);
-        if (std::none_of(flags.begin(), flags.end(),
-                         [&](std::uint8_t b) { return (b & options.mask) != 0; }))
-            return true;
-        bool first = true;
-        for (int r = 0; r < kCallRows; ++r) {
-            const std::uint8_t flag = flags[static_cast<std::size_t>(r)];
-            if (!FlagTaken(flag, options.mask, CallFlag::Use)) continue;
-            const Entry e = EntryOf(day.text, r);
-            if (e.length == 0) continue;
-            if (!frame.Add({first ? ReportDateStamp(year, mon, d) : "", e.title,
-                            CallStatusText(flag), e.note})) {
-                full = true;
-                return false;
+    const bool done =
+        ForEachSpanDay(options.from, options.to, [&](int year, int mon, int d, int index) {
+            const YearFile* f = files.Use(year);
+            if (!f) return false;
+            if (!ReadCallRecord(*f, index, day)) return files.Missing();
+            const auto flags = std::span(day.callheader).first(kCallRows);
+            if (std::none_of(flags.begin(), flags.end(),
+                             [&](std::uint8_t b) { return (b & options.mask) != 0; }))
+                return true;
+            bool first = true;
+            for (int r = 0; r < kCallRows; ++r) {
+                const std::uint8_t flag = flags[static_cast<std::size_t>(r)];
+                if (!FlagTaken(flag, options.mask, CallFlag::Use)) continue;
+                const Entry e = EntryOf(day.text, r);
+                if (e.length == 0) continue;
+                if (!frame.Add({first ? ReportDateStamp(year, mon, d) : "", e.title,
+                                CallStatusText(flag), e.note})) {
+                    full = true;
+                    return false;
+                }
+                first = false;
             }
-            first = false;
-        }
-        return true;
-    });
+            return true;
+        });
     if (!done && !full) return std::nullopt;
     return frame.Finish();
 }

@@ -103,8 +103,8 @@ std::vector<std::string> TaskListNames(std::span<const char> list);
 // Daily mode reads the task year files; master mode the master list's file
 // in the data directory (written back by the caller first).
 std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
-                                           const TaskReportOptions& options,
-                                           const TaskNames& names, const ReportTextWidth& width);
+                                           const TaskReportOptions& options, const TaskNames& names,
+                                           const ReportTextWidth& width);
 
 // ---- Calendar report ----------------------------------------------------
 

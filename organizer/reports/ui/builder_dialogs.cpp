@@ -134,7 +134,8 @@ void ShowDate(HWnd dlg, int id, ReportDate date) {
     plat::SendDlgItemMessage(dlg, id, Msg::ListResetContent);
     if (!date.IsSet()) return;
     const std::string text = ReportDateText(date.year, date.mon - 1, date.day);
-    plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0, reinterpret_cast<LParam>(text.c_str()));
+    plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0,
+                             reinterpret_cast<LParam>(text.c_str()));
 }
 
 // The day picked in the grid, in the month and year of the combos.
@@ -295,8 +296,7 @@ LResult CALRPTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     const int id = static_cast<int>(plat::LowWord(wp));
     const unsigned code = plat::HighWord(wp);
     if (SpanCommand(dlg, c->span, id, code)) return 1;
-    if (std::find(kCalendarOptions.begin(), kCalendarOptions.end(), id) !=
-        kCalendarOptions.end()) {
+    if (std::find(kCalendarOptions.begin(), kCalendarOptions.end(), id) != kCalendarOptions.end()) {
         Toggle(dlg, id);
         return 1;
     }
@@ -313,10 +313,10 @@ LResult CALRPTDLGPROC(HWnd dlg, Msg msg, WParam wp, LParam lp) {
     }
     case kIdOk:
         if (!SpanAccepted(c->span)) return 1;
-        c->options = CalendarReportChoice(Checked(dlg, kIdSpecialDay), Checked(dlg, kIdRecurring),
-                                          Checked(dlg, kIdAlarmed), Checked(dlg, kIdAttachNote),
-                                          Checked(dlg, kIdSelectAll),
-                                          ComboSelection(dlg, kIdDuration));
+        c->options =
+            CalendarReportChoice(Checked(dlg, kIdSpecialDay), Checked(dlg, kIdRecurring),
+                                 Checked(dlg, kIdAlarmed), Checked(dlg, kIdAttachNote),
+                                 Checked(dlg, kIdSelectAll), ComboSelection(dlg, kIdDuration));
         c->options.from = c->span.from;
         c->options.to = c->span.to;
         plat::EndDialog(dlg, 1);
@@ -344,7 +344,8 @@ const std::vector<int> kTaskOptions{kIdPriority1, kIdPriority2, kIdPriority3, kI
                                     kIdOverdue,   kIdCategory,  kIdAssign};
 
 void AddListLine(HWnd dlg, int id, const std::string& text) {
-    plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0, reinterpret_cast<LParam>(text.c_str()));
+    plat::SendDlgItemMessage(dlg, id, Msg::ListAddString, 0,
+                             reinterpret_cast<LParam>(text.c_str()));
 }
 
 // The two lists for the names of `which` (0: empty both).
@@ -392,8 +393,7 @@ void MoveName(HWnd dlg, TaskDialog& t, int list) {
     const auto& names = t.shown == kIdCategory ? t.categoryNames : t.assignNames;
     auto& chosen = t.shown == kIdCategory ? t.chosenCategories : t.chosenAssignees;
     if (list == kIdIncluded) {
-        if (static_cast<std::size_t>(sel) < chosen.size())
-            chosen.erase(chosen.begin() + sel);
+        if (static_cast<std::size_t>(sel) < chosen.size()) chosen.erase(chosen.begin() + sel);
     } else {
         if (static_cast<int>(chosen.size()) >= kIncludedMax) {
             plat::MessageBeep();
@@ -640,7 +640,8 @@ LResult FNREPORTDLG(HWnd dlg, Msg msg, WParam wp, LParam lp) {
         if (sel < 0 || static_cast<std::size_t>(sel) >= c->formatFields.size()) return 1;
         const std::string& field = c->formatFields[static_cast<std::size_t>(sel)];
         if (std::find(c->chosen.begin(), c->chosen.end(), field) != c->chosen.end()) {
-            ShowMessage(kIdsFieldExists, {}, plat::MbOk | plat::MbIconWarning | plat::MbSystemModal);
+            ShowMessage(kIdsFieldExists, {},
+                        plat::MbOk | plat::MbIconWarning | plat::MbSystemModal);
             return 1;
         }
         c->chosen.push_back(field);
@@ -783,8 +784,8 @@ bool ReportBuildCommand(unsigned command, HWnd owner, const ReportBuildHooks& ho
             return true;
         Prepare(hooks);
         BuildAndShow([&](const ReportTextWidth& width) {
-            return BuildCalendarReport(DataDir(), c.options,
-                                       ProgramSpecialDayLists().specialDays, width);
+            return BuildCalendarReport(DataDir(), c.options, ProgramSpecialDayLists().specialDays,
+                                       width);
         });
         return true;
     }

@@ -68,8 +68,8 @@ protected:
         for (std::size_t i = 0; i < flags.size(); ++i)
             d.callheader[i] = flags[i];
         SetEntries(d.text, qln::kCallRows, texts);
-        ASSERT_TRUE(qln::WriteCallRecord(*file, qln::DayIndexOf(qln::YearCodeOf(year), mon - 1, day),
-                                         d));
+        ASSERT_TRUE(
+            qln::WriteCallRecord(*file, qln::DayIndexOf(qln::YearCodeOf(year), mon - 1, day), d));
     }
     void PutCalendar(int year, int mon, int day, const qln::CalendarDay& d) {
         const std::string path = Year(qln::kCalendarPrefix, year);
@@ -93,9 +93,9 @@ protected:
         if (!build) return shown;
         EXPECT_TRUE(qln::WriteReportFile(qln::Reports(), *build, {qln::FontRecord{}, 80}));
         EXPECT_EQ(qln::ReadReportTables(qln::Reports().path, shown.tables), qln::ReportRead::Ok);
-        shown.texts = qln::ReadReportRowTexts(qln::Reports().path, shown.tables, 0,
-                                              shown.tables.rows.size())
-                          .value_or(std::vector<std::string>{});
+        shown.texts =
+            qln::ReadReportRowTexts(qln::Reports().path, shown.tables, 0, shown.tables.rows.size())
+                .value_or(std::vector<std::string>{});
         return shown;
     }
     std::vector<std::string> Names(const Shown& s) {
@@ -154,7 +154,8 @@ TEST_F(BuildersTest, SpanChecksGiveTheirMessages) {
 TEST_F(BuildersTest, CallReportAcrossAYearEndReadsBothFiles) {
     PutCalls(1991, 12, 31, {0x81, 0x49}, {"Smith\tabout the offer", "Jones"});
     PutCalls(1992, 1, 2, {0xC1}, {"Brown"});
-    auto build = qln::BuildCallReport(qln::DataDirectory(), {{30, 12, 91}, {2, 1, 92}, 0xFF}, kWidth);
+    auto build =
+        qln::BuildCallReport(qln::DataDirectory(), {{30, 12, 91}, {2, 1, 92}, 0xFF}, kWidth);
     const Shown s = Written(std::move(build));
     EXPECT_EQ(s.tables.kind, 1);
     EXPECT_EQ(Names(s), (std::vector<std::string>{"DATE", "CALL", "STATUS", "NOTE", "TOTAL"}));
@@ -291,7 +292,8 @@ TEST_F(BuildersTest, MissingSecondYearEndsTheBuildWithoutAReport) {
     PutCalls(1992, 1, 1, {0x01}, {"x"});
     const auto host = plat::ResolveDosName(Year(qln::kCallPrefix, 1992)).host;
     std::filesystem::resize_file(host, qln::kCallDaySize * 100);
-    EXPECT_FALSE(qln::BuildCallReport(qln::DataDirectory(), {{1, 1, 92}, {31, 12, 92}, 0xFF}, kWidth));
+    EXPECT_FALSE(
+        qln::BuildCallReport(qln::DataDirectory(), {{1, 1, 92}, {31, 12, 92}, 0xFF}, kWidth));
     EXPECT_EQ(Messages(), std::vector<int>{qln::kIdsCreateCallFileFirst});
 }
 
@@ -378,8 +380,8 @@ TEST_F(CardReportTest, HistoryWithOnlyCallListsCalledAndAnsweredSideBySide) {
     qln::HistoryReportOptions o;
     o.call = true;
     Shown s = Written(qln::BuildHistoryReport(store, o, kWidth));
-    EXPECT_EQ(Names(s), (std::vector<std::string>{"CARD INDEX", "LETTER", "CALENDAR", "CALL",
-                                                  "TOTAL"}));
+    EXPECT_EQ(Names(s),
+              (std::vector<std::string>{"CARD INDEX", "LETTER", "CALENDAR", "CALL", "TOTAL"}));
     ASSERT_EQ(s.texts.size(), 2u);
     EXPECT_EQ(s.texts[0], "Adams\t\t\t[called]: 3/5/92, 10:30 AM, offer\t\0"s);
     EXPECT_EQ(s.texts[1], "\t\t\t[answered]: 3/7/92, 2:00 PM\t\0"s);
@@ -419,8 +421,8 @@ TEST_F(BuildersTest, GlobalReportMatchesNameWordsAcrossTheThreeFiles) {
     PutCalls(1992, 3, 5, {0x01}, {"John Smith"});
     EXPECT_EQ(qln::GlobalStartText(12), "(11:00am) ");
     EXPECT_EQ(qln::GlobalStartText(15), "(12:30pm) ");
-    const Shown s = Written(qln::BuildGlobalReport(
-        qln::DataDirectory(), {{5, 3, 92}, {5, 3, 92}, "Smith"}, kWidth));
+    const Shown s = Written(
+        qln::BuildGlobalReport(qln::DataDirectory(), {{5, 3, 92}, {5, 3, 92}, "Smith"}, kWidth));
     EXPECT_EQ(Names(s),
               (std::vector<std::string>{"NAME", "DATE", "EVENT", "TASK", "CALL", "TOTAL"}));
     ASSERT_EQ(s.texts.size(), 3u);
@@ -447,8 +449,7 @@ TEST_F(BuildersTest, MasterTaskReportWithCompletedListsCheckedOffTasks) {
     o.master = true;
     o.completed = true;
     o.today = qln::MakeTime(92, 5, 1);
-    const Shown s =
-        Written(qln::BuildTaskReport(qln::DataDirectory(), o, lists.names, kWidth));
+    const Shown s = Written(qln::BuildTaskReport(qln::DataDirectory(), o, lists.names, kWidth));
     EXPECT_EQ(Names(s), (std::vector<std::string>{"P", "TASK", "DUE", "STATUS", "ASSIGN",
                                                   "CATEGORY", "NOTE", "TOTAL"}));
     ASSERT_EQ(s.texts.size(), 1u);
@@ -487,8 +488,7 @@ TEST_F(BuildersTest, DailyTaskRowsFollowTheSelectionRules) {
         c.options.from = c.options.to = {5, 3, 92};
         c.options.today = qln::MakeTime(92, 2, 5);
         qln::ResetReportState();
-        const Shown s =
-            Written(qln::BuildTaskReport(qln::DataDirectory(), c.options, {}, kWidth));
+        const Shown s = Written(qln::BuildTaskReport(qln::DataDirectory(), c.options, {}, kWidth));
         std::vector<std::string> tasks;
         for (const auto& t : s.texts)
             tasks.push_back(std::string(qln::SplitReportCells(t)[3]));

@@ -46,7 +46,8 @@ protected:
     }
     static std::string BoxText(HWnd dlg, int id) {
         std::string text;
-        plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, 0, reinterpret_cast<plat::LParam>(&text));
+        plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, 0,
+                                 reinterpret_cast<plat::LParam>(&text));
         return text;
     }
     void PutCall(int year, int mon, int day, std::uint8_t flag, const std::string& text) {
@@ -62,8 +63,8 @@ protected:
         for (int r = 1; r < qln::kCallRows; ++r)
             area += qln::kEntryEnd;
         std::copy(area.begin(), area.end(), d.text.begin());
-        ASSERT_TRUE(qln::WriteCallRecord(
-            *file, qln::DayIndexOf(qln::YearCodeOf(year), mon - 1, day), d));
+        ASSERT_TRUE(
+            qln::WriteCallRecord(*file, qln::DayIndexOf(qln::YearCodeOf(year), mon - 1, day), d));
     }
     std::vector<std::string> ShownRows() {
         const qln::ReportState& s = qln::Reports();
@@ -177,10 +178,10 @@ TEST_F(ReportBuild, DialogsRefuseWhatCannotBeBuilt) {
              PickDate(dlg, 1202, 1, 1, 1992);
          },
          qln::kIdsTooManyYears, 0},
-        {"task daily, no dates", qln::CmdTaskReport, 2132, [](HWnd) {},
-         qln::kIdsSpecifyBothDates, 0},
-        {"history, no option", qln::CmdHistoryReport, 2134, [](HWnd) {},
-         qln::kIdsNoOptionSelected, 0},
+        {"task daily, no dates", qln::CmdTaskReport, 2132, [](HWnd) {}, qln::kIdsSpecifyBothDates,
+         0},
+        {"history, no option", qln::CmdHistoryReport, 2134, [](HWnd) {}, qln::kIdsNoOptionSelected,
+         0},
         {"history, from after to", qln::CmdHistoryReport, 2134,
          [](HWnd dlg) {
              plat::testing::PressButton(dlg, 1204);
