@@ -30,6 +30,9 @@ void Warn(int id) {
     ShowMessage(id, {}, kWarning);
 }
 
+// A column of a dialog report: its name, the digit widths added to it, and
+// whether it widens to its widest cell. DATE and DUE cells widen too: a
+// four-digit year ("Mon 6/15/2026") would not fit the name and the digits.
 struct ColumnSpec {
     int nameId;
     int extra;
@@ -614,14 +617,14 @@ std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
     const std::vector<std::string> assignNames = TaskListNames(names.assignees);
     std::vector<ColumnSpec> specs;
     if (!options.master)
-        specs = {{kIdsColumnDate, 5, false},    {kIdsColumnPriority, 1, false},
+        specs = {{kIdsColumnDate, 5, true},    {kIdsColumnPriority, 1, false},
                  {kIdsColumnUnnamed, 0, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, false},     {kIdsColumnStatus, 1, false},
+                 {kIdsColumnDue, 3, true},     {kIdsColumnStatus, 1, false},
                  {kIdsColumnAssign, 1, true},   {kIdsColumnCategory, 1, true},
                  {kIdsColumnNote, 1, true}};
     else
         specs = {{kIdsColumnPriority, 1, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, false},      {kIdsColumnStatus, 1, false},
+                 {kIdsColumnDue, 3, true},      {kIdsColumnStatus, 1, false},
                  {kIdsColumnAssign, 1, true},    {kIdsColumnCategory, 1, false},
                  {kIdsColumnNote, 1, true}};
     ReportFrame frame(specs, width);
@@ -717,7 +720,7 @@ std::optional<ReportBuild> BuildCalendarReport(const std::string& dataDirectory,
                                                const CalendarReportOptions& options,
                                                const SpecialDayList& specialDays,
                                                const ReportTextWidth& width) {
-    ReportFrame frame({{kIdsColumnDate, 6, false},
+    ReportFrame frame({{kIdsColumnDate, 6, true},
                        {kIdsColumnTime, 1, true},
                        {kIdsKindEvent, 1, true},
                        {kIdsColumnNote, 1, true},
@@ -786,7 +789,7 @@ std::string CallStatusText(std::uint8_t flags) {
 std::optional<ReportBuild> BuildCallReport(const std::string& dataDirectory,
                                            const CallReportOptions& options,
                                            const ReportTextWidth& width) {
-    ReportFrame frame({{kIdsColumnDate, 6, false},
+    ReportFrame frame({{kIdsColumnDate, 6, true},
                        {kIdsKindCall, 1, true},
                        {kIdsColumnStatus, 1, false},
                        {kIdsColumnNote, 1, true}},

@@ -167,8 +167,8 @@ TEST_F(BuildersTest, CallReportAcrossAYearEndReadsBothFiles) {
         EXPECT_EQ(r.state, 255);
         EXPECT_EQ(r.sum, 0);
     }
-    // Widths: the name, widened by CALL and NOTE cells only, then the extra digits.
-    EXPECT_EQ(s.tables.columns[0].width, 40 + 6 * 80);
+    // Widths: the name, widened by the DATE, CALL and NOTE cells, then the extra digits.
+    EXPECT_EQ(s.tables.columns[0].width, 120 + 6 * 80);
     EXPECT_EQ(s.tables.columns[1].width, 50 + 80);
     EXPECT_EQ(s.tables.columns[2].width, 60 + 80);
     EXPECT_EQ(s.tables.columns[3].width, 150 + 80);
