@@ -25,6 +25,7 @@ constexpr unsigned kWarning = plat::MbOk | plat::MbIconWarning;
 constexpr std::size_t kCardCellMeasure = 109; // characters of a card cell that are measured
 constexpr std::size_t kTextBuffer = 64 * 1024;
 constexpr std::string_view kStars = "*** *** ";
+constexpr std::size_t kTimeColumn = 1; // of the calendar report
 
 void Warn(int id) {
     ShowMessage(id, {}, kWarning);
@@ -92,16 +93,18 @@ public:
     // Adds a row: each cell followed by TAB, then (for the dialog reports)
     // one NUL counted in its length. False once the table is full: message
     // 1801 when a row beyond the limit was to be added.
+    // `unmeasured`: a column this row's cell does not widen.
     bool Add(const std::vector<std::string>& cells, bool withNul = true,
              std::uint8_t state = kNotNumeric, double sum = 0,
-             std::size_t measureMax = std::string::npos) {
+             std::size_t measureMax = std::string::npos,
+             std::size_t unmeasured = std::string::npos) {
         if (rows_.size() >= limit_) {
             Warn(kIdsMaxRecords);
             return false;
         }
         std::string text;
         for (std::size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
-            if (widens_[c] && !cells[c].empty())
+            if (widens_[c] && c != unmeasured && !cells[c].empty())
                 columns_[c].width = std::max(
                     columns_[c].width, Measure(std::string_view(cells[c]).substr(0, measureMax)));
             text += cells[c];
@@ -617,14 +620,14 @@ std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
     const std::vector<std::string> assignNames = TaskListNames(names.assignees);
     std::vector<ColumnSpec> specs;
     if (!options.master)
-        specs = {{kIdsColumnDate, 5, true},    {kIdsColumnPriority, 1, false},
+        specs = {{kIdsColumnDate, 5, true},     {kIdsColumnPriority, 1, false},
                  {kIdsColumnUnnamed, 0, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, true},     {kIdsColumnStatus, 1, false},
+                 {kIdsColumnDue, 3, true},      {kIdsColumnStatus, 1, false},
                  {kIdsColumnAssign, 1, true},   {kIdsColumnCategory, 1, true},
                  {kIdsColumnNote, 1, true}};
     else
         specs = {{kIdsColumnPriority, 1, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, true},      {kIdsColumnStatus, 1, false},
+                 {kIdsColumnDue, 3, true},       {kIdsColumnStatus, 1, false},
                  {kIdsColumnAssign, 1, true},    {kIdsColumnCategory, 1, false},
                  {kIdsColumnNote, 1, true}};
     ReportFrame frame(specs, width);
@@ -737,17 +740,21 @@ std::optional<ReportBuild> BuildCalendarReport(const std::string& dataDirectory,
             if (!f) return false;
             if (!ReadCalendarRecord(*f, index, day)) return files.Missing();
             bool first = true;
-            auto add = [&](std::vector<std::string> cells) {
+            // TIME widens to its time texts only, not to a special day's stars.
+            auto add = [&](std::vector<std::string> cells, bool special = false) {
                 if (first) cells[0] = ReportDateStamp(year, mon, d);
                 first = false;
-                if (frame.Add(cells)) return true;
+                if (frame.Add(cells, true, kNotNumeric, 0, std::string::npos,
+                              special ? kTimeColumn : std::string::npos))
+                    return true;
                 full = true;
                 return false;
             };
             if (options.specialDays) {
                 const std::string special = SpecialDayName(specialDays, MakeTime(year, mon, d, 12));
                 if (!special.empty() && !add({"", std::string(kStars), special, std::string(kStars),
-                                              std::string(kStars)}))
+                                              std::string(kStars)},
+                                             true))
                     return false;
             }
             for (int s = 0; s < kSlotCount; ++s) {

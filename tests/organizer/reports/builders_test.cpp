@@ -264,6 +264,16 @@ TEST_F(BuildersTest, CalendarSelectAllShowsSpecialDaysAndExactUseRule) {
     EXPECT_EQ(s.texts[0], "Fri 12/25/92\t*** *** \tChristmas\t*** *** \t*** *** \t\0"s);
     EXPECT_EQ(s.texts[1], "\t5:00am - \tEarly\t\t\t\0"s);
     EXPECT_EQ(s.texts[2], "\t6:00am - \tNoted\tsee file\t\t\0"s);
+    EXPECT_EQ(s.tables.columns[2].width, 90 + 80); // EVENT: "Christmas"
+
+    // A day with only its special day: TIME keeps its name's width, the stars do not widen it.
+    all.from = all.to = {26, 12, 92};
+    special.records.push_back({"Boxing Day", 11, 26, qln::kNoWeek, qln::kNoWeek, 11});
+    qln::ResetReportState();
+    s = Written(qln::BuildCalendarReport(qln::DataDirectory(), all, special, kWidth));
+    ASSERT_EQ(s.texts.size(), 1u);
+    EXPECT_EQ(s.tables.columns[1].width, 40 + 80);
+    EXPECT_EQ(s.tables.columns[3].width, 80 + 80); // NOTE widens to its cell
 
     auto none = qln::CalendarReportChoice(false, false, false, false, false, -1);
     EXPECT_EQ(none.mask, qln::SlotFlag::Use);
