@@ -9,6 +9,7 @@
 #include "organizer/cardfile/cardfile_state.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/schedule/dates.h"
+#include "organizer/schedule/schedule_state.h"
 #include "organizer/views/day_select.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/fake_clock.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +217,77 @@ TEST_F(ReportBuild, DialogsRefuseWhatCannotBeBuilt) {
         EXPECT_TRUE(stayedOpen) << c.name;
         EXPECT_FALSE(qln::HasReport(qln::Reports())) << c.name;
     }
+}
+
+TEST_F(ReportBuild, MasterTaskReportThroughDialog2132) {
+    StartInReports();
+    qln::TaskLists& lists = qln::Schedule().days.taskLists;
+    std::strcpy(lists.names.categories.data(), "Home\tOffice\t");
+    std::strcpy(lists.names.assignees.data(), "Ann\tBob\t");
+    lists.master.flags[0] = qln::TaskFlag::TaskUsed | qln::TaskFlag::TaskDone;
+    lists.master.flags[1] = qln::TaskFlag::TaskUsed;
+    lists.master.tasks[0].category = 1;
+    std::string area = "File taxes"s + qln::kEntryEnd + "Open task" + qln::kEntryEnd;
+    for (int r = 2; r < qln::kMasterRows; ++r)
+        area += qln::kEntryEnd;
+    std::fill(lists.master.text.begin(), lists.master.text.end(), '\0');
+    std::copy(area.begin(), area.end(), lists.master.text.begin());
+    auto lines = [](HWnd dlg, int id) {
+        std::vector<std::string> out;
+        const auto n = plat::SendDlgItemMessage(dlg, id, Msg::ListGetCount);
+        for (int i = 0; i < n; ++i) {
+            std::string text;
+            plat::SendDlgItemMessage(dlg, id, Msg::ListGetText, static_cast<plat::WParam>(i),
+                                     reinterpret_cast<plat::LParam>(&text));
+            out.push_back(text);
+        }
+        return out;
+    };
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(2132, [&](HWnd dlg) {
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 1223), "&From Daily");
+        plat::testing::PressButton(dlg, 1223);
+        EXPECT_EQ(plat::GetDlgItemText(dlg, 1223), "&From Master");
+        EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1201)));
+        // Category shows its names; a click includes one.
+        plat::testing::PressButton(dlg, 1219);
+        EXPECT_EQ(lines(dlg, 1221), (std::vector<std::string>{"Home", "Office"}));
+        plat::testing::PickItem(dlg, 1221, 1);
+        EXPECT_EQ(lines(dlg, 1222), std::vector<std::string>{"Office"});
+        // Assign To takes the lists; Category waits in its third state.
+        plat::testing::PressButton(dlg, 1220);
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 1219), plat::Indeterminate);
+        EXPECT_EQ(lines(dlg, 1221), (std::vector<std::string>{"Ann", "Bob"}));
+        // Unchecking Assign To gives them back to Category, its choice kept.
+        plat::testing::PressButton(dlg, 1220);
+        EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 1219), plat::Checked);
+        EXPECT_EQ(lines(dlg, 1222), std::vector<std::string>{"Office"});
+        plat::testing::PressButton(dlg, plat::IdOk);
+    });
+    Dispatch(qln::CmdTaskReport);
+    ASSERT_TRUE(qln::HasReport(qln::Reports()));
+    EXPECT_EQ(ShownRows(), std::vector<std::string>{"\tFile taxes\t\tCOMPLETED\t\tOffice\t\t\0"s});
+}
+
+TEST_F(ReportBuild, HistoryDatesAreClearedByADoubleClick) {
+    StartInReports();
+    AddCard("Adams", "Name: Adams\r\n");
+    AddCard("Baker", "Name: Baker\r\n");
+    AddCard("Clark", "Name: Clark\r\n");
+    plat::testing::DialogDriver dialogs;
+    dialogs.On(2134, [&](HWnd dlg) {
+        PickDate(dlg, 1201, 3, 6, 1992);
+        EXPECT_EQ(BoxText(dlg, 1201), "3/6/92");
+        plat::SendMessage(dlg, Msg::Command, plat::MakeWParam(1201, plat::LbnDblClk),
+                          plat::ToLParam(plat::GetDlgItem(dlg, 1201)));
+        EXPECT_EQ(plat::SendDlgItemMessage(dlg, 1201, Msg::ListGetCount), 0);
+        plat::testing::PressButton(dlg, 1203);
+        plat::testing::PressButton(dlg, plat::IdOk);
+    });
+    Dispatch(qln::CmdHistoryReport);
+    // No card holds a history entry.
+    EXPECT_EQ(Messages(), std::vector<int>{qln::kIdsEventNotFound});
+    EXPECT_FALSE(qln::HasReport(qln::Reports()));
 }
 
 TEST_F(ReportBuild, HistoryNeedsMoreThanOneCard) {
