@@ -201,6 +201,7 @@ MenuContext CurrentMenuContext() {
     c.reportHasSelection = report.selection.active;
     FillFrontCardMenuContext(c);
     if (c.view == ViewCalendar) FillCalendarMenuContext(c);
+    if (c.view == ViewTask) FillTaskMenuContext(c);
     return c;
 }
 
@@ -455,6 +456,7 @@ void DispatchCommand(unsigned command) {
         return;
     }
     if (ReportBuildCommand(command, Main(), ReportBuildHooksOf(view))) return;
+    if (view == ViewTask && TaskViewCommand(command)) return;
     if (view == ViewReport && ReportViewCommand(command, Main(), ReportHooks())) return;
     switch (command) {
     case CmdNew:
