@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 libfontconfig-dev
   xvfb xdotool faketime
   at-spi2-core python3-pyatspi dbus-daemon
+  python3-vobject python3-icalendar
 )
 
 missing=()
