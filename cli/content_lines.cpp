@@ -137,7 +137,11 @@ std::optional<std::vector<Component>> ParseComponents(std::string_view text, std
     std::vector<Component> open;
     for (const auto& l : logical) {
         ContentLine line;
-        if (!ParseLine(l.text, l.number, line, error)) return std::nullopt;
+        if (!ParseLine(l.text, l.number, line, error)) {
+            // A broken last line inside an open component: the file was cut short.
+            if (&l == &logical.back() && !open.empty()) break;
+            return std::nullopt;
+        }
         if (line.name == "BEGIN") {
             if (open.size() >= static_cast<std::size_t>(kMaxComponentDepth)) {
                 error = LinePrefix(l.number) + "components nested too deep";

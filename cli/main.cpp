@@ -369,7 +369,8 @@ int CardsImport(const Args& a) {
             return Fail("the card format could not be stored; nothing imported");
         SetIndexDefinition(cards.index, cards.store.indexEntry, "", definition);
     }
-    if (added == 0 && exists) return Fail("no card imported; " + target + " is unchanged");
+    if (added == 0)
+        return Fail("no card imported; " + target + (exists ? " is unchanged" : " was not made"));
     if (!SaveCardfileAndUpdate(cards.store, cards.index, target)) return Fail(target + ": not saved");
     if (!SaveCardIndex(cards.index, DataPath(kCardIndexFileName)))
         Warn("the card index list could not be written");
