@@ -351,7 +351,7 @@ Placement PlaceEvent(CalendarDay& day, const EventRequest& request, bool& cut) {
     const int count = std::max(1, (end - start + 29) / 30);
     if (first + count > kSlotCount) return Placement::PastMidnight;
     for (int s = first; s < first + count; ++s)
-        if (SlotFlags(day, s) != 0 || SlotHasText(day, s) || InsideEvent(day, s))
+        if ((SlotFlags(day, s) & ~SlotFlag::EventEnd) != 0 || SlotHasText(day, s) || InsideEvent(day, s))
             return Placement::SlotUsed;
     if (RangeConflict(day, first, count) != Conflict::Free) return Placement::SlotUsed;
     // The byte after the event carries its end mark; one that starts an event stays as it is.
