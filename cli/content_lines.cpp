@@ -158,8 +158,8 @@ std::optional<std::vector<Component>> ParseComponents(std::string_view text, std
         } else if (line.name == "END") {
             if (open.empty() || open.back().name != Upper(line.value)) {
                 error = LinePrefix(l.number) + "END:" + line.value +
-                        (open.empty() ? " without BEGIN" : " where END:" + open.back().name +
-                                                               " was expected");
+                        (open.empty() ? " without BEGIN"
+                                      : " where END:" + open.back().name + " was expected");
                 return std::nullopt;
             }
             Component done = std::move(open.back());
@@ -188,9 +188,12 @@ std::string FoldLine(std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
         std::size_t len = 1;
         const auto lead = static_cast<unsigned char>(line[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         len = std::min(len, line.size() - i);
         if (used + len > budget) {
             out += "\r\n ";
@@ -228,14 +231,22 @@ std::string EscapeText(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case ';': out += "\\;"; break;
-        case ',': out += "\\,"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case ';':
+            out += "\\;";
+            break;
+        case ',':
+            out += "\\,";
+            break;
         case '\r':
             out += "\\n";
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
             break;
-        case '\n': out += "\\n"; break;
+        case '\n':
+            out += "\\n";
+            break;
         default:
             // Other control characters have no place in a content line.
             out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;

@@ -17,9 +17,9 @@ inline constexpr std::size_t kFoldOctets = 75;
 inline constexpr int kMaxComponentDepth = 8;
 
 struct ContentLine {
-    std::string name; // upper case
+    std::string name;                                        // upper case
     std::vector<std::pair<std::string, std::string>> params; // names upper case, values unquoted
-    std::string value; // raw: escapes still in place
+    std::string value;                                       // raw: escapes still in place
     int lineNumber = 0;
 
     // The first value of a parameter (case-insensitive name), empty when absent.

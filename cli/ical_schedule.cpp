@@ -140,9 +140,9 @@ int TaskPriority(int ical) {
 }
 
 std::string TodoBlock(std::string_view uid, std::string_view title, std::string_view note,
-                      std::optional<TimeValue> day, bool done, int priority,
-                      const TodoStruct* task, const std::vector<std::string>& categories,
-                      std::string_view list, const std::string& stamp) {
+                      std::optional<TimeValue> day, bool done, int priority, const TodoStruct* task,
+                      const std::vector<std::string>& categories, std::string_view list,
+                      const std::string& stamp) {
     std::string out = "BEGIN:VTODO\r\n" + MakeLine("UID", "", uid) + MakeLine("DTSTAMP", "", stamp);
     out += MakeLine("SUMMARY", "", Text(title));
     if (!note.empty()) out += MakeLine("DESCRIPTION", "", Text(note));
@@ -157,9 +157,9 @@ std::string TodoBlock(std::string_view uid, std::string_view title, std::string_
     }
     out += MakeLine("STATUS", "", done ? "COMPLETED" : "NEEDS-ACTION");
     if (priority) out += MakeLine("PRIORITY", "", std::to_string(priority));
-    if (task && task->category >= 0 &&
-        static_cast<std::size_t>(task->category) < categories.size())
-        out += MakeLine("CATEGORIES", "", Text(categories[static_cast<std::size_t>(task->category)]));
+    if (task && task->category >= 0 && static_cast<std::size_t>(task->category) < categories.size())
+        out +=
+            MakeLine("CATEGORIES", "", Text(categories[static_cast<std::size_t>(task->category)]));
     if (task && task->assign[0]) out += MakeLine("X-QUILLON-ASSIGN", "", Text(task->assign.data()));
     out += MakeLine("X-QUILLON-LIST", "", std::string(list));
     return out + "END:VTODO\r\n";
@@ -185,7 +185,8 @@ std::string LocalZoneName() {
     }
     std::error_code ec;
     auto target = std::filesystem::read_symlink("/etc/localtime", ec).string();
-    if (auto at = target.find("zoneinfo/"); !ec && at != std::string::npos) return target.substr(at + 9);
+    if (auto at = target.find("zoneinfo/"); !ec && at != std::string::npos)
+        return target.substr(at + 9);
     std::ifstream file("/etc/timezone");
     std::string name;
     if (file >> name && !name.empty()) return name;
@@ -204,9 +205,12 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
     const auto categories = NamesOf(days.taskLists.names.categories);
 
     for (int y = first.tm_year; y <= last.tm_year; ++y) {
-        if (range.events && !YearFileThere(days, kCalendarPrefix, y)) missing.push_back("calendar " + std::to_string(y + 1900));
-        if (range.calls && !YearFileThere(days, kCallPrefix, y)) missing.push_back("calls " + std::to_string(y + 1900));
-        if (range.tasks && !YearFileThere(days, kTaskPrefix, y)) missing.push_back("tasks " + std::to_string(y + 1900));
+        if (range.events && !YearFileThere(days, kCalendarPrefix, y))
+            missing.push_back("calendar " + std::to_string(y + 1900));
+        if (range.calls && !YearFileThere(days, kCallPrefix, y))
+            missing.push_back("calls " + std::to_string(y + 1900));
+        if (range.tasks && !YearFileThere(days, kTaskPrefix, y))
+            missing.push_back("tasks " + std::to_string(y + 1900));
     }
     const std::int64_t lastDay = DayNumberOf(last.tm_year, last.tm_mon, last.tm_mday);
     for (TimeValue t = range.from;; t = AddDays(t, 1)) {
@@ -233,10 +237,12 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 if (!note.empty()) out += MakeLine("DESCRIPTION", "", Text(note));
                 if (IsFlagSet(flags, SlotFlag::Unconfirmed)) out += "STATUS:TENTATIVE\r\n";
                 if (IsFlagSet(flags, SlotFlag::HasAlarm))
-                    out += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" +
-                           MakeLine("TRIGGER", "", "-PT" + std::to_string(cal.leadtime[entry]) + "M") +
-                           MakeLine("DESCRIPTION", "", Text(EntryTitle(cal.text, entry, kRowTitleMax))) +
-                           "END:VALARM\r\n";
+                    out +=
+                        "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" +
+                        MakeLine("TRIGGER", "", "-PT" + std::to_string(cal.leadtime[entry]) + "M") +
+                        MakeLine("DESCRIPTION", "",
+                                 Text(EntryTitle(cal.text, entry, kRowTitleMax))) +
+                        "END:VALARM\r\n";
                 out += "END:VEVENT\r\n";
             }
         }
@@ -247,10 +253,11 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 const std::uint8_t flags = calls.callheader[row];
                 const std::string title = EntryTitle(calls.text, row, kRowTitleMax);
                 if (!IsFlagSet(flags, CallFlag::Use) && title.empty()) continue;
-                out += TodoBlock(date + "-" + std::to_string(r) + "-call@quillon", title,
-                                 EntryNote(calls.text, row), t, IsFlagSet(flags, CallFlag::CallDone),
-                                 IsFlagSet(flags, CallFlag::CallUrgent) ? 1 : 0, nullptr, categories,
-                                 "CALL", stamp);
+                out +=
+                    TodoBlock(date + "-" + std::to_string(r) + "-call@quillon", title,
+                              EntryNote(calls.text, row), t, IsFlagSet(flags, CallFlag::CallDone),
+                              IsFlagSet(flags, CallFlag::CallUrgent) ? 1 : 0, nullptr, categories,
+                              "CALL", stamp);
             }
         }
         TaskDay tasks;
@@ -260,10 +267,11 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 const std::uint8_t flags = tasks.dayheader[row];
                 const std::string title = EntryTitle(tasks.text, row, kRowTitleMax);
                 if (!IsFlagSet(flags, TaskFlag::TaskUsed) && title.empty()) continue;
-                out += TodoBlock(date + "-" + std::to_string(r) + "-task@quillon", title,
-                                 EntryNote(tasks.text, row), t, IsFlagSet(flags, TaskFlag::TaskDone),
-                                 IcalPriority(tasks.tasks[row].priority), &tasks.tasks[row],
-                                 categories, "TASK", stamp);
+                out +=
+                    TodoBlock(date + "-" + std::to_string(r) + "-task@quillon", title,
+                              EntryNote(tasks.text, row), t, IsFlagSet(flags, TaskFlag::TaskDone),
+                              IcalPriority(tasks.tasks[row].priority), &tasks.tasks[row],
+                              categories, "TASK", stamp);
             }
         }
     }
@@ -276,8 +284,8 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
             out += TodoBlock("master-" + std::to_string(r) + "-task@quillon", title,
                              EntryNote(master.text, row), std::nullopt,
                              IsFlagSet(master.flags[row], TaskFlag::TaskDone),
-                             IcalPriority(master.tasks[row].priority), &master.tasks[row], categories,
-                             "MASTER", stamp);
+                             IcalPriority(master.tasks[row].priority), &master.tasks[row],
+                             categories, "MASTER", stamp);
         }
     }
     if (range.events && sources.lists) {
@@ -285,11 +293,13 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
         for (const auto& sd : sources.lists->specialDays.records) {
             ++n;
             std::string rule;
-            int year = first.tm_year, mon = sd.IsEveryMonth() ? first.tm_mon : sd.month, mday = sd.day;
+            int year = first.tm_year, mon = sd.IsEveryMonth() ? first.tm_mon : sd.month,
+                mday = sd.day;
             if (sd.IsNthWeekday()) {
-                rule = "FREQ=YEARLY;BYMONTH=" + std::to_string(sd.month + 1) + ";BYDAY=" +
-                       std::to_string(sd.week) + Weekday(sd.weekday);
-                if (sd.IsEveryMonth()) rule = "FREQ=MONTHLY;BYDAY=" + std::to_string(sd.week) + Weekday(sd.weekday);
+                rule = "FREQ=YEARLY;BYMONTH=" + std::to_string(sd.month + 1) +
+                       ";BYDAY=" + std::to_string(sd.week) + Weekday(sd.weekday);
+                if (sd.IsEveryMonth())
+                    rule = "FREQ=MONTHLY;BYDAY=" + std::to_string(sd.week) + Weekday(sd.weekday);
                 mday = NthWeekdayOfMonth(year, mon, sd.week, sd.weekday);
             } else {
                 rule = sd.IsEveryMonth() ? "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(sd.day)
@@ -317,7 +327,8 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
             next.tm_mday = mday + 1;
             next.tm_hour = 12;
             std::tm after = LocalTimeOf(TimeOfLocal(next));
-            out += "BEGIN:VEVENT\r\n" + MakeLine("UID", "", "special-" + std::to_string(n) + "@quillon") +
+            out += "BEGIN:VEVENT\r\n" +
+                   MakeLine("UID", "", "special-" + std::to_string(n) + "@quillon") +
                    MakeLine("DTSTAMP", "", stamp) +
                    MakeLine("DTSTART", ";VALUE=DATE", DateText(year + 1900, mon, mday)) +
                    MakeLine("DTEND", ";VALUE=DATE",
@@ -331,9 +342,12 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
             ++n;
             if (DateKey(c.end) < DateKey(from) || DateKey(c.start) > DateKey(to)) continue;
             TimeValue end = AddDays(TimeOfDateYMD(c.end), 1);
-            out += "BEGIN:VEVENT\r\n" + MakeLine("UID", "", "conference-" + std::to_string(n) + "@quillon") +
-                   MakeLine("DTSTAMP", "", stamp) + MakeLine("DTSTART", ";VALUE=DATE", DateOf(c.start)) +
-                   MakeLine("DTEND", ";VALUE=DATE", DateOf(end)) + MakeLine("SUMMARY", "", Text(c.text)) +
+            out += "BEGIN:VEVENT\r\n" +
+                   MakeLine("UID", "", "conference-" + std::to_string(n) + "@quillon") +
+                   MakeLine("DTSTAMP", "", stamp) +
+                   MakeLine("DTSTART", ";VALUE=DATE", DateOf(c.start)) +
+                   MakeLine("DTEND", ";VALUE=DATE", DateOf(end)) +
+                   MakeLine("SUMMARY", "", Text(c.text)) +
                    "X-QUILLON-LIST:CONFERENCE\r\nEND:VEVENT\r\n";
         }
     }
@@ -351,7 +365,8 @@ Placement PlaceEvent(CalendarDay& day, const EventRequest& request, bool& cut) {
     const int count = std::max(1, (end - start + 29) / 30);
     if (first + count > kSlotCount) return Placement::PastMidnight;
     for (int s = first; s < first + count; ++s)
-        if ((SlotFlags(day, s) & ~SlotFlag::EventEnd) != 0 || SlotHasText(day, s) || InsideEvent(day, s))
+        if ((SlotFlags(day, s) & ~SlotFlag::EventEnd) != 0 || SlotHasText(day, s) ||
+            InsideEvent(day, s))
             return Placement::SlotUsed;
     if (RangeConflict(day, first, count) != Conflict::Free) return Placement::SlotUsed;
     // The byte after the event carries its end mark; one that starts an event stays as it is.
@@ -378,11 +393,16 @@ Placement PlaceEvent(CalendarDay& day, const EventRequest& request, bool& cut) {
 
 std::string PlacementText(Placement placement) {
     switch (placement) {
-    case Placement::Placed: return "placed";
-    case Placement::SlotUsed: return "its time is already used; left as it is";
-    case Placement::BeforeFirstSlot: return "starts before 5:00 AM, the first slot of a day";
-    case Placement::PastMidnight: return "lasts past midnight of its day";
-    case Placement::NoRoom: return "the day has no room left for its text";
+    case Placement::Placed:
+        return "placed";
+    case Placement::SlotUsed:
+        return "its time is already used; left as it is";
+    case Placement::BeforeFirstSlot:
+        return "starts before 5:00 AM, the first slot of a day";
+    case Placement::PastMidnight:
+        return "lasts past midnight of its day";
+    case Placement::NoRoom:
+        return "the day has no room left for its text";
     }
     return {};
 }
@@ -440,8 +460,10 @@ std::optional<Moment> ReadMoment(const ContentLine& line) {
         ::tzset();
         tm.tm_isdst = -1;
         t = std::mktime(&tm);
-        if (old) ::setenv("TZ", saved.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (old)
+            ::setenv("TZ", saved.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     std::tm local{};
@@ -467,13 +489,25 @@ std::optional<int> ReadDuration(std::string_view v) {
             continue;
         }
         switch (c) {
-        case 'W': total += n * 7 * kDayMinutes; break;
-        case 'D': total += n * kDayMinutes; break;
-        case 'H': total += n * 60; break;
-        case 'M': total += n; break;
-        case 'S': total += n / 60; break;
-        case 'T': break;
-        default: return std::nullopt;
+        case 'W':
+            total += n * 7 * kDayMinutes;
+            break;
+        case 'D':
+            total += n * kDayMinutes;
+            break;
+        case 'H':
+            total += n * 60;
+            break;
+        case 'M':
+            total += n;
+            break;
+        case 'S':
+            total += n / 60;
+            break;
+        case 'T':
+            break;
+        default:
+            return std::nullopt;
         }
         n = 0;
     }
@@ -513,9 +547,12 @@ std::optional<Rule> ReadRule(std::string_view value) {
         if (eq == std::string::npos) return std::nullopt;
         std::string key = Upper(part.substr(0, eq)), v = part.substr(eq + 1);
         auto number = [](const std::string& s) { return std::atoi(s.c_str()); };
-        if (key == "FREQ") r.freq = Upper(v);
-        else if (key == "INTERVAL") r.interval = std::clamp(number(v), 1, 1000);
-        else if (key == "COUNT") r.count = std::clamp(number(v), 0, 100000);
+        if (key == "FREQ")
+            r.freq = Upper(v);
+        else if (key == "INTERVAL")
+            r.interval = std::clamp(number(v), 1, 1000);
+        else if (key == "COUNT")
+            r.count = std::clamp(number(v), 0, 100000);
         else if (key == "UNTIL") {
             ContentLine l;
             l.value = v;
@@ -531,9 +568,11 @@ std::optional<Rule> ReadRule(std::string_view value) {
                 r.byDay.emplace_back(number(d.substr(0, d.size() - 2)), static_cast<int>(at / 2));
             }
         } else if (key == "BYMONTH") {
-            for (const auto& m : SplitEscaped(v, ',')) r.byMonth.push_back(number(m) - 1);
+            for (const auto& m : SplitEscaped(v, ','))
+                r.byMonth.push_back(number(m) - 1);
         } else if (key == "BYMONTHDAY") {
-            for (const auto& m : SplitEscaped(v, ',')) r.byMonthDay.push_back(number(m));
+            for (const auto& m : SplitEscaped(v, ','))
+                r.byMonthDay.push_back(number(m));
         } else if (key != "WKST") {
             return std::nullopt; // a part this reader does not know: not expanded
         }
@@ -577,7 +616,8 @@ bool RuleHolds(const Rule& r, const Moment& start, int y, int m, int d) {
         const std::int64_t weekStart = first - WeekdayOf(start.year - 1900, start.mon, start.day);
         if (((day - weekStart) / 7) % r.interval) return false;
         if (r.byDay.empty()) return weekday == WeekdayOf(start.year - 1900, start.mon, start.day);
-        return std::any_of(r.byDay.begin(), r.byDay.end(), [&](auto p) { return p.second == weekday; });
+        return std::any_of(r.byDay.begin(), r.byDay.end(),
+                           [&](auto p) { return p.second == weekday; });
     }
     const int months = (y - start.year) * 12 + (m - start.mon);
     if (r.freq == "MONTHLY") {
@@ -603,7 +643,9 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
     std::set<std::string> missingYears;
     auto yearThere = [&](std::string_view prefix, int yearCode) {
         if (YearFileThere(days, prefix, yearCode)) return true;
-        std::string what = std::string(prefix == kCalendarPrefix ? "calendar" : prefix == kCallPrefix ? "call" : "task") +
+        std::string what = std::string(prefix == kCalendarPrefix ? "calendar"
+                                       : prefix == kCallPrefix   ? "call"
+                                                                 : "task") +
                            " file of " + std::to_string(yearCode + 1900);
         if (missingYears.insert(what).second)
             report.messages.push_back("no " + what + " (create the year in the organizer first)");
@@ -615,8 +657,8 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
 
     for (const auto& cal : file) {
         if (cal.name != "VCALENDAR") {
-            report.messages.push_back("line " + std::to_string(cal.lineNumber) + ": BEGIN:" + cal.name +
-                                      " is not a calendar");
+            report.messages.push_back("line " + std::to_string(cal.lineNumber) +
+                                      ": BEGIN:" + cal.name + " is not a calendar");
             report.faults = true;
             continue;
         }
@@ -643,16 +685,23 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 const ContentLine* list = c.Find("X-QUILLON-LIST");
                 const bool isCall = list && Upper(list->value) == "CALL";
                 TaskDetails details;
-                if (due) details.due = DateYMD{static_cast<std::uint8_t>(std::clamp(due->year - 1900, 0, 255)),
-                                               static_cast<std::uint8_t>(due->mon),
-                                               static_cast<std::uint8_t>(due->day)};
+                if (due)
+                    details.due = DateYMD{
+                        static_cast<std::uint8_t>(std::clamp(due->year - 1900, 0, 255)),
+                        static_cast<std::uint8_t>(due->mon), static_cast<std::uint8_t>(due->day)};
                 details.priority = TaskPriority(priority);
                 if (const ContentLine* cat = c.Find("CATEGORIES")) {
-                    std::string name = ToAnsi(UnescapeText(SplitEscaped(cat->value, ',').front()), replaced);
-                    auto at = std::find_if(categories.begin(), categories.end(),
-                                           [&](const std::string& n) { return EqualsNoCase(n, name); });
-                    if (at != categories.end()) details.category = static_cast<int>(at - categories.begin());
-                    else tell(c, title, "names category \"" + Utf8(name) + "\", which the category list lacks");
+                    std::string name =
+                        ToAnsi(UnescapeText(SplitEscaped(cat->value, ',').front()), replaced);
+                    auto at =
+                        std::find_if(categories.begin(), categories.end(),
+                                     [&](const std::string& n) { return EqualsNoCase(n, name); });
+                    if (at != categories.end())
+                        details.category = static_cast<int>(at - categories.begin());
+                    else
+                        tell(c, title,
+                             "names category \"" + Utf8(name) +
+                                 "\", which the category list lacks");
                 }
                 details.assign = AnsiOf(c, "X-QUILLON-ASSIGN", replaced).substr(0, kAssignSize - 1);
                 details.note = note.substr(0, kNoteMax);
@@ -669,7 +718,8 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                     std::array<std::uint8_t, kMasterRows> flags{};
                     std::copy_n(master.flags.begin(), kMasterRows, flags.begin());
                     int row = FirstFreeRow(flags);
-                    if (row < 0 || !ReplaceEntryChecked(master.text, static_cast<std::size_t>(row), title)) {
+                    if (row < 0 ||
+                        !ReplaceEntryChecked(master.text, static_cast<std::size_t>(row), title)) {
                         tell(c, title, "does not fit the master task list; left out");
                         report.faults = true;
                         continue;
@@ -720,9 +770,9 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 if (change == DayChange::Changed && fitted) {
                     ++(isCall ? report.calls : report.tasks);
                 } else {
-                    tell(c, title, change == DayChange::InUse
-                                       ? "was not added: its day is marked in use"
-                                       : "was not added: its day's list is full");
+                    tell(c, title,
+                         change == DayChange::InUse ? "was not added: its day is marked in use"
+                                                    : "was not added: its day's list is full");
                     report.faults = true;
                 }
                 continue;
@@ -738,36 +788,42 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
             std::optional<Moment> end = dtend ? ReadMoment(*dtend) : std::nullopt;
             int length = start->dateOnly ? kDayMinutes : 30;
             if (end) {
-                length = static_cast<int>(std::clamp<std::int64_t>(
-                    (DayNumber(*end) - DayNumber(*start)) * kDayMinutes + end->minutes - start->minutes,
-                    0, 100LL * kDayMinutes));
+                length = static_cast<int>(
+                    std::clamp<std::int64_t>((DayNumber(*end) - DayNumber(*start)) * kDayMinutes +
+                                                 end->minutes - start->minutes,
+                                             0, 100LL * kDayMinutes));
             } else if (const ContentLine* dur = c.Find("DURATION")) {
                 if (auto m = ReadDuration(dur->value)) length = std::max(0, *m);
             }
             const ContentLine* ruleLine = c.Find("RRULE");
             std::optional<Rule> rule = ruleLine ? ReadRule(ruleLine->value) : std::nullopt;
             if (ruleLine && !rule) {
-                tell(c, title, "has a repeat rule this reader does not know (" + ruleLine->value +
-                                   "); only its first day is imported");
+                tell(c, title,
+                     "has a repeat rule this reader does not know (" + ruleLine->value +
+                         "); only its first day is imported");
             }
             if (start->dateOnly) {
                 // All-day: a yearly or monthly one is a special day, another a conference.
-                if (rule && (rule->freq == "YEARLY" || rule->freq == "MONTHLY") && rule->interval == 1) {
+                if (rule && (rule->freq == "YEARLY" || rule->freq == "MONTHLY") &&
+                    rule->interval == 1) {
                     SpecialDay sd;
                     sd.name = title.substr(0, kSpecialDayNameField - 1);
                     sd.month = rule->freq == "MONTHLY" ? kEveryMonth
-                               : rule->byMonth.empty() ? static_cast<std::uint8_t>(start->mon)
-                                                       : static_cast<std::uint8_t>(std::clamp(rule->byMonth[0], 0, 11));
+                               : rule->byMonth.empty()
+                                   ? static_cast<std::uint8_t>(start->mon)
+                                   : static_cast<std::uint8_t>(std::clamp(rule->byMonth[0], 0, 11));
                     sd.chosenMonth = sd.IsEveryMonth() ? 0 : sd.month;
                     sd.day = static_cast<std::uint8_t>(start->day);
-                    if (!rule->byDay.empty() && rule->byDay[0].first >= 1 && rule->byDay[0].first <= 4) {
+                    if (!rule->byDay.empty() && rule->byDay[0].first >= 1 &&
+                        rule->byDay[0].first <= 4) {
                         sd.week = static_cast<std::uint8_t>(rule->byDay[0].first);
                         sd.weekday = static_cast<std::uint8_t>(rule->byDay[0].second);
                     } else if (!rule->byMonthDay.empty() && rule->byMonthDay[0] >= 1) {
                         sd.day = static_cast<std::uint8_t>(std::min(rule->byMonthDay[0], 31));
                     }
                     auto& list = sources.lists->specialDays;
-                    if (std::find(list.records.begin(), list.records.end(), sd) == list.records.end()) {
+                    if (std::find(list.records.begin(), list.records.end(), sd) ==
+                        list.records.end()) {
                         InsertSpecialDay(list, sd, start->year - 1900);
                         ++report.specialDays;
                     }
@@ -779,7 +835,8 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 const int spanDays = std::max(1, (length + kDayMinutes - 1) / kDayMinutes);
                 conf.end = DateYMDOf(AddDays(DayOf(*start), spanDays - 1));
                 auto& list = sources.lists->conferences;
-                if (std::find(list.records.begin(), list.records.end(), conf) == list.records.end()) {
+                if (std::find(list.records.begin(), list.records.end(), conf) ==
+                    list.records.end()) {
                     InsertConference(list, conf);
                     ++report.conferences;
                 }
@@ -799,7 +856,8 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 tell(c, title, "has an alarm more than 240 minutes ahead; set to 240");
                 request.leadTime = 240;
             }
-            // The days it falls on: its first, or every day its rule gives within the year files present.
+            // The days it falls on: its first, or every day its rule gives within the year files
+            // present.
             std::vector<Moment> on{*start};
             if (rule) {
                 on.clear();
@@ -811,7 +869,8 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                     for (int m = 0; m < 12; ++m)
                         for (int d = 1; d <= DaysInMonth(y, m); ++d) {
                             std::int64_t n = DayNumberOf(y - 1900, m, d);
-                            if (n < DayNumber(*start) || (rule->until >= 0 && n > rule->until)) continue;
+                            if (n < DayNumber(*start) || (rule->until >= 0 && n > rule->until))
+                                continue;
                             if (rule->count >= 0 && count >= rule->count) continue;
                             if (!RuleHolds(*rule, *start, y, m, d)) continue;
                             ++count;
@@ -838,7 +897,9 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                     report.faults = true;
                 } else {
                     ++report.events;
-                    if (cut) tell(c, title, "was cut to the slot's limits (title 60, note 120 characters)");
+                    if (cut)
+                        tell(c, title,
+                             "was cut to the slot's limits (title 60, note 120 characters)");
                 }
             }
         }
@@ -848,8 +909,23 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
         report.faults = true;
     }
     if (listsChanged) SaveCategories(days.taskLists, days.dataDirectory); // assignees added
-    if (report.specialDays && !SaveSpecialDays(sources.lists->specialDays)) report.faults = true;
-    if (report.conferences && !SaveConferences(sources.lists->conferences)) report.faults = true;
+    // A damaged list file was left in place when it was read: it is never saved over.
+    auto save = [&](bool changed, bool protect, bool saved, const std::string& what) {
+        if (!changed) return;
+        if (protect || !saved) {
+            report.messages.push_back("the " + what +
+                                      " could not be written; none of them imported");
+            report.faults = true;
+        }
+    };
+    const auto& sd = sources.lists->specialDays;
+    const auto& cf = sources.lists->conferences;
+    save(report.specialDays > 0, sd.protectFile,
+         !sd.protectFile && report.specialDays > 0 && SaveSpecialDays(sd, sources.specialDayFile),
+         "special days");
+    save(report.conferences > 0, cf.protectFile,
+         !cf.protectFile && report.conferences > 0 && SaveConferences(cf, sources.conferenceFile),
+         "conferences");
     if (replaced)
         report.messages.push_back(std::to_string(replaced) +
                                   " characters have no Windows-1252 form and were written as '?'");

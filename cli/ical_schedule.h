@@ -16,6 +16,8 @@ namespace qln::cli {
 struct CalendarSources {
     ScheduleDays* days = nullptr; // data directory, task lists (master list, categories)
     SpecialDayLists* lists = nullptr;
+    std::string specialDayFile; // where an import saves the lists
+    std::string conferenceFile;
 };
 
 struct ExportRange {

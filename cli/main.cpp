@@ -194,12 +194,13 @@ TimeValue ReadDay(const std::string& text) {
 
 struct Args {
     std::vector<std::string> positional;
-    std::map<std::string, std::string> options; // "--year" -> "2026"; flags -> ""
+    std::map<std::string, std::string> options;               // "--year" -> "2026"; flags -> ""
     std::vector<std::pair<std::string, std::string>> ordered; // for query
 };
 
 // Options that take a value; the others are flags.
-std::optional<Args> ParseArgs(int argc, char** argv, int from, const std::vector<std::string>& valued,
+std::optional<Args> ParseArgs(int argc, char** argv, int from,
+                              const std::vector<std::string>& valued,
                               const std::vector<std::string>& flags, std::string& error) {
     Args a;
     for (int i = from; i < argc; ++i) {
@@ -282,7 +283,8 @@ bool CardfileExists(const std::string& name) {
         return r.error == plat::FileError::None && std::filesystem::is_regular_file(r.host);
     };
     const auto slash = name.find_last_of("/\\:");
-    const bool hasExtension = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+    const bool hasExtension =
+        name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
     return there(name) || (!hasExtension && there(name + ".CRD"));
 }
 
@@ -316,16 +318,19 @@ int CardsImport(const Args& a) {
         for (const auto& card : *imported)
             LayOutCard(card, labels, true);
     }
-    if (!CreateScratchFile(cards.store)) return Fail("no scratch file can be made; nothing imported");
+    if (!CreateScratchFile(cards.store))
+        return Fail("no scratch file can be made; nothing imported");
 
     int added = 0, replaced = 0;
     bool faults = false;
     for (std::size_t i = 0; i < imported->size(); ++i) {
         const ImportedCard& card = (*imported)[i];
-        const std::string named = "card \"" + card.name + "\" (line " + std::to_string(card.lineNumber) + ")";
+        const std::string named =
+            "card \"" + card.name + "\" (line " + std::to_string(card.lineNumber) + ")";
         if (cards.store.CardCount() >= kMaxCards && !IsUntouchedEmpty(cards.store)) {
-            Warn("the cardfile holds " + std::to_string(kMaxCards) + " cards, the most it can: " + named +
-                 " and the " + std::to_string(imported->size() - i - 1) + " after it were left out");
+            Warn("the cardfile holds " + std::to_string(kMaxCards) +
+                 " cards, the most it can: " + named + " and the " +
+                 std::to_string(imported->size() - i - 1) + " after it were left out");
             faults = true;
             break;
         }
@@ -335,14 +340,14 @@ int CardsImport(const Args& a) {
         const std::string indexText = ComputeIndexText(laid.text, definition, false);
         const std::string body = "Index:" + indexText + "\r\n" + laid.text;
         if (body.size() > kCardTextMax) {
-            Warn(named + ": its card text has " + std::to_string(body.size()) + " characters, more than " +
-                 std::to_string(kCardTextMax) + "; left out");
+            Warn(named + ": its card text has " + std::to_string(body.size()) +
+                 " characters, more than " + std::to_string(kCardTextMax) + "; left out");
             faults = true;
             continue;
         }
         if (laid.note.size() > kCardNoteMax) {
-            Warn(named + ": its note has " + std::to_string(laid.note.size()) + " characters, more than " +
-                 std::to_string(kCardNoteMax) + "; left out");
+            Warn(named + ": its note has " + std::to_string(laid.note.size()) +
+                 " characters, more than " + std::to_string(kCardNoteMax) + "; left out");
             faults = true;
             continue;
         }
@@ -350,7 +355,8 @@ int CardsImport(const Args& a) {
         cards.store.current.SetIndexText(indexText);
         const int slot = AddCardSlot(cards.store);
         if (slot < 0 ||
-            !AppendBody(cards.store, cards.store.headers[static_cast<std::size_t>(slot)], body, laid.note)) {
+            !AppendBody(cards.store, cards.store.headers[static_cast<std::size_t>(slot)], body,
+                        laid.note)) {
             if (slot >= 0) RemoveHeader(cards.store, slot);
             Warn(named + ": not added; the cards before it are saved");
             faults = true;
@@ -371,11 +377,13 @@ int CardsImport(const Args& a) {
     }
     if (added == 0)
         return Fail("no card imported; " + target + (exists ? " is unchanged" : " was not made"));
-    if (!SaveCardfileAndUpdate(cards.store, cards.index, target)) return Fail(target + ": not saved");
+    if (!SaveCardfileAndUpdate(cards.store, cards.index, target))
+        return Fail(target + ": not saved");
     if (!SaveCardIndex(cards.index, DataPath(kCardIndexFileName)))
         Warn("the card index list could not be written");
     if (replaced)
-        Warn(std::to_string(replaced) + " characters have no Windows-1252 form and were written as '?'");
+        Warn(std::to_string(replaced) +
+             " characters have no Windows-1252 form and were written as '?'");
     Warn(std::to_string(added) + " cards imported into " + cards.store.cardfilePath);
     return faults ? kBadInput : kOk;
 }
@@ -392,11 +400,14 @@ struct Schedule {
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
     }
-    CalendarSources Sources() { return {&days, &lists}; }
+    CalendarSources Sources() {
+        return {&days, &lists, DataPath(kIdsSpecialDayFile), DataPath(kIdsConferenceFile)};
+    }
 };
 
 int CalendarExport(const Args& a) {
-    if (!a.positional.empty()) return Usage("calendar", "calendar export takes no file name (use -o)");
+    if (!a.positional.empty())
+        return Usage("calendar", "calendar export takes no file name (use -o)");
     ExportRange range;
     const int thisYear = LocalTimeOf(plat::Now()).tm_year;
     if (a.options.count("--year") && (a.options.count("--from") || a.options.count("--to")))
@@ -412,13 +423,16 @@ int CalendarExport(const Args& a) {
         int year = thisYear;
         if (a.options.count("--year")) {
             year = YearCodeOfTypedYear(a.options.at("--year"));
-            if (year < 0) return Fail("--year " + a.options.at("--year") + " is not a year from 1971 to 2105");
+            if (year < 0)
+                return Fail("--year " + a.options.at("--year") +
+                            " is not a year from 1971 to 2105");
         }
         range.from = MakeTime(year, 0, 1, 0, 1, 30);
         range.to = MakeTime(year, 11, 31, 0, 1, 30);
     }
     if (!HasDataDirectory()) return kBadInput;
-    const bool any = a.options.count("--events") || a.options.count("--calls") || a.options.count("--tasks");
+    const bool any =
+        a.options.count("--events") || a.options.count("--calls") || a.options.count("--tasks");
     range.events = !any || a.options.count("--events");
     range.calls = !any || a.options.count("--calls");
     range.tasks = !any || a.options.count("--tasks");
@@ -433,7 +447,8 @@ int CalendarExport(const Args& a) {
 }
 
 int CalendarImport(const Args& a) {
-    if (a.positional.size() != 1) return Usage("calendar", "calendar import takes one iCalendar file");
+    if (a.positional.size() != 1)
+        return Usage("calendar", "calendar import takes one iCalendar file");
     if (!HasDataDirectory()) return kBadInput;
     if (OrganizerRuns()) return Fail("the organizer is running: close it before importing");
     std::string error;
@@ -479,7 +494,8 @@ int Query(const Args& a) {
     std::string format;
     ReadFormatText(cards.store, format);
     QuerySet query;
-    if (AcceptConditions(edits, format.empty() ? std::nullopt : std::optional<std::string_view>(format),
+    if (AcceptConditions(edits,
+                         format.empty() ? std::nullopt : std::optional<std::string_view>(format),
                          query) != ConditionsDialogEnd::Ok)
         return Fail("the condition was refused");
     const auto labels = FormatLabels(format);
@@ -527,18 +543,21 @@ int Agenda(const Args& a) {
         std::strftime(head, sizeof head, "%a %Y-%m-%d", &tm);
         std::string line = head;
         if (auto s = SpecialDayName(schedule.lists.specialDays, day); !s.empty()) line += "  " + s;
-        if (auto c = ConferenceText(schedule.lists.conferences, day); !c.empty()) line += "  [" + c + "]";
+        if (auto c = ConferenceText(schedule.lists.conferences, day); !c.empty())
+            line += "  [" + c + "]";
         std::printf("%s\n", plat::AnsiToUtf8(line).c_str());
         CalendarDay cal;
         if (ReadCalendarDay(days, day, cal))
             for (int s = 0; s < kSlotCount; ++s) {
-                const bool starts = IsFlagSet(SlotFlags(cal, s), SlotFlag::EventStart) && !InsideEvent(cal, s);
+                const bool starts =
+                    IsFlagSet(SlotFlags(cal, s), SlotFlag::EventStart) && !InsideEvent(cal, s);
                 if (!SlotHasText(cal, s) && !starts) continue;
                 const int end = InsideEvent(cal, s) ? s + 1 : EventEndOf(cal, s);
                 std::string text = "  " + TimeText(s) + "-" + TimeText(end) + "  " +
                                    EntryTitle(cal.text, static_cast<std::size_t>(s), kRowTitleMax);
                 if (IsFlagSet(SlotFlags(cal, s), SlotFlag::HasAlarm))
-                    text += "  (alarm " + std::to_string(cal.leadtime[static_cast<std::size_t>(s)]) + " min)";
+                    text += "  (alarm " +
+                            std::to_string(cal.leadtime[static_cast<std::size_t>(s)]) + " min)";
                 std::printf("%s\n", plat::AnsiToUtf8(text).c_str());
             }
         CallDay calls;
@@ -549,7 +568,8 @@ int Agenda(const Args& a) {
                 if (title.empty()) continue;
                 const std::uint8_t f = calls.callheader[row];
                 std::printf("  call [%c] %s%s\n", IsFlagSet(f, CallFlag::CallDone) ? 'x' : ' ',
-                            plat::AnsiToUtf8(title).c_str(), IsFlagSet(f, CallFlag::CallUrgent) ? "  (urgent)" : "");
+                            plat::AnsiToUtf8(title).c_str(),
+                            IsFlagSet(f, CallFlag::CallUrgent) ? "  (urgent)" : "");
             }
         TaskDay tasks;
         if (ReadTaskDay(days, day, tasks))
@@ -561,11 +581,13 @@ int Agenda(const Args& a) {
                 std::string extra;
                 if (!t.due.IsNoDate()) {
                     char due[32];
-                    std::snprintf(due, sizeof due, "  (due %04d-%02d-%02d)", t.due.year + 1900, t.due.mon + 1, t.due.day);
+                    std::snprintf(due, sizeof due, "  (due %04d-%02d-%02d)", t.due.year + 1900,
+                                  t.due.mon + 1, t.due.day);
                     extra = due;
                 }
                 if (t.priority) extra += "  (priority " + std::to_string(t.priority) + ")";
-                std::printf("  task [%c] %s%s\n", IsFlagSet(tasks.dayheader[row], TaskFlag::TaskDone) ? 'x' : ' ',
+                std::printf("  task [%c] %s%s\n",
+                            IsFlagSet(tasks.dayheader[row], TaskFlag::TaskDone) ? 'x' : ' ',
                             plat::AnsiToUtf8(title).c_str(), extra.c_str());
             }
     }
@@ -582,7 +604,8 @@ int main(int argc, char** argv) {
         std::puts("qln 0.1");
         return kOk;
     }
-    if (!kHelp.count(command) || command.empty()) return Usage("", "unknown command '" + command + "'");
+    if (!kHelp.count(command) || command.empty())
+        return Usage("", "unknown command '" + command + "'");
     if (WantsHelp(argc, argv, 2)) return Help(command);
     TellMessagesOnStderr();
     std::string error;

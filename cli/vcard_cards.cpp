@@ -99,7 +99,8 @@ std::string BirthdayText(std::string_view value) {
     for (char c : value)
         if (c != '-') digits += c;
     auto allDigits = [](std::string_view t) {
-        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !t.empty() &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (digits.size() == 8 && allDigits(digits) && value.size() <= 10)
         return std::to_string(std::stoi(digits.substr(4, 2))) + "/" +
@@ -171,30 +172,50 @@ std::string CardsToVCard(std::span<const CardRecord> cards) {
             if (line.value.empty()) continue;
             const std::string value = Utf8(line.value);
             auto slot = SlotOfLabel(line.label);
-            if (slot && !RepeatsFreely(*slot) && taken[static_cast<std::size_t>(*slot)]) slot.reset();
+            if (slot && !RepeatsFreely(*slot) && taken[static_cast<std::size_t>(*slot)])
+                slot.reset();
             if (!slot) {
                 const std::string name = XNameOf(line.label);
                 std::string params;
-                if (name.substr(10) != line.label) params = ";X-LABEL=" + ParamValue(Utf8(line.label));
+                if (name.substr(10) != line.label)
+                    params = ";X-LABEL=" + ParamValue(Utf8(line.label));
                 body += MakeLine(name, params, EscapeText(value));
                 continue;
             }
             taken[static_cast<std::size_t>(*slot)] = true;
             switch (*slot) {
-            case Slot::Family: family = value; break;
-            case Slot::Given: given = value; break;
-            case Slot::Street: address[0] = value; break;
-            case Slot::City: address[1] = value; break;
-            case Slot::Region: address[2] = value; break;
-            case Slot::Code: address[3] = value; break;
-            case Slot::Country: address[4] = value; break;
+            case Slot::Family:
+                family = value;
+                break;
+            case Slot::Given:
+                given = value;
+                break;
+            case Slot::Street:
+                address[0] = value;
+                break;
+            case Slot::City:
+                address[1] = value;
+                break;
+            case Slot::Region:
+                address[2] = value;
+                break;
+            case Slot::Code:
+                address[3] = value;
+                break;
+            case Slot::Country:
+                address[4] = value;
+                break;
             case Slot::Voice:
             case Slot::Fax:
             case Slot::Cell:
                 body += MakeLine("TEL", ";TYPE=" + std::string(TelType(*slot)), EscapeText(value));
                 break;
-            case Slot::Org: body += MakeLine("ORG", "", EscapeText(value)); break;
-            case Slot::Email: body += MakeLine("EMAIL", "", EscapeText(value)); break;
+            case Slot::Org:
+                body += MakeLine("ORG", "", EscapeText(value));
+                break;
+            case Slot::Email:
+                body += MakeLine("EMAIL", "", EscapeText(value));
+                break;
             case Slot::Birthday:
                 if (auto date = BirthdayDate(line.value))
                     body += MakeLine("BDAY", "", *date);
@@ -296,7 +317,8 @@ ImportedCard ReadCard(const Component& vcard) {
             Add(card, Slot::Country, parts[6]);
         } else if (p == "BDAY") {
             Add(card, Slot::Birthday,
-                EqualsNoCase(line.Param("VALUE"), "text") ? OneLine(text) : BirthdayText(OneLine(text)));
+                EqualsNoCase(line.Param("VALUE"), "text") ? OneLine(text)
+                                                          : BirthdayText(OneLine(text)));
         } else if (p == "NOTE") {
             if (!card.note.empty()) card.note += '\n';
             card.note += text;
@@ -332,7 +354,8 @@ std::optional<std::vector<ImportedCard>> ReadVCards(std::string_view text, std::
     std::vector<ImportedCard> cards;
     for (const auto& c : *components) {
         if (c.name != "VCARD") {
-            error = "line " + std::to_string(c.lineNumber) + ": BEGIN:" + c.name + " is not a vCard";
+            error =
+                "line " + std::to_string(c.lineNumber) + ": BEGIN:" + c.name + " is not a vCard";
             return std::nullopt;
         }
         cards.push_back(ReadCard(c));

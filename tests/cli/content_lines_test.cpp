@@ -10,10 +10,12 @@ TEST(ContentLines, FoldsAt75OctetsWithoutSplittingACharacter) {
     EXPECT_EQ(FoldLine(ascii), std::string(75, 'a') + "\r\n " + std::string(5, 'a') + "\r\n");
     // "é" is two octets: at octets 75-76 it moves whole to the next line.
     const std::string accented = std::string(74, 'b') + "\xC3\xA9" + "c";
-    EXPECT_EQ(FoldLine(accented), std::string(74, 'b') + "\r\n \xC3\xA9" "c\r\n");
+    EXPECT_EQ(FoldLine(accented), std::string(74, 'b') + "\r\n \xC3\xA9"
+                                                         "c\r\n");
     // A continuation line holds 74 octets after its blank.
     const std::string twice(75 + 74 + 1, 'd');
-    EXPECT_EQ(FoldLine(twice), std::string(75, 'd') + "\r\n " + std::string(74, 'd') + "\r\n d\r\n");
+    EXPECT_EQ(FoldLine(twice),
+              std::string(75, 'd') + "\r\n " + std::string(74, 'd') + "\r\n d\r\n");
     EXPECT_EQ(FoldLine(""), "\r\n");
 }
 
@@ -55,14 +57,17 @@ TEST(ContentLines, NamesTheFirstFaultWithItsLine) {
         std::string text, error;
     } cases[] = {
         {"BEGIN:VCARD\r\nFN:x\r\n", "line 1: BEGIN:VCARD without END (the file may be cut short)"},
-        {"BEGIN:VCARD\r\nFN:x\r\nEND:VEVENT\r\n", "line 3: END:VEVENT where END:VCARD was expected"},
+        {"BEGIN:VCARD\r\nFN:x\r\nEND:VEVENT\r\n",
+         "line 3: END:VEVENT where END:VCARD was expected"},
         {"END:VCARD\r\n", "line 1: END:VCARD without BEGIN"},
         {"FN:x\r\n", "line 1: FN outside BEGIN/END"},
         {" folded first\r\n", "line 1: continuation line without a line before it"},
-        {"BEGIN:VCARD\r\nno colon here\r\nEND:VCARD\r\n", "line 2: not a content line (NAME:value expected)"},
+        {"BEGIN:VCARD\r\nno colon here\r\nEND:VCARD\r\n",
+         "line 2: not a content line (NAME:value expected)"},
         {"BEGIN:VCARD\r\nTEL;TYPE=\"open:1\r\nEND:VCARD\r\n", "line 2: parameter quote not closed"},
         {"BEGIN:VCARD\r\nTEL;=x:1\r\nEND:VCARD\r\n", "line 2: bad parameter"},
-        {"BEGIN:VCARD\r\nFN:x\r\nDURATI", "line 1: BEGIN:VCARD without END (the file may be cut short)"},
+        {"BEGIN:VCARD\r\nFN:x\r\nDURATI",
+         "line 1: BEGIN:VCARD without END (the file may be cut short)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -70,7 +75,8 @@ TEST(ContentLines, NamesTheFirstFaultWithItsLine) {
         EXPECT_EQ(error, c.error) << c.text;
     }
     std::string deep, error;
-    for (int i = 0; i <= kMaxComponentDepth; ++i) deep += "BEGIN:X\r\n";
+    for (int i = 0; i <= kMaxComponentDepth; ++i)
+        deep += "BEGIN:X\r\n";
     EXPECT_FALSE(ParseComponents(deep, error));
     EXPECT_EQ(error, "line 9: components nested too deep");
 }

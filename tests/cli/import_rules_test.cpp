@@ -76,11 +76,12 @@ TEST(PlaceEvent, LeavesAUsedSlotAndCleansAndCutsTheText) {
 
 TEST(LayOutCard, FillsTheFormatsLabelsAndPutsTheRestInTheNote) {
     std::string error;
-    auto cards = ReadVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;Q.;Dr.;\r\nFN:Jane Doe\r\n"
-                            "TEL;TYPE=CELL:1\r\nTEL;TYPE=WORK:2\r\nTEL:3\r\nTEL:4\r\n"
-                            "ADR;TYPE=HOME:;;Elm St\\nFlat 2;Town;;;\r\nURL:http://x\r\n"
-                            "X-QUILLON-SPOUSE;X-LABEL=Spouse:Jon\r\nNOTE:one\\ntwo\r\nEND:VCARD\r\n",
-                            error);
+    auto cards =
+        ReadVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;Q.;Dr.;\r\nFN:Jane Doe\r\n"
+                   "TEL;TYPE=CELL:1\r\nTEL;TYPE=WORK:2\r\nTEL:3\r\nTEL:4\r\n"
+                   "ADR;TYPE=HOME:;;Elm St\\nFlat 2;Town;;;\r\nURL:http://x\r\n"
+                   "X-QUILLON-SPOUSE;X-LABEL=Spouse:Jon\r\nNOTE:one\\ntwo\r\nEND:VCARD\r\n",
+                   error);
     ASSERT_TRUE(cards) << error;
     ASSERT_EQ(cards->size(), 1u);
     EXPECT_EQ((*cards)[0].name, "Jane Doe");
@@ -89,8 +90,9 @@ TEST(LayOutCard, FillsTheFormatsLabelsAndPutsTheRestInTheNote) {
     LaidOutCard existing = LayOutCard((*cards)[0], format, false);
     EXPECT_EQ(format.size(), 4u);
     EXPECT_EQ(existing.text, "Last: Doe\r\nFirst: Jane\r\nPhone: 2\r\nCity: Town\r\n");
-    EXPECT_EQ(existing.note, "one\r\ntwo\r\nMobile: 1\r\nPhone: 3\r\nPhone: 4\r\nAddress: Elm St Flat 2\r\n"
-                             "Spouse: Jon\r\nN: Q. Dr.\r\nURL: http://x");
+    EXPECT_EQ(existing.note,
+              "one\r\ntwo\r\nMobile: 1\r\nPhone: 3\r\nPhone: 4\r\nAddress: Elm St Flat 2\r\n"
+              "Spouse: Jon\r\nN: Q. Dr.\r\nURL: http://x");
 
     std::vector<std::string> grown;
     LaidOutCard fresh = LayOutCard((*cards)[0], grown, true);
@@ -102,10 +104,11 @@ TEST(LayOutCard, FillsTheFormatsLabelsAndPutsTheRestInTheNote) {
 }
 
 TEST(CardsToVCard, WritesTheTableAndXNamesForTheRest) {
-    CardRecord card{"Doe,Jane",
-                    "Index:Doe,Jane\r\nName: Doe\r\nFirst: Jane\r\nLast: Other\r\nBirthday: circa 1960\r\n"
-                    "Home page: x\r\nfree text line\r\nCity: \r\n",
-                    "a\r\nb"};
+    CardRecord card{
+        "Doe,Jane",
+        "Index:Doe,Jane\r\nName: Doe\r\nFirst: Jane\r\nLast: Other\r\nBirthday: circa 1960\r\n"
+        "Home page: x\r\nfree text line\r\nCity: \r\n",
+        "a\r\nb"};
     EXPECT_EQ(CardsToVCard(std::span(&card, 1)),
               "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Jane Doe\r\nN:Doe;Jane;;;\r\n"
               "X-QUILLON-LAST;X-LABEL=Last:Other\r\nBDAY;VALUE=text:circa 1960\r\n"
