@@ -910,22 +910,19 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
     }
     if (listsChanged) SaveCategories(days.taskLists, days.dataDirectory); // assignees added
     // A damaged list file was left in place when it was read: it is never saved over.
-    auto save = [&](bool changed, bool protect, bool saved, const std::string& what) {
-        if (!changed) return;
-        if (protect || !saved) {
-            report.messages.push_back("the " + what +
-                                      " could not be written; none of them imported");
-            report.faults = true;
-        }
+    auto saveList = [&](int added, bool protect, const auto& save, const std::string& what) {
+        if (added == 0 || (!protect && save())) return;
+        report.messages.push_back("the " + what + " could not be written; none of them imported");
+        report.faults = true;
     };
-    const auto& sd = sources.lists->specialDays;
-    const auto& cf = sources.lists->conferences;
-    save(report.specialDays > 0, sd.protectFile,
-         !sd.protectFile && report.specialDays > 0 && SaveSpecialDays(sd, sources.specialDayFile),
-         "special days");
-    save(report.conferences > 0, cf.protectFile,
-         !cf.protectFile && report.conferences > 0 && SaveConferences(cf, sources.conferenceFile),
-         "conferences");
+    const auto& special = sources.lists->specialDays;
+    const auto& conferences = sources.lists->conferences;
+    saveList(
+        report.specialDays, special.protectFile,
+        [&] { return SaveSpecialDays(special, sources.specialDayFile); }, "special days");
+    saveList(
+        report.conferences, conferences.protectFile,
+        [&] { return SaveConferences(conferences, sources.conferenceFile); }, "conferences");
     if (replaced)
         report.messages.push_back(std::to_string(replaced) +
                                   " characters have no Windows-1252 form and were written as '?'");

@@ -119,11 +119,24 @@ std::string XNameOf(std::string_view label) {
     return name;
 }
 
-// A value as one field line holds it: no line breaks, no TAB.
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// A value as one field line holds it: no line breaks, TABs or other control
+// characters (a NUL would end the text where the organizer reads it).
 std::string OneLine(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        if (IsControl(c)) c = ' ';
+    return out;
+}
+
+// A note keeps its line breaks and TABs, nothing else of the control characters.
+std::string NoteText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (IsControl(c) && c != '\n' && c != '\t') c = ' ';
     return out;
 }
 
@@ -321,14 +334,21 @@ ImportedCard ReadCard(const Component& vcard) {
                                                           : BirthdayText(OneLine(text)));
         } else if (p == "NOTE") {
             if (!card.note.empty()) card.note += '\n';
-            card.note += text;
+            card.note += NoteText(text);
         } else if (p == "PHOTO" || p == "LOGO" || p == "SOUND" || p == "KEY") {
             card.dropped.push_back(p);
         } else if (p == "X-QUILLON") {
-            card.plainLines.push_back(OneLine(text));
+            // A card line without a label; with a colon it would read as a field.
+            if (text.find(':') == std::string::npos)
+                card.plainLines.push_back(OneLine(text));
+            else
+                card.noteLines.push_back(p + ": " + OneLine(text));
         } else if (p.starts_with("X-QUILLON-") && p.size() > 10) {
             std::string label = line.HasParam("X-LABEL") ? line.Param("X-LABEL") : p.substr(10);
-            label = CleanFieldLabel(OneLine(label));
+            // As the cardfile will hold it, so that it matches a label read from a format.
+            // A parameter value cannot carry a double quote.
+            std::erase(label, '"');
+            label = Utf8(CleanFieldLabel(plat::Utf8ToAnsi(OneLine(label))));
             if (!label.empty() && !IsReservedLabel(label))
                 card.values.push_back({{label}, OneLine(text)});
         } else {
@@ -379,7 +399,15 @@ LaidOutCard LayOutCard(const ImportedCard& card, std::vector<std::string>& label
     std::vector<std::string> values(labels.size());
     std::vector<bool> filled(labels.size(), false);
     std::vector<std::string> noteLines;
-    for (const auto& v : card.values) {
+    LaidOutCard out;
+    for (const auto& imported : card.values) {
+        // As the card will hold it: converted first and cleaned after, as a malformed
+        // UTF-8 sequence may decode to a control character; the leading blanks a card's
+        // line never keeps taken off, so that a blank value takes no label.
+        std::string value = OneLine(ToAnsi(imported.value, out.replaced));
+        value.erase(0, value.find_first_not_of(' '));
+        if (value.empty()) continue;
+        const ImportedValue v{imported.labels, Utf8(value)};
         int at = -1;
         for (const auto& label : v.labels) {
             int i = FindLabel(labels, label);
@@ -405,20 +433,18 @@ LaidOutCard LayOutCard(const ImportedCard& card, std::vector<std::string>& label
         values[static_cast<std::size_t>(at)] = v.value;
         filled[static_cast<std::size_t>(at)] = true;
     }
-    LaidOutCard out;
-    std::string text;
+    int again = 0; // counted above
+    auto field = [&](std::string_view utf8) { return OneLine(ToAnsi(utf8, again)); };
     for (std::size_t i = 0; i < labels.size(); ++i)
-        text += labels[i] + ": " + values[i] + "\r\n";
+        out.text += field(labels[i]) + ": " + field(values[i]) + "\r\n";
     for (const auto& line : card.plainLines)
-        text += line + "\r\n";
-    std::string note;
-    for (char c : card.note)
-        note += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        out.text += OneLine(ToAnsi(line, out.replaced)) + "\r\n";
+    std::string note = card.note;
     noteLines.insert(noteLines.end(), card.noteLines.begin(), card.noteLines.end());
     for (const auto& line : noteLines)
-        note += (note.empty() ? "" : "\r\n") + line;
-    out.text = ToAnsi(text, out.replaced);
-    out.note = ToAnsi(note, out.replaced);
+        note += (note.empty() ? "" : "\n") + line;
+    for (char c : NoteText(ToAnsi(note, out.replaced)))
+        out.note += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+char workDirectory[] = "/tmp/qlnfuzzXXXXXX";
+
 struct Work {
     std::string data;     // the data directory the importer writes
     std::string pristine; // the year files as made
@@ -26,10 +28,8 @@ struct Work {
 const Work& WorkDirectory() {
     static const Work work = [] {
         plat::SetMessageBoxBackend([](const plat::MessageBoxRequest&) { return plat::IdOk; });
-        // Memory-backed when the machine has it: the lists are saved with fsync.
-        std::string base =
-            fs::is_directory("/dev/shm") ? "/dev/shm/qlnfuzzXXXXXX" : "/tmp/qlnfuzzXXXXXX";
-        if (!::mkdtemp(base.data())) std::abort();
+        if (!::mkdtemp(workDirectory)) std::abort();
+        const std::string base = workDirectory;
         ::setenv("QUILLON_PREFIX", (base + "/prefix").c_str(), 1);
         plat::ResetPrefixState();
         Work w{base + "/data/", base + "/pristine/"};
@@ -42,7 +42,7 @@ const Work& WorkDirectory() {
             std::abort();
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(fs::path(WorkDirectory().data).parent_path().parent_path(), ignored);
+            fs::remove_all(workDirectory, ignored);
         });
         return w;
     }();
