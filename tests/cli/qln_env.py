@@ -31,8 +31,9 @@ class Prefix:
     def path(self, name):
         return os.path.join(self.root, name)
 
-    def run(self, *args, status=0):
-        out = subprocess.run([self.qln, *args], env=self.env, capture_output=True)
+    def run(self, *args, status=0, tz=None):
+        env = dict(self.env, TZ=tz) if tz else self.env
+        out = subprocess.run([self.qln, *args], env=env, capture_output=True)
         assert out.returncode == status, (
             f"qln {' '.join(args)}: status {out.returncode}, wanted {status}\n"
             f"{out.stderr.decode(errors='replace')}")

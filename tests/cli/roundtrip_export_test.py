@@ -1,6 +1,7 @@
 """Files qln writes, read by Debian's vobject and icalendar: every field they read
 equals the card or the day it came from."""
 import datetime
+import os
 import sys
 
 import icalendar
@@ -92,6 +93,14 @@ def calendar(p):
     fair = events["Book fair"]
     check(fair.decoded("DTSTART") == datetime.date(2026, 5, 20) and
           fair.decoded("DTEND") == datetime.date(2026, 5, 23), "a three-day conference")
+
+    # In a zone with daylight saving the slot's wall time stands, with the summer offset.
+    if os.path.exists("/usr/share/zoneinfo/Europe/Berlin"):
+        out, _ = p.run("calendar", "export", "--year", "2026", "--events", tz="Europe/Berlin")
+        berlin = icalendar.Calendar.from_ical(out)
+        check([str(t["TZID"]) for t in berlin.walk("VTIMEZONE")] == ["Europe/Berlin"], "TZID")
+        start = next(e for e in berlin.walk("VEVENT") if str(e["SUMMARY"]) == "Budget meeting").decoded("DTSTART")
+        check((start.hour, start.utcoffset()) == (9, datetime.timedelta(hours=2)), f"DTSTART {start}")
 
     # A range and a choice of lists.
     out, _ = p.run("calendar", "export", "--from", "2026-05-12", "--to", "5/12/2026", "--calls")
