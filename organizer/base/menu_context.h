@@ -29,6 +29,7 @@ struct MenuContext {
     // report view
     bool reportNamedOrBuilt = false;
     bool reportLoadedAndDisplayed = false;
+    bool reportHasSelection = false;
     // every view
     bool quickMenuInstalled = false;
     bool musicOn = true;

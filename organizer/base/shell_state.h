@@ -2,7 +2,10 @@
 // The shell's global state: the main window and the view it shows. One
 // instance, created at start-up and kept to the end.
 
+#include "platform/kernel/clock.h"
 #include "platform/kernel/handles.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -27,6 +30,9 @@ struct ShellState {
     plat::HWnd MainWindow = nullptr;
     int CurrentView = ViewCardfile;
     int PreviousView = ViewNone; // 400, 145 or 200 while the index list or a glance view shows
+    // The day the calendar or task view is entered on instead of today: a date
+    // selected in a card's note, or a day double-clicked in a glance view.
+    std::optional<plat::TimeValue> carriedDate;
 };
 
 ShellState& Shell();

@@ -198,6 +198,15 @@ inline constexpr int kIdsYearFileNotCreated = 3107;    // "Could not create %%."
 inline constexpr int kIdsPredefinedListDamaged = 3108; // "The list in %% is damaged; ..."
 inline constexpr int kIdsYearFileMissingOnSave = 3109; // "%% is missing, so what was typed ..."
 
+// Recurring events, calls and tasks (strings/schedule.txt; 936 "Calls" is the views').
+inline constexpr int kIdsCreateCalendarFileGo = 129; // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsListIsFull = 793;           // "The List is FULL!"
+inline constexpr int kIdsRecurringEventsFile = 932;  // "delevent.qln"
+inline constexpr int kIdsRecurringCallsFile = 933;   // "delcall.qln"
+inline constexpr int kIdsRecurringTasksFile = 934;   // "deltask.qln"
+inline constexpr int kIdsEvents = 935;               // "Events"; 936 "Calls", 937 "Tasks"
+inline constexpr int kIdsTasks = 937;                // "Tasks"
+
 } // namespace qln
 
 namespace qln {
@@ -266,10 +275,30 @@ inline constexpr int kIdsCalls = 936;               // "Calls"
 inline constexpr int kIdsNotEnoughSpaceFor = 1046;  // "Not enough space for %%."
 inline constexpr int kIdsWillCallBack = 1096;       // "WCB"
 inline constexpr int kIdsReturnYourCall = 1097;     // "RYC"
+inline constexpr int kIdsTools = 1098;              // "tools" (the icon strip's band)
 inline constexpr int kIdsEventTooLong = 1332;       // "The duration of event is too long. ..."
 inline constexpr int kIdsEventConflict = 1333;      // "The duration of event is conflict ..."
 inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedule, YES ..."
 inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 copy, paste, delete
 inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
+
+// Printing: the print-job frame and the printer set-up.
+inline constexpr int kIdsCannotPrint = 99;       // "Cannot print."
+inline constexpr int kIdsPrintNoMemory = 114;    // "Not enough memory to print."
+inline constexpr int kIdsPrintNoDisk = 115;      // "Not enough disk space to print."
+inline constexpr int kIdsTooManyPrinters = 6100; // "Too many printers installed.\tList truncated."
+
+} // namespace qln
+
+namespace qln {
+
+// Reports
+inline constexpr int kIdsHeaderTooLong = 336;    // "The header is too long"
+inline constexpr int kIdsReportOver64K = 625;    // "The Report is over 64K. It will be truncated!"
+inline constexpr int kIdsReportExtension = 1095; // ".RPT"
+inline constexpr int kIdsSaveCurrentReport = 1995; // "Save the current report?"
+inline constexpr int kIdsScratchReportFile = 1996; // "xxxxxxxx.rpt"
+inline constexpr int kIdsCannotSaveReport = 1997;  // "Can't Save the current report."
+inline constexpr int kIdsReportDamaged = 5100;     // "%% is damaged: ..." (ours)
 
 } // namespace qln

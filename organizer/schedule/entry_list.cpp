@@ -173,4 +173,12 @@ int FirstFreeRow(std::span<const std::uint8_t> flags) {
     return it == flags.end() ? -1 : static_cast<int>(it - flags.begin());
 }
 
+std::string CleanTitle(std::string_view title) {
+    return Clean(title, kTitleBad);
+}
+
+std::string CleanNote(std::string_view note) {
+    return Clean(note, kNoteBad);
+}
+
 } // namespace qln

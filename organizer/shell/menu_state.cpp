@@ -129,7 +129,7 @@ MenuPreparation PrepareMenu(const MenuContext& c,
         for (unsigned cmd :
              {CmdSaveAs, CmdFont, CmdTotal, CmdHeader, CmdAdjustColumnWidth, CmdFixedColumnWidth})
             b.Set(cmd, report);
-        b.Set(CmdCopyToClipboard, report && c.reportLoadedAndDisplayed);
+        b.Set(CmdCopyToClipboard, report && c.reportLoadedAndDisplayed && c.reportHasSelection);
         const bool cards = c.fileNamed || c.cardfileDirty;
         b.Set(CmdCardReport, cards);
         b.Set(CmdHistoryReport, cards && c.cardCount > 2);

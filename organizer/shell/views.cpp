@@ -106,6 +106,8 @@ bool SwitchView(ShellState& shell, int view, ViewHost& host) {
         break;
     default:
         if (shell.PreviousView != ViewNone) host.ShowChild(WindowOf(shell.PreviousView), false);
+        // A day double-clicked in a glance view is carried to the view it opens.
+        if (IsGlanceView(from)) dateCarried = shell.carriedDate.has_value();
         break;
     }
 
@@ -153,6 +155,7 @@ bool SwitchView(ShellState& shell, int view, ViewHost& host) {
         break;
     }
 
+    shell.carriedDate.reset();
     host.SetCaption(CaptionOf(view, host.CardfilePath(), host.ReportPath()));
     host.SetMenuResource(MenuResourceOf(view));
     host.RepaintAll();

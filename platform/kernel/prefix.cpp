@@ -129,6 +129,7 @@ void SetUp(detail::PrefixState& s) {
     } else {
         iniBytes = kPrefixIni;
     }
+    s.iniBytes = iniBytes;
     ProfileText ini(iniBytes);
     for (const auto& key : ini.Keys("Drives")) {
         // ASCII letters only, whatever the locale calls a letter: the index must stay in range
@@ -216,6 +217,9 @@ std::string ProgramDirectory() {
 }
 std::vector<std::string> DosSearchPath() {
     return detail::Prefix().searchPath;
+}
+std::optional<std::string> PrefixSetting(std::string_view section, std::string_view key) {
+    return ProfileText(detail::Prefix().iniBytes).Find(section, key);
 }
 
 void ResetPrefixState() {

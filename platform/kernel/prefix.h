@@ -9,9 +9,12 @@
 // directory, or absolute; empty = no drive). A fresh prefix maps C: = c,
 // H: = ~ and Z: = /; letters that map nowhere (A:, B:, ...) are absent drives.
 // Section [Environment], key PATH, holds the DOS search path (";"-separated).
+// Section [sound], key output, chooses where sound goes (platform/sound).
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -34,6 +37,9 @@ std::string TempDirectory();
 std::string ProgramDirectory();
 // The DOS search path of prefix.ini [Environment] PATH, one directory each.
 std::vector<std::string> DosSearchPath();
+// A value of prefix.ini as read when the prefix was set up (profile rules:
+// section and key without regard to case); none when it is not there.
+std::optional<std::string> PrefixSetting(std::string_view section, std::string_view key);
 // Forgets everything read from the environment and the prefix (current
 // directories included); the next call starts afresh. For tests.
 void ResetPrefixState();

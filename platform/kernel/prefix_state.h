@@ -17,6 +17,7 @@ struct PrefixState {
     std::array<std::string, 26> currentDirs; // per drive, components joined by '\', "" = root
     std::vector<std::string> searchPath;     // qualified DOS directories
     std::string programDir;
+    std::string iniBytes; // prefix.ini as read (or the fresh one)
 };
 
 // The state, set up (prefix created, drive map read) on first use.

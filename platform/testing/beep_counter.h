@@ -1,5 +1,7 @@
 #pragma once
-// Counts the beeps while it lives (they make no sound then).
+// Counts the beeps while it lives, and passes each on to the backend that was
+// there before (the window layer's sound, silent unless a SoundRecorder or a
+// device is there).
 
 #include "platform/kernel/message_box.h"
 
@@ -10,7 +12,10 @@ namespace plat::testing {
 class BeepCounter {
 public:
     BeepCounter() {
-        previous_ = SetBeepBackend([this] { ++count_; });
+        previous_ = SetBeepBackend([this] {
+            ++count_;
+            if (previous_) previous_();
+        });
     }
     ~BeepCounter() { SetBeepBackend(std::move(previous_)); }
     BeepCounter(const BeepCounter&) = delete;

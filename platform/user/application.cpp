@@ -1,5 +1,6 @@
 // Setting the window layer up, and the Qt backend of message boxes.
 #include "platform/kernel/message_box.h"
+#include "platform/sound/sound.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window_impl.h"
 
@@ -90,7 +91,7 @@ void InitWindowing() {
     // A backend already there (a test's recorder or counter) stays.
     MessageBoxBackend previous = SetMessageBoxBackend(QtMessageBox);
     if (previous) SetMessageBoxBackend(std::move(previous));
-    std::function<void()> beep = SetBeepBackend([] { QApplication::beep(); });
+    std::function<void()> beep = SetBeepBackend(SoundBeep);
     if (beep) SetBeepBackend(std::move(beep));
 }
 

@@ -37,9 +37,6 @@ struct CardWindows {
     // (storing it) for a double click on the pin window.
     OpenNoteHolder* noteDialog = nullptr;
     std::function<void()> closeNoteDialog;
-    // A date selected in the note when the calendar was chosen, for the
-    // calendar to open at.
-    std::optional<TimeValue> carriedDate;
     // The modeless find-next box while it is open, and where the last note
     // search selected its match (selected again after a find-next step).
     plat::HWnd findNext = nullptr;

@@ -9,11 +9,19 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/printing/ui/print_frame.h"
+#include "organizer/printing/ui/printer_setup_dialog.h"
+#include "organizer/reports/report_state.h"
+#include "organizer/reports/ui/report_window.h"
+#include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/forward_dialog.h"
+#include "organizer/views/ui/glance_views.h"
+#include "organizer/views/ui/icon_strip_window.h"
 #include "organizer/views/ui/predefined_dialog.h"
+#include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
 #include "platform/kernel/clock.h"
 
@@ -48,6 +56,7 @@ namespace {
 using plat::HMenu;
 
 constexpr int kAboutTemplate = 8;
+constexpr int kOpenTemplate = 1;
 constexpr int kAboutCardCount = 11;     // the About box's card count line
 constexpr unsigned kMenuFileItems = 16; // the recent cardfiles start at this position
 // A system command's low four bits are the system's own.
@@ -98,6 +107,7 @@ public:
     }
     void RepaintAll() override { plat::InvalidateRect(Main(), nullptr, true); }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
+    std::string ReportPath() override { return Reports().path; }
     bool CommitFrontCard() override {
         auto& commit = Cardfile().store.hooks.commitFrontCard;
         return commit ? commit() : true;
@@ -108,16 +118,19 @@ public:
     }
     void CloseCurrentCardNote() override { qln::CloseCurrentCardNote(); }
     bool NoteSelectionGivesDate() override {
-        Cards().carriedDate = NoteSelectionAsDate();
-        return Cards().carriedDate.has_value();
+        Shell().carriedDate = NoteSelectionAsDate();
+        return Shell().carriedDate.has_value();
     }
     // The scroll bars of both views are the card stack's, set by ShowView
     // once the children are laid out.
     void EnterCardfile() override { ClearQuickIndexList(); }
-    void EnterReport() override { plat::PostMessage(Main(), Msg::InitMenu); }
+    void EnterReport() override {
+        EnterReportView();
+        plat::PostMessage(Main(), Msg::InitMenu);
+    }
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
-        qln::EnterCalendar(dateCarried ? Cards().carriedDate : std::nullopt);
+        qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
@@ -176,6 +189,10 @@ MenuContext CurrentMenuContext() {
     c.focusEditHasSelection = FocusHasSelection();
     c.quickMenuInstalled = FindQuickMenuEntry().has_value();
     c.musicOn = ReadSettingInt(keys::Music) != 0;
+    const ReportState& report = Reports();
+    c.reportNamedOrBuilt = HasReport(report);
+    c.reportLoadedAndDisplayed = HasReport(report) && report.displayed != ReportDisplay::None;
+    c.reportHasSelection = report.selection.active;
     FillFrontCardMenuContext(c);
     if (c.view == ViewCalendar) FillCalendarMenuContext(c);
     return c;
@@ -257,6 +274,24 @@ void EditCommand(unsigned command) {
     }
 }
 
+// The report view's commands: the Open dialog of cardfiles with the report
+// pattern, and the caption after a report was opened or saved.
+ReportViewHooks ReportHooks() {
+    ReportViewHooks hooks;
+    hooks.askReportName = []() -> std::optional<std::string> {
+        OpenDialogContext context;
+        context.pattern = "*.RPT";
+        context.extension = plat::LoadString(kIdsReportExtension);
+        if (plat::DialogBox(kOpenTemplate, Main(), FNOPEN, reinterpret_cast<LParam>(&context)) != 1)
+            return std::nullopt;
+        return context.name;
+    };
+    hooks.refreshCaption = [] {
+        plat::SetWindowText(Main(), CaptionOf(ViewReport, {}, Reports().path));
+    };
+    return hooks;
+}
+
 QuickMenuServices QuickMenuOfThisProgram() {
     QuickMenuServices s;
     s.findWindow = [](std::string_view className) { return plat::FindWindow(className); };
@@ -281,6 +316,30 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
         return 1;
     }
     return 0;
+}
+
+// The recurrence commands write the year files: the kind's shown day is
+// written before and read again after, while its view shows it (a day read
+// for a hidden view would keep its in-use mark in the file).
+RecurrenceCommandContext RecurrenceContext() {
+    RecurrenceCommandContext context;
+    context.days = &Schedule().days;
+    context.lists = &Schedule().recurrences;
+    context.calendarHooks.saveCurrentDay = SaveCalendarAndCallDay;
+    context.calendarHooks.reloadCurrentDay = [] {
+        if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
+            ReloadCalendarDay();
+    };
+    context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
+    context.taskHooks.reloadCurrentDay = [] {
+        ScheduleDays& days = Schedule().days;
+        if (Shell().CurrentView != ViewTask || days.tasks.key.index < 0 ||
+            days.tasks.state != kDayEditable)
+            return;
+        LoadTaskDay(days, days.taskDay);
+        if (days.redrawTaskDay) days.redrawTaskDay();
+    };
+    return context;
 }
 
 } // namespace
@@ -371,6 +430,7 @@ void DispatchCommand(unsigned command) {
         CalendarBufferCommand(command);
         return;
     }
+    if (view == ViewReport && ReportViewCommand(command, Main(), ReportHooks())) return;
     switch (command) {
     case CmdNew:
         if (view == ViewCardfile && NewCardfile(Cardfile().store, Cardfile().index)) {
@@ -412,7 +472,30 @@ void DispatchCommand(unsigned command) {
         context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar
                        : command == CmdCreateCall   ? YearFileKind::Calls
                                                     : YearFileKind::Tasks;
+        // A year file made anew holds none of the recurrences that lay only in it.
+        RecurrenceList& list =
+            Schedule().recurrences.Of(command == CmdCreateCalendar ? RecurrenceKind::Events
+                                      : command == CmdCreateCall   ? RecurrenceKind::Calls
+                                                                   : RecurrenceKind::Tasks);
+        context.created = [&list](int yearCode) { PruneRecurrences(list, yearCode); };
         CreateYearFiles(Main(), context);
+        break;
+    }
+    case CmdMonthlyEvents:
+    case CmdWeeklyEvents:
+    case CmdDailyEvents:
+    case CmdMonthlyCalls:
+    case CmdWeeklyCalls:
+    case CmdDailyCalls:
+    case CmdMonthlyTasks:
+    case CmdWeeklyTasks:
+    case CmdDailyTasks:
+    case CmdDeleteRecurringEvents:
+    case CmdDeleteRecurringCalls:
+    case CmdDeleteRecurringTasks: {
+        Schedule().days.dataDirectory = DataDirectory();
+        RecurrenceCommandContext context = RecurrenceContext();
+        RunRecurrenceCommand(Main(), command, context);
         break;
     }
     case CmdForwardDailyCalls:
@@ -460,6 +543,9 @@ void DispatchCommand(unsigned command) {
     case CmdAbout:
         plat::DialogBox(kAboutTemplate, Main(), AboutProc);
         break;
+    case CmdPrinterSetup:
+        PrinterSetupCommand(Main());
+        break;
     case CmdAdd:
         if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
         break;
@@ -478,8 +564,36 @@ void DispatchCommand(unsigned command) {
 
 namespace {
 
+void PaintGlance(HWnd w) {
+    plat::PaintStruct ps;
+    if (plat::HDC dc = plat::BeginPaint(w, ps)) PaintGlanceView(*dc, w, Shell().CurrentView);
+    plat::EndPaint(w, ps);
+}
+
+// Midnight: the current view's day is written back, the automatic forwards
+// run, and the views show the days they showed, read again.
+void RunDayChange() {
+    ScheduleDays& days = Schedule().days;
+    const int view = Shell().CurrentView;
+    if (view == ViewCalendar) SaveCalendarAndCallDay();
+    if (view == ViewTask) SaveTaskDay(days);
+    // The forwards use the current days as they go; the views keep theirs.
+    const plat::TimeValue shown = days.currentDay, taskShown = days.taskDay;
+    const plat::TimeValue today = plat::Now();
+    if (ReadSettingInt(keys::AutoTaskForward)) AutoForward(days, ForwardKind::Tasks, today);
+    if (ReadSettingInt(keys::AutoCallForward)) AutoForward(days, ForwardKind::Calls, today);
+    days.currentDay = shown;
+    days.taskDay = taskShown;
+    if (view == ViewCalendar) ReloadCalendarDay();
+    if (view == ViewTask) LoadTaskDay(days, days.taskDay);
+    if (IsGlanceView(view) || view == ViewTask) plat::InvalidateRect(Main(), nullptr, true);
+}
+
 void OnCreate(HWnd w) {
     Shell().MainWindow = w;
+    SetDayChangeHook(RunDayChange);
+    // Reports are measured on the default printer when there is one.
+    Reports().printerContext = CreatePrinterInformation;
     CheckPrinter();
     HMenu system = plat::GetSystemMenu(w);
     plat::AppendMenu(system, plat::MfSeparator, 0, {});
@@ -619,6 +733,22 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (id == plat::ScMaximize || id == plat::ScRestore) ui.minimized = false;
         return plat::DefWindowProc(w, msg, wp, lp);
     }
+    case Msg::Paint:
+        if (!IsGlanceView(Shell().CurrentView)) return plat::DefWindowProc(w, msg, wp, lp);
+        PaintGlance(w);
+        return 0;
+    case Msg::LButtonDown:
+    case Msg::LButtonDblClk:
+        if (IsGlanceView(Shell().CurrentView)) {
+            const plat::Point p{plat::LowSigned(static_cast<std::uintmax_t>(lp)),
+                                plat::HighSigned(static_cast<std::uintmax_t>(lp))};
+            if (msg == Msg::LButtonDown)
+                GlancePress(w, Shell().CurrentView, p);
+            else
+                GlanceDoubleClick(w, Shell().CurrentView, p);
+            return 0;
+        }
+        return plat::DefWindowProc(w, msg, wp, lp);
     case Msg::RButtonDown:
         ShowCardPopup(w, lp);
         return 0;
@@ -652,6 +782,9 @@ public:
         plat::SetCursor(
             plat::LoadCursor(on ? plat::StandardCursor::Wait : plat::StandardCursor::Arrow));
     }
+    void OfferToSaveReport() override {
+        qln::OfferToSaveReport(Reports(), [] { SaveReportAsCommand(Main()); });
+    }
     std::string CardfilePath() override { return Cardfile().store.cardfilePath; }
     CardSize CurrentCardSize() override { return MainUi().card; }
     void SaveCurrentDays() override {
@@ -667,6 +800,10 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        SaveRecurrenceList(recurrences.events, DataPath(kIdsRecurringEventsFile));
+        SaveRecurrenceList(recurrences.calls, DataPath(kIdsRecurringCallsFile));
+        SaveRecurrenceList(recurrences.tasks, DataPath(kIdsRecurringTasksFile));
         SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }

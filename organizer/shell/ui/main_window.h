@@ -4,34 +4,20 @@
 // dispatcher.
 
 #include "organizer/base/layout.h"
+#include "organizer/base/ui/display_resources.h"
 #include "organizer/cardfile/card_index.h"
 #include "organizer/cardfile/card_store.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window.h"
 
-#include <QBrush>
-#include <QFont>
-
 namespace qln {
-
-struct DisplayResources {
-    QBrush mainBackground, calendarBackground, fillA, calendarFill, lightYellow, lightCyan,
-        taskBackground, taskFill;
-    bool colour = true;
-    QFont normalFont, strikeFont, boldFont;
-    int normalFontHeight = 0;
-    plat::HCursor arrow = nullptr, hourglass = nullptr;
-    plat::HCursor cursors[7] = {}; // the program's cursors 1-4, 17, 18, 19
-    plat::HIcon icon = nullptr;
-    plat::HAccel accel = nullptr;
-};
 
 struct MainWindowState {
     plat::HWnd cardEdit = nullptr, pin = nullptr, calendar = nullptr, task = nullptr,
                report = nullptr, bar = nullptr, iconStrip = nullptr;
-    DisplayResources display;
-    DisplayMetrics metrics;
+    DisplayResources& display = Display(); // the program's one set
+    DisplayMetrics& metrics = Display().metrics;
     CardSize card;
     int clientWidth = 0, clientHeight = 0;
     int dayCellWidth = 0, dayCellHeight = 0; // of the month grids, set when the window shows

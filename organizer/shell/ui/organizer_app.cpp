@@ -13,6 +13,7 @@
 #include "organizer/cardfile/ui/card_stack_window.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
+#include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/schedule/ui/year_dialogs.h"
@@ -21,10 +22,12 @@
 #include "organizer/views/special_days.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "organizer/views/ui/icon_strip_window.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"
+#include "platform/print/printer.h"
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
@@ -222,6 +225,8 @@ public:
     bool CreateMainWindow(const StartupSettings& settings) override {
         MainUi().card = settings.card;
         MainUi().showCommand = showCommand_;
+        // The system's print queues join the printers before the printer check.
+        plat::AddSystemPrintQueues();
         std::string caption = plat::LoadString(kIdsProductCaption, 13);
         return plat::CreateWindow(caption, caption, plat::WsOverlapped, plat::UseDefault,
                                   plat::UseDefault, plat::UseDefault, plat::UseDefault, nullptr,
@@ -291,6 +296,13 @@ public:
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
         Cardfile().index = LoadCardIndex(CardIndexFile());
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        recurrences.events =
+            LoadRecurrenceList(DataPath(kIdsRecurringEventsFile), RecurrenceKind::Events);
+        recurrences.calls =
+            LoadRecurrenceList(DataPath(kIdsRecurringCallsFile), RecurrenceKind::Calls);
+        recurrences.tasks =
+            LoadRecurrenceList(DataPath(kIdsRecurringTasksFile), RecurrenceKind::Tasks);
         InstallCardStoreDialogs();
         Cardfile().recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note

@@ -4,6 +4,8 @@
 #include "organizer/cardfile/ui/card_entry_form.h"
 #include "organizer/cardfile/ui/card_windows.h"
 #include "organizer/cardfile/ui/note_window.h"
+#include "organizer/schedule/dates.h"
+#include "organizer/schedule/schedule_state.h"
 #include "organizer/shell/ui/button_bar.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -75,8 +77,8 @@ TEST_F(OrganizerEntry, F4WithADateSelectedInTheNoteCarriesTheDateToTheCalendar) 
     Press(4);
     EXPECT_EQ(Shell().CurrentView, ViewCalendar);
     EXPECT_FALSE(NoteWindowOpen());
-    ASSERT_TRUE(Cards().carriedDate.has_value());
-    EXPECT_EQ(*Cards().carriedDate, MakeTime(126, 11, 24, 0, 1, 30));
+    EXPECT_TRUE(IsSameDay(Schedule().days.currentDay, MakeTime(126, 11, 24, 0, 1, 30)));
+    EXPECT_FALSE(Shell().carriedDate.has_value()); // used once
     // in the calendar view Alt+N opens the "Current Card Note" dialog
     plat::SendMessage(Main(), Msg::SysChar, 'n', plat::KeyAltDown);
     EXPECT_TRUE(CurrentCardNoteOpen());

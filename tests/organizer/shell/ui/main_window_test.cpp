@@ -1,7 +1,9 @@
 #include "organizer/base/commands.h"
 #include "organizer/base/profile_access.h"
+#include "organizer/base/ui/display_resources.h"
 #include "organizer/cardfile/recent_cardfiles.h"
 #include "organizer/shell/ui/button_bar.h"
+#include "organizer/views/icon_strip.h"
 #include "platform/kernel/process.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/dialog.h"
@@ -242,8 +244,8 @@ TEST_F(Organizer, TheFileMenuShowsTheRecentCardfilesAfterASeparator) {
     EXPECT_EQ(plat::GetMenuString(file, 18, plat::MfByPosition), "3. A:\\A.CRD");
 }
 
-// The icon strip at the right edge has nothing of its own to draw yet: it
-// must not stand out as a white block in any view or size.
+// Between and below its clock, buttons and "tools" band the icon strip shows
+// the main window's background: no white block in any view or size.
 TEST_F(Organizer, TheIconStripShowsNoWhiteStripInAnyViewOrSize) {
     Start();
     struct Size {
@@ -259,11 +261,26 @@ TEST_F(Organizer, TheIconStripShowsNoWhiteStripInAnyViewOrSize) {
             const int clientWidth = plat::GetClientRect(Main()).Width();
             EXPECT_EQ(r.right, clientWidth - 1) << "F" << key << " " << size.width;
             const QImage image = plat::WidgetOf(Main())->grab().toImage();
-            int white = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
+            const int line = qln::Display().metrics.lineHeight;
+            const auto drawn = [&](int y) {
+                if (y < qln::ClockBottom(line) + 1) return true;
+                if (y >= qln::ToolsBandTop(line) && y < qln::IconButtonTop(4, line)) return true;
+                for (int b = 0; b < qln::kIconButtonCount; ++b) {
+                    const int top = r.top + qln::IconButtonTop(b, line);
+                    if (y >= top && y < top + 32) return true;
+                }
+                return false;
+            };
+            int white = 0, background = 0;
+            for (int y = r.top; y < r.bottom; ++y) {
+                if (drawn(y - r.top)) continue;
+                for (int x = r.left; x < r.right; ++x) {
+                    ++background;
                     if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
-            EXPECT_LT(white, r.Width() * r.Height() / 10) << "F" << key << " " << size.width;
+                }
+            }
+            EXPECT_GT(background, 0);
+            EXPECT_LT(white, background / 10) << "F" << key << " " << size.width;
             // The column right of it and the gap left of it are the main window's background.
             for (int y = r.top; y < r.bottom; ++y) {
                 EXPECT_NE(image.pixel(clientWidth - 1, y) & 0xFFFFFF, 0xFFFFFFu) << y;

@@ -8,6 +8,7 @@
 #include "organizer/base/shell_state.h"
 #include "organizer/cardfile/card_store.h"
 #include "organizer/cardfile/cardfile_state.h"
+#include "organizer/reports/report_state.h"
 #include "organizer/shell/ui/main_window.h"
 #include "organizer/shell/ui/organizer_app.h"
 #include "platform/testing/message_box_recorder.h"
@@ -26,11 +27,13 @@ class OrganizerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCardfileState();
+        ResetReportState();
         WriteSetting("DATA", "C:\\");
     }
     void TearDown() override {
         TearDownOrganizer();
         ResetCardfileState(); // the scratch file goes while its prefix is there
+        ResetReportState();
         SetDataDirectory("");
     }
     void Start() { ASSERT_EQ(StartOrganizer("", plat::SwShowNormal), StartOutcome::Running); }
