@@ -175,6 +175,116 @@ bool YearFileThere(const ScheduleDays& days, std::string_view prefix, int yearCo
     return YearFile::Open(name, 1, false).has_value();
 }
 
+// A recurring definition met in the export: the rule it came with and what its
+// first copy in the range holds (the definition itself keeps only the title).
+struct Definition {
+    const RecurrenceRecord* record = nullptr;
+    RecurrenceKind kind = RecurrenceKind::Events;
+    std::map<std::int64_t, WalkDate> days; // the days its rule gives
+    std::set<std::int64_t> copies;         // the days its copy was found on
+    bool seen = false;
+    std::string title, note;
+    int slots = 1;
+    int leadTime = -1;
+    bool urgent = false;
+    TodoStruct task{};
+};
+
+std::int64_t WalkDayNumber(const WalkDate& d) {
+    return DayNumberOf(d.yearCode, d.mon, d.day);
+}
+
+std::vector<Definition> DefinitionsOf(const RecurrenceLists* lists, const ExportRange& range) {
+    std::vector<Definition> out;
+    if (!lists) return out;
+    auto add = [&](const RecurrenceList& list, RecurrenceKind kind, bool wanted) {
+        if (!wanted) return;
+        for (const auto& record : list.records) {
+            if (TimeFromFile(record.to) < range.from || TimeFromFile(record.from) > range.to)
+                continue;
+            Definition d;
+            d.record = &record;
+            d.kind = kind;
+            d.title = record.Title();
+            WalkRecurrenceDays(record, [&](const WalkDate& w) {
+                d.days.emplace(WalkDayNumber(w), w);
+                return d.days.size() < 100000;
+            });
+            if (!d.days.empty()) out.push_back(std::move(d));
+        }
+    };
+    add(lists->events, RecurrenceKind::Events, range.events);
+    add(lists->calls, RecurrenceKind::Calls, range.calls);
+    add(lists->tasks, RecurrenceKind::Tasks, range.tasks);
+    return out;
+}
+
+// The definition whose copy a row marked Recurring is: same kind, its day on the
+// rule, its title beginning with the definition's (and for events the same slot).
+Definition* CopyOf(std::vector<Definition>& defs, RecurrenceKind kind, std::int64_t day,
+                   std::string_view title, int slot) {
+    for (auto& d : defs)
+        if (d.kind == kind && d.days.count(day) && TitleMatches(title, d.record->Title()) &&
+            (kind != RecurrenceKind::Events || d.record->slot == slot))
+            return &d;
+    return nullptr;
+}
+
+std::string RuleOf(const RecurrenceRecord& r) {
+    std::string rule;
+    const std::string every = ";INTERVAL=" + std::to_string(r.every);
+    auto weekdays = [&](std::string_view prefix) {
+        std::string days;
+        for (int wd = 0; wd < 7; ++wd)
+            if (r.weekdays[static_cast<std::size_t>(wd)])
+                days += (days.empty() ? "" : ",") + std::string(prefix) + Weekday(wd);
+        return days;
+    };
+    switch (r.rule) {
+    case RuleDaily:
+        return "FREQ=DAILY" + every;
+    case RuleWeekly:
+        return "FREQ=WEEKLY" + every + ";WKST=SU;BYDAY=" + weekdays("");
+    case RuleMonthDay: {
+        std::string days;
+        for (std::size_t i = 0; i < r.monthDayCount && i < r.monthDays.size(); ++i)
+            days += (i ? "," : "") + std::to_string(r.monthDays[i]);
+        return "FREQ=MONTHLY" + every + ";BYMONTHDAY=" + days;
+    }
+    default: {
+        std::string days;
+        for (int k = 0; k < 5; ++k)
+            if (r.weeks[static_cast<std::size_t>(k)]) {
+                std::string these = weekdays(std::to_string(k + 1));
+                if (!these.empty()) days += (days.empty() ? "" : ",") + these;
+            }
+        return "FREQ=MONTHLY" + every + ";BYDAY=" + days;
+    }
+    }
+}
+
+// 23:59:59 local time of a day, in UTC, as an UNTIL of a rule whose start has a zone.
+std::string UtcEndOf(const WalkDate& d) {
+    std::tm tm{};
+    tm.tm_year = d.yearCode;
+    tm.tm_mon = d.mon;
+    tm.tm_mday = d.day;
+    tm.tm_hour = 23;
+    tm.tm_min = 59;
+    tm.tm_sec = 59;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char out[64];
+    std::strftime(out, sizeof out, "%Y%m%dT%H%M%SZ", &utc);
+    return out;
+}
+
+std::string DateOf(const WalkDate& d) {
+    return DateText(d.yearCode + 1900, d.mon, d.day);
+}
+
 } // namespace
 
 std::string LocalZoneName() {
@@ -212,10 +322,13 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
         if (range.tasks && !YearFileThere(days, kTaskPrefix, y))
             missing.push_back("tasks " + std::to_string(y + 1900));
     }
+    const std::int64_t firstDay = DayNumberOf(first.tm_year, first.tm_mon, first.tm_mday);
     const std::int64_t lastDay = DayNumberOf(last.tm_year, last.tm_mon, last.tm_mday);
+    std::vector<Definition> defs = DefinitionsOf(sources.recurrences, range);
     for (TimeValue t = range.from;; t = AddDays(t, 1)) {
         std::tm tm = LocalTimeOf(t);
-        if (DayNumberOf(tm.tm_year, tm.tm_mon, tm.tm_mday) > lastDay) break;
+        const std::int64_t dayNumber = DayNumberOf(tm.tm_year, tm.tm_mon, tm.tm_mday);
+        if (dayNumber > lastDay) break;
         const std::string date = DateOf(t);
         CalendarDay cal;
         if (range.events && ReadCalendarDay(days, t, cal)) {
@@ -225,6 +338,21 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 if (!SlotHasText(cal, s) && !starts) continue;
                 const int end = InsideEvent(cal, s) ? s + 1 : EventEndOf(cal, s);
                 const auto entry = static_cast<std::size_t>(s);
+                if (IsFlagSet(flags, SlotFlag::Recurring) && !InsideEvent(cal, s)) {
+                    const std::string title = EntryTitle(cal.text, entry, kRowTitleMax);
+                    if (Definition* d = CopyOf(defs, RecurrenceKind::Events, dayNumber, title, s)) {
+                        if (!d->seen) {
+                            d->seen = true;
+                            d->title = title;
+                            d->note = EntryNote(cal.text, entry);
+                            d->slots = end - s;
+                            if (IsFlagSet(flags, SlotFlag::HasAlarm))
+                                d->leadTime = cal.leadtime[entry];
+                        }
+                        d->copies.insert(dayNumber);
+                        continue;
+                    }
+                }
                 out += "BEGIN:VEVENT\r\n" +
                        MakeLine("UID", "", date + "-" + std::to_string(s) + "-event@quillon") +
                        MakeLine("DTSTAMP", "", stamp) +
@@ -253,6 +381,18 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 const std::uint8_t flags = calls.callheader[row];
                 const std::string title = EntryTitle(calls.text, row, kRowTitleMax);
                 if (!IsFlagSet(flags, CallFlag::Use) && title.empty()) continue;
+                // A copy once done is a call of its own; the rule leaves its day out.
+                if (IsFlagSet(flags, CallFlag::Recurring) && !IsFlagSet(flags, CallFlag::CallDone))
+                    if (Definition* d = CopyOf(defs, RecurrenceKind::Calls, dayNumber, title, 0)) {
+                        if (!d->seen) {
+                            d->seen = true;
+                            d->title = title;
+                            d->note = EntryNote(calls.text, row);
+                            d->urgent = IsFlagSet(flags, CallFlag::CallUrgent);
+                        }
+                        d->copies.insert(dayNumber);
+                        continue;
+                    }
                 out +=
                     TodoBlock(date + "-" + std::to_string(r) + "-call@quillon", title,
                               EntryNote(calls.text, row), t, IsFlagSet(flags, CallFlag::CallDone),
@@ -267,6 +407,17 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                 const std::uint8_t flags = tasks.dayheader[row];
                 const std::string title = EntryTitle(tasks.text, row, kRowTitleMax);
                 if (!IsFlagSet(flags, TaskFlag::TaskUsed) && title.empty()) continue;
+                if (IsFlagSet(flags, TaskFlag::Recurring) && !IsFlagSet(flags, TaskFlag::TaskDone))
+                    if (Definition* d = CopyOf(defs, RecurrenceKind::Tasks, dayNumber, title, 0)) {
+                        if (!d->seen) {
+                            d->seen = true;
+                            d->title = title;
+                            d->note = EntryNote(tasks.text, row);
+                            d->task = tasks.tasks[row];
+                        }
+                        d->copies.insert(dayNumber);
+                        continue;
+                    }
                 out +=
                     TodoBlock(date + "-" + std::to_string(r) + "-task@quillon", title,
                               EntryNote(tasks.text, row), t, IsFlagSet(flags, TaskFlag::TaskDone),
@@ -274,6 +425,56 @@ std::string ExportCalendar(const CalendarSources& sources, const ExportRange& ra
                               categories, "TASK", stamp);
             }
         }
+    }
+    // Each definition once, with its rule; a day of the rule in the range whose copy is
+    // gone (deleted, moved, or done) is left out of it.
+    int defNumber = 0;
+    for (const Definition& d : defs) {
+        ++defNumber;
+        const WalkDate& start = d.days.begin()->second;
+        const WalkDate& end = d.days.rbegin()->second;
+        const std::string_view prefix = d.kind == RecurrenceKind::Events  ? kCalendarPrefix
+                                        : d.kind == RecurrenceKind::Calls ? kCallPrefix
+                                                                          : kTaskPrefix;
+        const int startMinutes = kFirstSlotMinutes + 30 * d.record->slot;
+        std::vector<std::string> gone;
+        for (const auto& [n, w] : d.days)
+            if (n >= firstDay && n <= lastDay && !d.copies.count(n) &&
+                YearFileThere(days, prefix, w.yearCode))
+                gone.push_back(d.kind == RecurrenceKind::Events
+                                   ? LocalDateTime(TimeOfWalkDate(w), startMinutes)
+                                   : DateOf(w));
+        const std::string uid = "recurring-" + std::to_string(defNumber) + "@quillon";
+        if (d.kind == RecurrenceKind::Events) {
+            const TimeValue first = TimeOfWalkDate(start);
+            const std::string zoneParam = ";TZID=" + ParamValue(zone);
+            out +=
+                "BEGIN:VEVENT\r\n" + MakeLine("UID", "", uid) + MakeLine("DTSTAMP", "", stamp) +
+                MakeLine("DTSTART", zoneParam, LocalDateTime(first, startMinutes)) +
+                MakeLine("DTEND", zoneParam,
+                         LocalDateTime(first, std::min(startMinutes + 30 * d.slots, kDayMinutes))) +
+                MakeLine("RRULE", "", RuleOf(*d.record) + ";UNTIL=" + UtcEndOf(end));
+            for (const auto& g : gone)
+                out += MakeLine("EXDATE", zoneParam, g);
+            out += MakeLine("SUMMARY", "", Text(d.title));
+            if (!d.note.empty()) out += MakeLine("DESCRIPTION", "", Text(d.note));
+            if (d.leadTime >= 0)
+                out += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" +
+                       MakeLine("TRIGGER", "", "-PT" + std::to_string(d.leadTime) + "M") +
+                       MakeLine("DESCRIPTION", "", Text(d.title)) + "END:VALARM\r\n";
+            out += "END:VEVENT\r\n";
+            continue;
+        }
+        const bool call = d.kind == RecurrenceKind::Calls;
+        std::string todo =
+            TodoBlock(uid, d.title, d.note, TimeOfWalkDate(start), false,
+                      call ? (d.urgent ? 1 : 0) : IcalPriority(d.task.priority),
+                      call ? nullptr : &d.task, categories, call ? "CALL" : "TASK", stamp);
+        std::string rule = MakeLine("RRULE", "", RuleOf(*d.record) + ";UNTIL=" + DateOf(end));
+        for (const auto& g : gone)
+            rule += MakeLine("EXDATE", ";VALUE=DATE", g);
+        todo.insert(todo.find("\r\nSTATUS:") + 2, rule);
+        out += todo;
     }
     if (range.tasks) {
         const MasterTasks& master = days.taskLists.master;
@@ -631,6 +832,38 @@ bool RuleHolds(const Rule& r, const Moment& start, int y, int m, int d) {
     return dayMatches();
 }
 
+// The days an entry falls on: its first, or every day its rule gives within the
+// year files present from its first year on, less the days its EXDATEs name.
+std::vector<Moment> Occurrences(const Component& c, const Moment& start,
+                                const std::optional<Rule>& rule, const ScheduleDays& days,
+                                std::string_view prefix) {
+    if (!rule) return {start};
+    std::set<std::int64_t> excluded;
+    for (const ContentLine* ex : c.FindAll("EXDATE"))
+        for (const auto& piece : SplitEscaped(ex->value, ',')) {
+            ContentLine one = *ex;
+            one.value = piece;
+            if (auto m = ReadMoment(one)) excluded.insert(DayNumber(*m));
+        }
+    std::vector<Moment> on;
+    int lastYear = start.year;
+    while (lastYear < 2105 && YearFileThere(days, prefix, lastYear + 1 - 1900))
+        ++lastYear;
+    int count = 0;
+    for (int y = start.year; y <= lastYear; ++y)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 1; d <= DaysInMonth(y, m); ++d) {
+                const std::int64_t n = DayNumberOf(y - 1900, m, d);
+                if (n < DayNumber(start) || (rule->until >= 0 && n > rule->until)) continue;
+                if (rule->count >= 0 && count >= rule->count) continue;
+                if (!RuleHolds(*rule, start, y, m, d)) continue;
+                ++count; // an excluded day still counts towards COUNT
+                if (!excluded.count(n))
+                    on.push_back(Moment{y, m, d, start.minutes, start.dateOnly});
+            }
+    return on;
+}
+
 } // namespace
 
 ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSources& sources) {
@@ -674,6 +907,13 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 tell(c, title, "has a start it cannot read (" + dtstart->value + "); left out");
                 report.faults = true;
                 continue;
+            }
+            const ContentLine* ruleLine = c.Find("RRULE");
+            std::optional<Rule> rule = ruleLine ? ReadRule(ruleLine->value) : std::nullopt;
+            if (ruleLine && !rule) {
+                tell(c, title,
+                     "has a repeat rule this reader does not know (" + ruleLine->value +
+                         "); only its first day is imported");
             }
             if (c.name == "VTODO") {
                 const ContentLine* dueLine = c.Find("DUE");
@@ -733,47 +973,51 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                     ++report.master;
                     continue;
                 }
-                const TimeValue t = DayOf(*day);
-                if (!yearThere(isCall ? kCallPrefix : kTaskPrefix, day->year - 1900)) {
-                    report.faults = true;
-                    continue;
-                }
-                bool fitted = false;
-                DayChange change;
-                if (isCall) {
-                    change = ChangeCallDay(days, t, [&](CallDay& d) {
-                        int row = FirstFreeRow(std::span(d.callheader).first(kCallRows));
-                        if (row < 0) return false;
-                        const auto r = static_cast<std::size_t>(row);
-                        if (!ReplaceEntryChecked(d.text, r, title)) return false;
-                        d.callheader[r] = CallFlag::Use;
-                        if (!details.note.empty() && SetNote(d.text, r, details.note))
-                            d.callheader[r] |= CallFlag::HasNote;
-                        if (done) d.callheader[r] |= CallFlag::CallDone;
-                        if (priority >= 1 && priority <= 4) d.callheader[r] |= CallFlag::CallUrgent;
-                        return fitted = true;
-                    });
-                } else {
-                    change = ChangeTaskDay(days, t, [&](TaskDay& d) {
-                        int row = FirstFreeRow(std::span(d.dayheader).first(kTaskRows));
-                        if (row < 0) return false;
-                        const auto r = static_cast<std::size_t>(row);
-                        if (!ReplaceEntryChecked(d.text, r, title)) return false;
-                        d.dayheader[r] = TaskFlag::TaskUsed;
-                        EnterTaskDetails(d.dayheader[r], d.tasks[r], d.text, r, details,
-                                         days.taskLists.names, plat::Now());
-                        if (done) d.dayheader[r] |= TaskFlag::TaskDone;
-                        listsChanged = true;
-                        return fitted = true;
-                    });
-                }
-                if (change == DayChange::Changed && fitted) {
-                    ++(isCall ? report.calls : report.tasks);
-                } else {
-                    tell(c, title,
-                         change == DayChange::InUse ? "was not added: its day is marked in use"
-                                                    : "was not added: its day's list is full");
-                    report.faults = true;
+                const std::string_view prefix = isCall ? kCallPrefix : kTaskPrefix;
+                for (const Moment& when : Occurrences(c, *day, rule, days, prefix)) {
+                    const TimeValue t = DayOf(when);
+                    if (!yearThere(prefix, when.year - 1900)) {
+                        report.faults = true;
+                        continue;
+                    }
+                    bool fitted = false;
+                    DayChange change;
+                    if (isCall) {
+                        change = ChangeCallDay(days, t, [&](CallDay& d) {
+                            int row = FirstFreeRow(std::span(d.callheader).first(kCallRows));
+                            if (row < 0) return false;
+                            const auto r = static_cast<std::size_t>(row);
+                            if (!ReplaceEntryChecked(d.text, r, title)) return false;
+                            d.callheader[r] = CallFlag::Use;
+                            if (!details.note.empty() && SetNote(d.text, r, details.note))
+                                d.callheader[r] |= CallFlag::HasNote;
+                            if (done) d.callheader[r] |= CallFlag::CallDone;
+                            if (priority >= 1 && priority <= 4)
+                                d.callheader[r] |= CallFlag::CallUrgent;
+                            return fitted = true;
+                        });
+                    } else {
+                        change = ChangeTaskDay(days, t, [&](TaskDay& d) {
+                            int row = FirstFreeRow(std::span(d.dayheader).first(kTaskRows));
+                            if (row < 0) return false;
+                            const auto r = static_cast<std::size_t>(row);
+                            if (!ReplaceEntryChecked(d.text, r, title)) return false;
+                            d.dayheader[r] = TaskFlag::TaskUsed;
+                            EnterTaskDetails(d.dayheader[r], d.tasks[r], d.text, r, details,
+                                             days.taskLists.names, plat::Now());
+                            if (done) d.dayheader[r] |= TaskFlag::TaskDone;
+                            listsChanged = true;
+                            return fitted = true;
+                        });
+                    }
+                    if (change == DayChange::Changed && fitted) {
+                        ++(isCall ? report.calls : report.tasks);
+                    } else {
+                        tell(c, title,
+                             change == DayChange::InUse ? "was not added: its day is marked in use"
+                                                        : "was not added: its day's list is full");
+                        report.faults = true;
+                    }
                 }
                 continue;
             }
@@ -794,13 +1038,6 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                                              0, 100LL * kDayMinutes));
             } else if (const ContentLine* dur = c.Find("DURATION")) {
                 if (auto m = ReadDuration(dur->value)) length = std::max(0, *m);
-            }
-            const ContentLine* ruleLine = c.Find("RRULE");
-            std::optional<Rule> rule = ruleLine ? ReadRule(ruleLine->value) : std::nullopt;
-            if (ruleLine && !rule) {
-                tell(c, title,
-                     "has a repeat rule this reader does not know (" + ruleLine->value +
-                         "); only its first day is imported");
             }
             if (start->dateOnly) {
                 // All-day: a yearly or monthly one is a special day, another a conference.
@@ -856,27 +1093,7 @@ ImportReport ImportCalendar(const std::vector<Component>& file, const CalendarSo
                 tell(c, title, "has an alarm more than 240 minutes ahead; set to 240");
                 request.leadTime = 240;
             }
-            // The days it falls on: its first, or every day its rule gives within the year files
-            // present.
-            std::vector<Moment> on{*start};
-            if (rule) {
-                on.clear();
-                int lastYear = start->year;
-                while (YearFileThere(days, kCalendarPrefix, lastYear + 1 - 1900) && lastYear < 2105)
-                    ++lastYear;
-                int count = 0;
-                for (int y = start->year; y <= lastYear; ++y)
-                    for (int m = 0; m < 12; ++m)
-                        for (int d = 1; d <= DaysInMonth(y, m); ++d) {
-                            std::int64_t n = DayNumberOf(y - 1900, m, d);
-                            if (n < DayNumber(*start) || (rule->until >= 0 && n > rule->until))
-                                continue;
-                            if (rule->count >= 0 && count >= rule->count) continue;
-                            if (!RuleHolds(*rule, *start, y, m, d)) continue;
-                            ++count;
-                            on.push_back(Moment{y, m, d, start->minutes, false});
-                        }
-            }
+            const std::vector<Moment> on = Occurrences(c, *start, rule, days, kCalendarPrefix);
             for (const Moment& m : on) {
                 if (!yearThere(kCalendarPrefix, m.year - 1900)) {
                     report.faults = true;

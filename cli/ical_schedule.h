@@ -5,6 +5,7 @@
 
 #include "cli/content_lines.h"
 #include "common/day_records.h"
+#include "organizer/schedule/recurrence.h"
 #include "organizer/schedule/schedule_days.h"
 #include "organizer/views/special_days.h"
 
@@ -16,6 +17,8 @@ namespace qln::cli {
 struct CalendarSources {
     ScheduleDays* days = nullptr; // data directory, task lists (master list, categories)
     SpecialDayLists* lists = nullptr;
+    // The recurring definitions: exported once with their rule instead of their copies.
+    RecurrenceLists* recurrences = nullptr;
     std::string specialDayFile; // where an import saves the lists
     std::string conferenceFile;
 };

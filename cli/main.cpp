@@ -393,15 +393,23 @@ int CardsImport(const Args& a) {
 struct Schedule {
     ScheduleDays days;
     SpecialDayLists lists;
+    RecurrenceLists recurrences;
     Schedule() {
         days.dataDirectory = DataDirectory();
         LoadMasterTasks(days.taskLists, days.dataDirectory);
         LoadCategories(days.taskLists, days.dataDirectory);
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
+        recurrences.events =
+            LoadRecurrenceList(DataPath(kIdsRecurringEventsFile), RecurrenceKind::Events);
+        recurrences.calls =
+            LoadRecurrenceList(DataPath(kIdsRecurringCallsFile), RecurrenceKind::Calls);
+        recurrences.tasks =
+            LoadRecurrenceList(DataPath(kIdsRecurringTasksFile), RecurrenceKind::Tasks);
     }
     CalendarSources Sources() {
-        return {&days, &lists, DataPath(kIdsSpecialDayFile), DataPath(kIdsConferenceFile)};
+        return {&days, &lists, &recurrences, DataPath(kIdsSpecialDayFile),
+                DataPath(kIdsConferenceFile)};
     }
 };
 

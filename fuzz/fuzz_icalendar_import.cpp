@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     days.dataDirectory = work.data;
     qln::SpecialDayLists lists;
     qln::cli::ImportReport report = qln::cli::ImportCalendar(
-        *file, {&days, &lists, work.data + "speciday.qln", work.data + "conferen.qln"});
+        *file, {&days, &lists, nullptr, work.data + "speciday.qln", work.data + "conferen.qln"});
     if (report.events == 0) return 0;
     auto year = qln::YearFile::Open(
         qln::YearFileName(work.data, qln::kCalendarPrefix, qln::MakeTime(126, 0, 1)),

@@ -7,7 +7,7 @@ import sys
 import icalendar
 import vobject
 
-from qln_env import CARDFILE, Prefix, check
+from qln_env import CARDFILE, Prefix, check, occurrences
 
 
 def cards(p):
@@ -94,6 +94,20 @@ def calendar(p):
     check(fair.decoded("DTSTART") == datetime.date(2026, 5, 20) and
           fair.decoded("DTEND") == datetime.date(2026, 5, 23), "a three-day conference")
 
+    # A recurring definition once, with its rule; a copy deleted by the user is an EXDATE.
+    choirs = [e for e in cal.walk("VEVENT") if str(e["SUMMARY"]) == "Choir practice"]
+    check(len(choirs) == 1, f"{len(choirs)} VEVENTs for the definition")
+    choir = choirs[0]
+    check(choir["RRULE"]["FREQ"] == ["WEEKLY"] and choir["RRULE"]["BYDAY"] == ["WE"], "weekly rule")
+    days = [(d.month, d.day, d.hour) for d in occurrences(choir)]
+    check(days == [(5, 6, 19), (5, 13, 19), (5, 27, 19)], f"the Wednesdays of May but the 20th: {days}")
+    check(choir.decoded("DTEND") - choir.decoded("DTSTART") == datetime.timedelta(hours=2), "two hours")
+    check(str(choir["DESCRIPTION"]) == "Bring the music", "the copy's note")
+    rents = [t for t in cal.walk("VTODO") if str(t["SUMMARY"]) == "Pay the rent"]
+    check(len(rents) == 1, f"{len(rents)} VTODOs for the call definition")
+    check([(d.month, d.day) for d in occurrences(rents[0])] == [(m, 15) for m in range(1, 13)],
+          "the 15th of every month")
+
     # In a zone with daylight saving the slot's wall time stands, with the summer offset.
     if os.path.exists("/usr/share/zoneinfo/Europe/Berlin"):
         out, _ = p.run("calendar", "export", "--year", "2026", "--events", tz="Europe/Berlin")
@@ -105,8 +119,9 @@ def calendar(p):
     # A range and a choice of lists.
     out, _ = p.run("calendar", "export", "--from", "2026-05-12", "--to", "5/12/2026", "--calls")
     part = icalendar.Calendar.from_ical(out)
-    check(sorted(str(t["SUMMARY"]) for t in part.walk("VTODO")) == ["Call the printer", "Ring Anna back"],
-          "--calls alone gives the calls of the range")
+    check(sorted(str(t["SUMMARY"]) for t in part.walk("VTODO")) ==
+          ["Call the printer", "Pay the rent", "Ring Anna back"],
+          "--calls alone gives the calls of the range (and the definition that covers it)")
     check(not part.walk("VEVENT"), "no events with --calls alone")
 
 

@@ -6,7 +6,7 @@ import sys
 import icalendar
 import vobject
 
-from qln_env import CARDFILE, Prefix, check
+from qln_env import CARDFILE, Prefix, check, occurrences
 
 
 def fields(card):
@@ -143,11 +143,43 @@ def calendar(p):
     check(err.count("already used") == 4, err)
 
 
+def own_calendar(p):
+    """qln's export of the fixture's year imported into empty years: what a parser
+    reads of the second export is what it reads of the first, each rule expanded."""
+    p.run("calendar", "export", "--year", "2026", "-o", p.path("own.ics"))
+    fresh = Prefix(p.qln, sys.argv[2], populate=False)
+    try:
+        _, err = fresh.run("calendar", "import", p.path("own.ics"))
+        out, _ = fresh.run("calendar", "export", "--year", "2026")
+    finally:
+        fresh.close()
+
+    def items(cal):
+        found = set()
+        for c in cal.walk():
+            if c.name not in ("VEVENT", "VTODO"):
+                continue
+            if str(c.get("X-QUILLON-LIST", "")) == "SPECIAL":
+                found.add((c.name, str(c["SUMMARY"]), str(c["RRULE"].to_ical())))
+                continue
+            end = c.decoded("DTEND") - c.decoded("DTSTART") if "DTEND" in c else None
+            for start in occurrences(c) if "DTSTART" in c else [None]:
+                found.add((c.name, str(c["SUMMARY"]), str(start), str(end), str(c.get("DESCRIPTION")),
+                           str(c.get("STATUS")), str(c.get("PRIORITY")),
+                           str(c.decoded("DUE") if "DUE" in c else None)))
+        return found
+
+    first = items(icalendar.Calendar.from_ical(open(p.path("own.ics"), "rb").read()))
+    second = items(icalendar.Calendar.from_ical(out))
+    check(first == second, f"only in the first: {first - second}\nonly in the second: {second - first}\n{err}")
+
+
 def main():
     p = Prefix(sys.argv[1], sys.argv[2])
     try:
         foreign_vcard(p)
         library_round_trip(p)
+        own_calendar(p)
         calendar(p)
     finally:
         p.close()
