@@ -288,6 +288,21 @@ inline constexpr int kIdsPrintNoMemory = 114;    // "Not enough memory to print.
 inline constexpr int kIdsPrintNoDisk = 115;      // "Not enough disk space to print."
 inline constexpr int kIdsTooManyPrinters = 6100; // "Too many printers installed.\tList truncated."
 
+// The task window (strings/views.txt).
+inline constexpr int kIdsTasksForToday = 724;   // "TASKS FOR TODAY"
+inline constexpr int kIdsMasterTaskList = 725;  // "MASTER TASK LIST"
+inline constexpr int kIdsPriorityHeading = 726; // "Priority"
+inline constexpr int kIdsInfoDueDate = 740;     // "Due Date"; 741-743 enter date, category, assign
+inline constexpr int kIdsNoItemInSlot = 744;    // "No ITEM in this slot. Type in the ITEM first %%"
+inline constexpr int kIdsCheckItOff = 756;      // ". Check it off when it is done."
+inline constexpr int kIdsThenAssign = 757;      // " then Assign features to it."
+inline constexpr int kIdsDeleteTaskQuoted = 758;  // "Delete task \"%%\"?"
+inline constexpr int kIdsPredefinedTasks = 775;   // "Predefined Tasks"
+inline constexpr int kIdsTwentyTasksOnly = 824;   // "You can only have 20 TASKS for one day!"
+inline constexpr int kIdsNinetyMasterTasks = 825; // "You can only have 90 MASTER TASKS!"
+inline constexpr int kIdsDailyItemLabel = 870;    // "Daily Task Item: "
+inline constexpr int kIdsMasterItemLabel = 871;   // "Master Task Item: "
+
 } // namespace qln
 
 namespace qln {

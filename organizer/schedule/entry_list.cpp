@@ -51,7 +51,10 @@ void Splice(EntryArea area, std::size_t at, std::size_t remove, std::string_view
     char* base = area.data();
     std::memmove(base + at + insert.size(), base + at + remove, tail);
     if (!insert.empty()) std::memcpy(base + at, insert.data(), insert.size());
-    base[at + insert.size() + tail] = 0;
+    const std::size_t end = at + insert.size() + tail;
+    // What the area gave up is zeroed: no removed text stays behind its NUL
+    // to be written to a file.
+    std::fill(base + end, base + std::max(end + 1, std::min(length + 1, area.size())), '\0');
 }
 
 bool Fits(ConstEntryArea area, std::size_t newAreaLength) {

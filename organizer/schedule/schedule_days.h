@@ -59,8 +59,6 @@ struct ScheduleDays {
     std::function<void()> commitEventRow;
     std::function<void()> commitCallRow;
     std::function<void()> commitDailyTaskRow;
-    // Repaints the task windows after their day was read again; set by the window.
-    std::function<void()> redrawTaskDay;
     // The year files the copies were loaded from, kept open while their days are used.
     KeptYearFile calendarFile;
     KeptYearFile callFile;

@@ -1399,6 +1399,8 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase) {
     QRect r =
         rect ? QRect(rect->left, rect->top, rect->Width(), rect->Height()) : w->widget->rect();
     if (w->control != ControlType::None) {
+        // A control asks its parent for its colours each time it is drawn anew.
+        ApplyControlColors(w);
         w->widget->update();
         return;
     }

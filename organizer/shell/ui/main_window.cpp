@@ -23,6 +23,7 @@
 #include "organizer/views/ui/predefined_dialog.h"
 #include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
+#include "organizer/views/ui/task_window.h"
 #include "platform/kernel/clock.h"
 
 #include "organizer/base/messages.h"
@@ -131,6 +132,10 @@ public:
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
         qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
+    }
+    void SaveTaskDay() override { SaveTaskWindowDay(); }
+    void EnterTask(bool dateCarried) override {
+        qln::EnterTask(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
@@ -330,14 +335,15 @@ RecurrenceCommandContext RecurrenceContext() {
         if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
             ReloadCalendarDay();
     };
-    context.taskHooks.saveCurrentDay = [] { SaveTaskDay(Schedule().days); };
+    context.taskHooks.saveCurrentDay = [] {
+        if (Shell().CurrentView == ViewTask)
+            SaveTaskWindowDay();
+        else
+            SaveTaskDay(Schedule().days);
+    };
     context.taskHooks.reloadCurrentDay = [] {
-        ScheduleDays& days = Schedule().days;
-        if (Shell().CurrentView != ViewTask || days.tasks.key.index < 0 ||
-            days.tasks.state != kDayEditable)
-            return;
-        LoadTaskDay(days, days.taskDay);
-        if (days.redrawTaskDay) days.redrawTaskDay();
+        if (Shell().CurrentView == ViewTask && Schedule().days.tasks.state == kDayEditable)
+            ReloadTaskWindowDay();
     };
     return context;
 }
@@ -461,7 +467,9 @@ void DispatchCommand(unsigned command) {
         if (RunPredefinedSetup(Main(), false)) RefillPredefinedEvents();
         break;
     case CmdDefinePredefinedTasks:
+        // Each change is in the file at once, whichever way the dialog ends.
         RunPredefinedSetup(Main(), true);
+        RefillPredefinedTasks();
         break;
     case CmdCreateCalendar:
     case CmdCreateCall:
@@ -576,7 +584,7 @@ void RunDayChange() {
     ScheduleDays& days = Schedule().days;
     const int view = Shell().CurrentView;
     if (view == ViewCalendar) SaveCalendarAndCallDay();
-    if (view == ViewTask) SaveTaskDay(days);
+    if (view == ViewTask) SaveTaskWindowDay();
     // The forwards use the current days as they go; the views keep theirs.
     const plat::TimeValue shown = days.currentDay, taskShown = days.taskDay;
     const plat::TimeValue today = plat::Now();
@@ -585,8 +593,8 @@ void RunDayChange() {
     days.currentDay = shown;
     days.taskDay = taskShown;
     if (view == ViewCalendar) ReloadCalendarDay();
-    if (view == ViewTask) LoadTaskDay(days, days.taskDay);
-    if (IsGlanceView(view) || view == ViewTask) plat::InvalidateRect(Main(), nullptr, true);
+    if (view == ViewTask) ReloadTaskWindowDay();
+    if (IsGlanceView(view)) plat::InvalidateRect(Main(), nullptr, true);
 }
 
 void OnCreate(HWnd w) {
@@ -676,6 +684,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
         ui.minimized = wp == plat::SizeMinimized;
         CalendarMinimized(ui.minimized);
+        if (ui.task) plat::SetRedraw(ui.task, !ui.minimized);
         Layout();
         return 0;
     case Msg::Activate:
@@ -789,6 +798,7 @@ public:
     CardSize CurrentCardSize() override { return MainUi().card; }
     void SaveCurrentDays() override {
         if (Shell().CurrentView == ViewCalendar) SaveCalendarAndCallDay();
+        if (Shell().CurrentView == ViewTask) SaveTaskWindowDay();
     }
     bool AskToSaveCardfile() override {
         return AskToSaveChanges(Cardfile().store, Cardfile().index);
