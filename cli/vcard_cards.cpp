@@ -345,10 +345,12 @@ ImportedCard ReadCard(const Component& vcard) {
                 card.noteLines.push_back(p + ": " + OneLine(text));
         } else if (p.starts_with("X-QUILLON-") && p.size() > 10) {
             std::string label = line.HasParam("X-LABEL") ? line.Param("X-LABEL") : p.substr(10);
-            // As the cardfile will hold it, so that it matches a label read from a format.
-            // A parameter value cannot carry a double quote.
-            std::erase(label, '"');
-            label = Utf8(CleanFieldLabel(plat::Utf8ToAnsi(OneLine(label))));
+            // As the cardfile will hold it, so that it matches a label read from a format:
+            // converted first, as a malformed sequence may decode to a control character or
+            // a double quote (which no parameter value can carry).
+            std::string ansi = OneLine(plat::Utf8ToAnsi(label));
+            std::erase(ansi, '"');
+            label = Utf8(CleanFieldLabel(ansi));
             if (!label.empty() && !IsReservedLabel(label))
                 card.values.push_back({{label}, OneLine(text)});
         } else {
