@@ -1,16 +1,21 @@
-# qln_check_includes(<dir> SUBSYSTEM <name> [LOWER <subsystem>...] [UI] [ROOT <tree>]):
-# fails the configure when a source of organizer/<dir> includes a part of the
+# qln_check_includes(<dir> SUBSYSTEM <name> [LOWER <subsystem>...] [UI] [ROOT <tree>]
+#                    [FOLDER <folder>]):
+# fails the configure when a source of organizer/<dir> (or of <folder>, a
+# program beside the organizer such as cli) includes a part of the
 # organizer its layer may not use. Every folder may use base; a subsystem its
 # own folder and the logic of the subsystems LOWER; only ui/ folders (UI) may
 # use base/ui, their own subsystem's ui/ and the window layer (platform/user,
 # gdi, print). Nothing below the shell reaches the shell or another
 # subsystem's ui/.
 function(qln_check_includes dir)
-  cmake_parse_arguments(C "UI" "SUBSYSTEM;ROOT" "LOWER" ${ARGN})
+  cmake_parse_arguments(C "UI" "SUBSYSTEM;ROOT;FOLDER" "LOWER" ${ARGN})
   if(NOT C_ROOT)
     set(C_ROOT ${CMAKE_SOURCE_DIR})
   endif()
-  file(GLOB sources ${C_ROOT}/organizer/${dir}/*.cpp ${C_ROOT}/organizer/${dir}/*.h)
+  if(NOT C_FOLDER)
+    set(C_FOLDER organizer/${dir})
+  endif()
+  file(GLOB sources ${C_ROOT}/${C_FOLDER}/*.cpp ${C_ROOT}/${C_FOLDER}/*.h)
   set(faults)
   foreach(src ${sources})
     file(STRINGS ${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -42,6 +47,6 @@ function(qln_check_includes dir)
   endforeach()
   if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "Layering: organizer/${dir} may not use these:\n  ${text}")
+    message(FATAL_ERROR "Layering: ${C_FOLDER} may not use these:\n  ${text}")
   endif()
 endfunction()

@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool faketime poppler-utils
   libasound2-dev sox
   at-spi2-core python3-pyatspi dbus-daemon
+  python3-vobject python3-icalendar
 )
 
 missing=()
