@@ -83,6 +83,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
             ++i;
             continue;
         }
+        // An overlong form (C0 89 for a TAB), a surrogate or a value past
+        // U+10FFFF is no character: it must not turn into a control byte.
+        constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            out += '?';
+            i += static_cast<std::size_t>(extra) + 1;
+            continue;
+        }
         out += AnsiOf(c);
         i += static_cast<std::size_t>(extra) + 1;
     }

@@ -54,6 +54,11 @@ TEST(Codepage, RoundTripsEveryByteThroughUtf8) {
     EXPECT_EQ(plat::Utf8ToAnsi(plat::AnsiToUtf8(all)), all);
     EXPECT_EQ(plat::Utf8ToAnsi("\xE4\xB8\xAD"), "?") << "no Windows-1252 form";
     EXPECT_EQ(plat::Utf8ToAnsi("a\xC3"), "a?") << "a cut sequence";
+    // Overlong forms of TAB and of the entry end 0x7F, a surrogate, past U+10FFFF.
+    EXPECT_EQ(plat::Utf8ToAnsi("a\xC0\x89"
+                               "b\xC1\xBF"),
+              "a?b?");
+    EXPECT_EQ(plat::Utf8ToAnsi("\xE0\x80\xBF\xED\xA0\x80\xF4\x90\x80\x80"), "???");
 }
 
 } // namespace
