@@ -42,8 +42,9 @@ constexpr plat::Rgb kWhite{255, 255, 255};
 
 struct Sweep {
     bool started = false;
-    int step = 0; // steps done
-    int x = 0;    // where the word goes next
+    int step = 0;         // steps done
+    int x = 0;            // where the word goes next
+    HWnd focus = nullptr; // the box's control that had the focus when the sweep began
 };
 
 Sweep* SweepOf(HWnd w) {
@@ -92,7 +93,10 @@ void SweepStep(HWnd w, Sweep& sweep) {
     if (++sweep.step < kSweepSteps) return;
     plat::KillTimer(w, kSweepTimer);
     plat::InvalidateRect(w, nullptr, true);
-    plat::EnableWindow(plat::GetParent(w), true);
+    HWnd box = plat::GetParent(w);
+    plat::EnableWindow(box, true);
+    if (sweep.focus && plat::IsWindow(sweep.focus) && plat::IsChild(box, sweep.focus))
+        plat::SetFocus(sweep.focus);
 }
 
 void PaintSweep(HWnd w, Sweep& sweep) {
@@ -111,6 +115,7 @@ void PaintSweep(HWnd w, Sweep& sweep) {
     // The first paint starts the sweep; the box takes no input until it ends.
     if (!sweep.started) {
         sweep.started = true;
+        sweep.focus = plat::GetFocus();
         plat::EnableWindow(plat::GetParent(w), false);
         plat::SetTimer(w, kSweepTimer, kSweepStepMs);
     }
