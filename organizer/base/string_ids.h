@@ -287,3 +287,12 @@ inline constexpr int kIdsCannotSaveReport = 1997;  // "Can't Save the current re
 inline constexpr int kIdsReportDamaged = 5100;     // "%% is damaged: ..." (ours)
 
 } // namespace qln
+
+namespace qln {
+
+// The task entry boxes and the category and assign set-up (strings/views.txt).
+inline constexpr int kIdsAlreadyHaveOne = 788;  // "Already have one."
+inline constexpr int kIdsAssignColumn = 1883;   // "ASSIGN"
+inline constexpr int kIdsCategoryColumn = 1884; // "CATEGORY"
+
+} // namespace qln
