@@ -2,8 +2,9 @@
 # fails the configure when a source of organizer/<dir> includes a part of the
 # organizer its layer may not use. Every folder may use base; a subsystem its
 # own folder and the logic of the subsystems LOWER; only ui/ folders (UI) may
-# use base/ui, their own subsystem's ui/ and the window layer. Nothing below
-# the shell reaches the shell or another subsystem's ui/.
+# use base/ui, their own subsystem's ui/ and the window layer (platform/user,
+# gdi, print). Nothing below the shell reaches the shell or another
+# subsystem's ui/.
 function(qln_check_includes dir)
   cmake_parse_arguments(C "UI" "SUBSYSTEM;ROOT" "LOWER" ${ARGN})
   if(NOT C_ROOT)
@@ -31,7 +32,7 @@ function(qln_check_includes dir)
         else()
           set(allowed FALSE)
         endif()
-      elseif(NOT C_UI AND (inc MATCHES "^platform/(user|gdi|testing)/" OR inc MATCHES "^Q[A-Za-z]+$"))
+      elseif(NOT C_UI AND (inc MATCHES "^platform/(user|gdi|print|testing)/" OR inc MATCHES "^Q[A-Za-z]+$"))
         set(allowed FALSE)
       endif()
       if(NOT allowed)

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 libfontconfig-dev
-  xvfb xdotool faketime
+  xvfb xdotool faketime poppler-utils
   libasound2-dev sox
   at-spi2-core python3-pyatspi dbus-daemon
 )

@@ -28,4 +28,15 @@ bool WriteWinIni(std::string_view section, std::string_view key, std::string_vie
     return plat::WriteProfileString(section, key, value);
 }
 
+std::string ReadWinIniKeys(std::string_view section, std::size_t size) {
+    std::string keys;
+    for (const std::string& key : plat::ProfileKeys(section)) {
+        keys += key;
+        keys += '\0';
+    }
+    if (size < 2) return {};
+    if (keys.size() > size - 2) keys.resize(size - 2);
+    return keys;
+}
+
 } // namespace qln::profile

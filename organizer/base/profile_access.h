@@ -21,5 +21,9 @@ bool WritePrivate(std::string_view file, std::string_view section, std::string_v
 std::string ReadWinIni(std::string_view section, std::string_view key, std::string_view fallback,
                        std::size_t size);
 bool WriteWinIni(std::string_view section, std::string_view key, std::string_view value);
+// The keys of a WIN.INI section as a buffer of `size` bytes holds them: each
+// key ended by a NUL, at most size - 2 characters (cut there when they do not
+// all fit, the last key then incomplete).
+std::string ReadWinIniKeys(std::string_view section, std::size_t size);
 
 } // namespace qln::profile

@@ -198,6 +198,15 @@ inline constexpr int kIdsYearFileNotCreated = 3107;    // "Could not create %%."
 inline constexpr int kIdsPredefinedListDamaged = 3108; // "The list in %% is damaged; ..."
 inline constexpr int kIdsYearFileMissingOnSave = 3109; // "%% is missing, so what was typed ..."
 
+// Recurring events, calls and tasks (strings/schedule.txt; 936 "Calls" is the views').
+inline constexpr int kIdsCreateCalendarFileGo = 129; // "Please go to EVENT MENU to create ..."
+inline constexpr int kIdsListIsFull = 793;           // "The List is FULL!"
+inline constexpr int kIdsRecurringEventsFile = 932;  // "delevent.qln"
+inline constexpr int kIdsRecurringCallsFile = 933;   // "delcall.qln"
+inline constexpr int kIdsRecurringTasksFile = 934;   // "deltask.qln"
+inline constexpr int kIdsEvents = 935;               // "Events"; 936 "Calls", 937 "Tasks"
+inline constexpr int kIdsTasks = 937;                // "Tasks"
+
 } // namespace qln
 
 namespace qln {
@@ -272,6 +281,27 @@ inline constexpr int kIdsEventConflict = 1333;      // "The duration of event is
 inline constexpr int kIdsOverlappedSchedule = 1334; // "Found overlapped schedule, YES ..."
 inline constexpr int kIdsPopupCutEvent = 1348;      // "C&ut event"; 1349-1351 copy, paste, delete
 inline constexpr int kIdsPopupCutCall = 1352;       // "C&ut call"; 1353-1355 copy, paste, delete
+
+// Printing: the print-job frame and the printer set-up.
+inline constexpr int kIdsCannotPrint = 99;       // "Cannot print."
+inline constexpr int kIdsPrintNoMemory = 114;    // "Not enough memory to print."
+inline constexpr int kIdsPrintNoDisk = 115;      // "Not enough disk space to print."
+inline constexpr int kIdsTooManyPrinters = 6100; // "Too many printers installed.\tList truncated."
+
+// The task window (strings/views.txt).
+inline constexpr int kIdsTasksForToday = 724;   // "TASKS FOR TODAY"
+inline constexpr int kIdsMasterTaskList = 725;  // "MASTER TASK LIST"
+inline constexpr int kIdsPriorityHeading = 726; // "Priority"
+inline constexpr int kIdsInfoDueDate = 740;     // "Due Date"; 741-743 enter date, category, assign
+inline constexpr int kIdsNoItemInSlot = 744;    // "No ITEM in this slot. Type in the ITEM first %%"
+inline constexpr int kIdsCheckItOff = 756;      // ". Check it off when it is done."
+inline constexpr int kIdsThenAssign = 757;      // " then Assign features to it."
+inline constexpr int kIdsDeleteTaskQuoted = 758;  // "Delete task \"%%\"?"
+inline constexpr int kIdsPredefinedTasks = 775;   // "Predefined Tasks"
+inline constexpr int kIdsTwentyTasksOnly = 824;   // "You can only have 20 TASKS for one day!"
+inline constexpr int kIdsNinetyMasterTasks = 825; // "You can only have 90 MASTER TASKS!"
+inline constexpr int kIdsDailyItemLabel = 870;    // "Daily Task Item: "
+inline constexpr int kIdsMasterItemLabel = 871;   // "Master Task Item: "
 
 } // namespace qln
 

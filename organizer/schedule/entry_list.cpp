@@ -51,7 +51,10 @@ void Splice(EntryArea area, std::size_t at, std::size_t remove, std::string_view
     char* base = area.data();
     std::memmove(base + at + insert.size(), base + at + remove, tail);
     if (!insert.empty()) std::memcpy(base + at, insert.data(), insert.size());
-    base[at + insert.size() + tail] = 0;
+    const std::size_t end = at + insert.size() + tail;
+    // What the area gave up is zeroed: no removed text stays behind its NUL
+    // to be written to a file.
+    std::fill(base + end, base + std::max(end + 1, std::min(length + 1, area.size())), '\0');
 }
 
 bool Fits(ConstEntryArea area, std::size_t newAreaLength) {
@@ -171,6 +174,14 @@ bool WouldOverflow(ConstEntryArea area, std::size_t n, std::size_t newLength) {
 int FirstFreeRow(std::span<const std::uint8_t> flags) {
     auto it = std::find(flags.begin(), flags.end(), std::uint8_t{0});
     return it == flags.end() ? -1 : static_cast<int>(it - flags.begin());
+}
+
+std::string CleanTitle(std::string_view title) {
+    return Clean(title, kTitleBad);
+}
+
+std::string CleanNote(std::string_view note) {
+    return Clean(note, kNoteBad);
 }
 
 } // namespace qln

@@ -71,6 +71,11 @@ bool ReplaceEntryChecked(EntryArea area, std::size_t n, std::string_view text);
 // True when entry n of `newLength` bytes would make the area reach capacity - 1.
 bool WouldOverflow(ConstEntryArea area, std::size_t n, std::size_t newLength);
 
+// A typed title or note made safe for an entry: 0x7F, TAB and NUL (and in
+// a note CR and LF) become blanks.
+std::string CleanTitle(std::string_view title);
+std::string CleanNote(std::string_view note);
+
 // Index of the first flag byte that is 0, or -1 when all are set.
 int FirstFreeRow(std::span<const std::uint8_t> flags);
 

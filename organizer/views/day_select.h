@@ -37,6 +37,7 @@ struct DaySelectShared {
     DaySelectState eventForward;
     DaySelectState other;
     bool multiDayMode = false;
+    bool multiDayShowOnly = false; // multi-day mode that shows the list and takes no click
     MultiDayList multiDays;
     bool taskView = false; // set by the shell while the task view is current
 

@@ -508,6 +508,15 @@ QPainter& DC::Painter() {
     return *d_->painter;
 }
 
+void DC::ContinueOn(QPaintDevice* next) {
+    if (d_->painter->isActive()) d_->painter->end();
+    d_->device = next;
+    d_->painter->begin(next);
+    d_->baseClip.reset();
+    d_->baseClipTaken = true; // the painter is the DC's own
+    d_->ApplyClip();
+}
+
 std::unique_ptr<DC> DC::CreateCompatible(const DC* reference) {
     auto impl = std::make_unique<Impl>();
     impl->info = reference ? reference->d_->info : InfoOf(nullptr);

@@ -72,6 +72,11 @@ public:
     // The painter, in device pixels, for drawing the calls here do not cover.
     QPainter& Painter();
 
+    // A printer's page break: painting ends on the current device, which then
+    // holds the finished page, and goes on on `next` (the next page, of the
+    // same size and resolution). The state, clip included, stays.
+    void ContinueOn(QPaintDevice* next);
+
     // A memory DC: draws into the bitmap selected into it (a 1 x 1 monochrome
     // one at first), with the resolution of the reference DC (nullptr: the
     // screen).

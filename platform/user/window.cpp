@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -31,6 +32,7 @@
 #include <cctype>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -1364,7 +1366,16 @@ bool EnableWindow(HWnd w, bool enable) {
     if (!o) return false;
     bool wasDisabled = !o->isEnabled();
     if (wasDisabled == !enable) return wasDisabled;
+    // The windows it owns stay as they are, as on the original platform (Qt
+    // would disable them with it, child windows being child widgets).
+    std::vector<QPointer<QWidget>> owned;
+    if (!enable)
+        for (QObject* child : o->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && cw->isWindow() && cw->isEnabled())
+                owned.emplace_back(cw);
     o->setEnabled(enable);
+    for (const QPointer<QWidget>& cw : owned)
+        if (cw) cw->setEnabled(true);
     SendMessage(w, Msg::Enable, enable, 0);
     return wasDisabled;
 }
@@ -1388,6 +1399,8 @@ void InvalidateRect(HWnd w, const Rect* rect, bool erase) {
     QRect r =
         rect ? QRect(rect->left, rect->top, rect->Width(), rect->Height()) : w->widget->rect();
     if (w->control != ControlType::None) {
+        // A control asks its parent for its colours each time it is drawn anew.
+        ApplyControlColors(w);
         w->widget->update();
         return;
     }

@@ -9,6 +9,8 @@
 #include "organizer/cardfile/ui/cardfile_dialogs.h"
 #include "organizer/cardfile/ui/note_window.h"
 #include "organizer/cardfile/ui/search_dialogs.h"
+#include "organizer/printing/ui/print_frame.h"
+#include "organizer/printing/ui/printer_setup_dialog.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
@@ -19,7 +21,9 @@
 #include "organizer/views/ui/glance_views.h"
 #include "organizer/views/ui/icon_strip_window.h"
 #include "organizer/views/ui/predefined_dialog.h"
+#include "organizer/views/ui/recurrence_dialogs.h"
 #include "organizer/views/ui/special_day_dialogs.h"
+#include "organizer/views/ui/task_window.h"
 #include "platform/kernel/clock.h"
 
 #include "organizer/base/messages.h"
@@ -128,6 +132,10 @@ public:
     void SaveCalendarAndCallDay() override { qln::SaveCalendarAndCallDay(); }
     void EnterCalendar(bool dateCarried) override {
         qln::EnterCalendar(dateCarried ? Shell().carriedDate : std::nullopt);
+    }
+    void SaveTaskDay() override { SaveTaskWindowDay(); }
+    void EnterTask(bool dateCarried) override {
+        qln::EnterTask(dateCarried ? Shell().carriedDate : std::nullopt);
     }
 };
 
@@ -315,6 +323,31 @@ plat::LResult AboutProc(HWnd dlg, Msg msg, WParam wp, LParam) {
     return 0;
 }
 
+// The recurrence commands write the year files: the kind's shown day is
+// written before and read again after, while its view shows it (a day read
+// for a hidden view would keep its in-use mark in the file).
+RecurrenceCommandContext RecurrenceContext() {
+    RecurrenceCommandContext context;
+    context.days = &Schedule().days;
+    context.lists = &Schedule().recurrences;
+    context.calendarHooks.saveCurrentDay = SaveCalendarAndCallDay;
+    context.calendarHooks.reloadCurrentDay = [] {
+        if (Shell().CurrentView == ViewCalendar && Schedule().days.calendar.key.index >= 0)
+            ReloadCalendarDay();
+    };
+    context.taskHooks.saveCurrentDay = [] {
+        if (Shell().CurrentView == ViewTask)
+            SaveTaskWindowDay();
+        else
+            SaveTaskDay(Schedule().days);
+    };
+    context.taskHooks.reloadCurrentDay = [] {
+        if (Shell().CurrentView == ViewTask && Schedule().days.tasks.state == kDayEditable)
+            ReloadTaskWindowDay();
+    };
+    return context;
+}
+
 } // namespace
 
 MainWindowState& MainUi() {
@@ -434,7 +467,9 @@ void DispatchCommand(unsigned command) {
         if (RunPredefinedSetup(Main(), false)) RefillPredefinedEvents();
         break;
     case CmdDefinePredefinedTasks:
+        // Each change is in the file at once, whichever way the dialog ends.
         RunPredefinedSetup(Main(), true);
+        RefillPredefinedTasks();
         break;
     case CmdCreateCalendar:
     case CmdCreateCall:
@@ -445,7 +480,30 @@ void DispatchCommand(unsigned command) {
         context.kind = command == CmdCreateCalendar ? YearFileKind::Calendar
                        : command == CmdCreateCall   ? YearFileKind::Calls
                                                     : YearFileKind::Tasks;
+        // A year file made anew holds none of the recurrences that lay only in it.
+        RecurrenceList& list =
+            Schedule().recurrences.Of(command == CmdCreateCalendar ? RecurrenceKind::Events
+                                      : command == CmdCreateCall   ? RecurrenceKind::Calls
+                                                                   : RecurrenceKind::Tasks);
+        context.created = [&list](int yearCode) { PruneRecurrences(list, yearCode); };
         CreateYearFiles(Main(), context);
+        break;
+    }
+    case CmdMonthlyEvents:
+    case CmdWeeklyEvents:
+    case CmdDailyEvents:
+    case CmdMonthlyCalls:
+    case CmdWeeklyCalls:
+    case CmdDailyCalls:
+    case CmdMonthlyTasks:
+    case CmdWeeklyTasks:
+    case CmdDailyTasks:
+    case CmdDeleteRecurringEvents:
+    case CmdDeleteRecurringCalls:
+    case CmdDeleteRecurringTasks: {
+        Schedule().days.dataDirectory = DataDirectory();
+        RecurrenceCommandContext context = RecurrenceContext();
+        RunRecurrenceCommand(Main(), command, context);
         break;
     }
     case CmdForwardDailyCalls:
@@ -493,6 +551,9 @@ void DispatchCommand(unsigned command) {
     case CmdAbout:
         plat::DialogBox(kAboutTemplate, Main(), AboutProc);
         break;
+    case CmdPrinterSetup:
+        PrinterSetupCommand(Main());
+        break;
     case CmdAdd:
         if (view == ViewCardfile || view == ViewCalendar || view == ViewTask) RunAddCommand();
         break;
@@ -523,7 +584,7 @@ void RunDayChange() {
     ScheduleDays& days = Schedule().days;
     const int view = Shell().CurrentView;
     if (view == ViewCalendar) SaveCalendarAndCallDay();
-    if (view == ViewTask) SaveTaskDay(days);
+    if (view == ViewTask) SaveTaskWindowDay();
     // The forwards use the current days as they go; the views keep theirs.
     const plat::TimeValue shown = days.currentDay, taskShown = days.taskDay;
     const plat::TimeValue today = plat::Now();
@@ -532,13 +593,15 @@ void RunDayChange() {
     days.currentDay = shown;
     days.taskDay = taskShown;
     if (view == ViewCalendar) ReloadCalendarDay();
-    if (view == ViewTask) LoadTaskDay(days, days.taskDay);
-    if (IsGlanceView(view) || view == ViewTask) plat::InvalidateRect(Main(), nullptr, true);
+    if (view == ViewTask) ReloadTaskWindowDay();
+    if (IsGlanceView(view)) plat::InvalidateRect(Main(), nullptr, true);
 }
 
 void OnCreate(HWnd w) {
     Shell().MainWindow = w;
     SetDayChangeHook(RunDayChange);
+    // Reports are measured on the default printer when there is one.
+    Reports().printerContext = CreatePrinterInformation;
     CheckPrinter();
     HMenu system = plat::GetSystemMenu(w);
     plat::AppendMenu(system, plat::MfSeparator, 0, {});
@@ -621,6 +684,7 @@ LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         ui.clientHeight = plat::HighSigned(static_cast<std::uintmax_t>(lp));
         ui.minimized = wp == plat::SizeMinimized;
         CalendarMinimized(ui.minimized);
+        if (ui.task) plat::SetRedraw(ui.task, !ui.minimized);
         Layout();
         return 0;
     case Msg::Activate:
@@ -734,6 +798,7 @@ public:
     CardSize CurrentCardSize() override { return MainUi().card; }
     void SaveCurrentDays() override {
         if (Shell().CurrentView == ViewCalendar) SaveCalendarAndCallDay();
+        if (Shell().CurrentView == ViewTask) SaveTaskWindowDay();
     }
     bool AskToSaveCardfile() override {
         return AskToSaveChanges(Cardfile().store, Cardfile().index);
@@ -745,6 +810,10 @@ public:
         const SpecialDayLists& lists = ProgramSpecialDayLists();
         SaveSpecialDays(lists.specialDays);
         SaveConferences(lists.conferences);
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        SaveRecurrenceList(recurrences.events, DataPath(kIdsRecurringEventsFile));
+        SaveRecurrenceList(recurrences.calls, DataPath(kIdsRecurringCallsFile));
+        SaveRecurrenceList(recurrences.tasks, DataPath(kIdsRecurringTasksFile));
         SaveCardIndex(Cardfile().index, CardIndexFile());
     }
     void SaveRecentCardfiles() override { qln::SaveRecentCardfiles(Cardfile().recent); }

@@ -24,10 +24,12 @@
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/day_select_window.h"
 #include "organizer/views/ui/icon_strip_window.h"
+#include "organizer/views/ui/task_window.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/string_table.h"
+#include "platform/print/printer.h"
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_loop.h"
@@ -64,6 +66,8 @@ QBrush PatternBrush(const std::uint8_t (&rows)[8], QColor foreground, QColor bac
 constexpr std::uint8_t kWeave[8] = {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00};
 constexpr std::uint8_t kDots[8] = {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00};
 constexpr std::uint8_t kLines[8] = {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
+// Dense enough that the task window's 2-pixel gaps between cells read as lines.
+constexpr std::uint8_t kChecker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
 void CreateBrushes(DisplayResources& d) {
     if (d.colour) {
@@ -76,7 +80,7 @@ void CreateBrushes(DisplayResources& d) {
         d.lightYellow = QBrush(QColor(255, 255, 128));
         d.lightCyan = QBrush(QColor(128, 255, 255));
         d.taskBackground = PatternBrush(kWeave, QColor(176, 64, 48), QColor(128, 0, 0)); // 83
-        d.taskFill = PatternBrush(kLines, QColor(128, 0, 0), QColor(255, 255, 255));     // 84
+        d.taskFill = PatternBrush(kChecker, QColor(128, 0, 0), QColor(255, 255, 255));   // 84
     } else {
         d.mainBackground = QBrush(QColor(192, 192, 192));
         d.calendarBackground = d.fillA = d.calendarFill = d.taskFill = QBrush(Qt::black);
@@ -225,6 +229,8 @@ public:
     bool CreateMainWindow(const StartupSettings& settings) override {
         MainUi().card = settings.card;
         MainUi().showCommand = showCommand_;
+        // The system's print queues join the printers before the printer check.
+        plat::AddSystemPrintQueues();
         std::string caption = plat::LoadString(kIdsProductCaption, 13);
         return plat::CreateWindow(caption, caption, plat::WsOverlapped, plat::UseDefault,
                                   plat::UseDefault, plat::UseDefault, plat::UseDefault, nullptr,
@@ -294,6 +300,13 @@ public:
         LoadSpecialDays(lists.specialDays);
         LoadConferences(lists.conferences);
         Cardfile().index = LoadCardIndex(CardIndexFile());
+        RecurrenceLists& recurrences = Schedule().recurrences;
+        recurrences.events =
+            LoadRecurrenceList(DataPath(kIdsRecurringEventsFile), RecurrenceKind::Events);
+        recurrences.calls =
+            LoadRecurrenceList(DataPath(kIdsRecurringCallsFile), RecurrenceKind::Calls);
+        recurrences.tasks =
+            LoadRecurrenceList(DataPath(kIdsRecurringTasksFile), RecurrenceKind::Tasks);
         InstallCardStoreDialogs();
         Cardfile().recent = LoadRecentCardfiles();
         // CardEdit: 5120 characters, subclassed by the card stack; the note

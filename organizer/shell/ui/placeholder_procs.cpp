@@ -10,7 +10,6 @@ namespace qln {
         return plat::DefWindowProc(w, msg, wp, lp);                                                \
     }
 
-QLN_PLACEHOLDER_PROC(TODOWNDPROC)
 QLN_PLACEHOLDER_PROC(FONTSAMPLEWNDPROC)
 QLN_PLACEHOLDER_PROC(FONTSELECTWNDPROC)
 

@@ -2,8 +2,9 @@
 // The window procedures of the organizer's window classes. The shell owns
 // the main window's; each view's procedure belongs to the subsystem that
 // draws the view (placeholder_procs.cpp holds the ones still to come;
-// CALENDARWNDPROC, ICONWNDPROC and ALARMPAINTWNDPROC are the views' own, in
-// calendar_window.h, icon_strip_window.h and alarm_box.h, REPORTWNDPROC the
+// CALENDARWNDPROC, TODOWNDPROC, ICONWNDPROC and ALARMPAINTWNDPROC are the
+// views' own, in calendar_window.h, task_window.h, icon_strip_window.h and
+// alarm_box.h, REPORTWNDPROC the
 // reports', in report_window.h).
 
 #include "platform/user/window.h"
@@ -18,7 +19,6 @@ using plat::WParam;
 
 LResult CARDFILEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult PINWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
-LResult TODOWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult DAYSELECTWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult BAR1WNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);
 LResult FONTSAMPLEWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp);

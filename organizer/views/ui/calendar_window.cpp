@@ -324,13 +324,6 @@ void Fill(plat::DC& dc, const plat::Rect& r, plat::Rgb colour) {
     dc.FillRect(r, plat::Brush::Solid(colour));
 }
 
-void Line(plat::DC& dc, plat::Rgb colour, plat::Point a, plat::Point b) {
-    plat::Pen old = dc.SelectObject(plat::Pen::Create(plat::PenStyle::Solid, 1, colour));
-    dc.MoveTo(a);
-    dc.LineTo(b);
-    dc.SelectObject(old);
-}
-
 // A row icon (bitmaps 70, 71, 97, 98, 81, 82), centred in its column.
 void Icon(plat::DC& dc, int id, int x, int y, int size) {
     auto& loaded = Cal().bitmaps;
@@ -439,28 +432,12 @@ void PaintCalls(plat::DC& dc) {
 void PaintStatusBar(plat::DC& dc) {
     const CalendarWindow& c = Cal();
     const CalendarGeometry& g = c.g;
-    const plat::Rect bar{0, g.ListBottom(), g.width, g.height};
-    Fill(dc, bar, kLightGrey);
-    Line(dc, kWhite, {0, bar.top}, {g.width, bar.top});
-    dc.SetTextColor(kBlack);
-    auto range = [](int first, int visible, int rows) {
-        return std::to_string(first + 1) + " - " + std::to_string(std::min(first + visible, rows));
-    };
-    const int y = bar.top + (kStatusBarHeight - g.fontHeight) / 2;
-    dc.TextOut(4, y,
-               plat::LoadString(kIdsCallItemLabel) +
-                   range(c.firstCall, g.VisibleCalls(), kCallRows));
-    const std::string right =
-        plat::LoadString(kIdsCalendarItemLabel) + range(c.firstSlot, g.VisibleSlots(), kSlotCount);
-    dc.TextOut(g.width - dc.GetTextExtent(right).cx - 4, y, right);
-    const std::string conference =
-        ConferenceText(ProgramSpecialDayLists().conferences, Days().currentDay);
-    if (!conference.empty()) {
-        plat::Rect centre{g.width / 4, bar.top, g.width * 3 / 4, bar.bottom};
-        dc.DrawText(conference, centre,
-                    plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
-                        plat::DrawTextFormat::SingleLine);
-    }
+    PaintStatusStrip(dc, g,
+                     plat::LoadString(kIdsCallItemLabel) +
+                         ShownItems(c.firstCall, g.VisibleCalls(), kCallRows),
+                     plat::LoadString(kIdsCalendarItemLabel) +
+                         ShownItems(c.firstSlot, g.VisibleSlots(), kSlotCount),
+                     Days().currentDay);
 }
 
 void Paint(HWnd w) {
@@ -775,21 +752,16 @@ LResult ROWEDITORPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
 
 void CreateFonts(HWnd w) {
     CalendarWindow& c = Cal();
+    c.fonts = CreateWindowDayPageFonts(w, c.g);
     plat::HDC dc = plat::GetDC(w);
-    const int dpi = dc ? std::max(dc->GetDeviceCaps(plat::DeviceCap::LogPixelsY), 1) : 96;
-    c.fonts = CreateDayPageFonts(dpi);
-    if (dc) {
-        plat::Font old = dc->SelectObject(c.fonts.normal);
-        const plat::TextMetrics tm = dc->GetTextMetrics();
-        c.g.fontHeight = std::max(tm.height, 1);
-        c.g.charWidth = std::max(dc->GetTextExtent("x").cx, 1);
-        int widest = 0;
-        for (int s = 0; s < kSlotCount; ++s)
-            widest = std::max(widest, dc->GetTextExtent(TimeColumnText(s)).cx);
-        c.g.timeWidth = widest + 4;
-        dc->SelectObject(old);
-        plat::ReleaseDC(w, dc);
-    }
+    if (!dc) return;
+    plat::Font old = dc->SelectObject(c.fonts.normal);
+    int widest = 0;
+    for (int s = 0; s < kSlotCount; ++s)
+        widest = std::max(widest, dc->GetTextExtent(TimeColumnText(s)).cx);
+    c.g.timeWidth = widest + 4;
+    dc->SelectObject(old);
+    plat::ReleaseDC(w, dc);
 }
 
 bool CreateChildren(HWnd w) {

@@ -7,6 +7,7 @@
 #include "organizer/views/special_days.h"
 #include "platform/kernel/string_table.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qln {
@@ -115,6 +116,20 @@ DayPageFonts CreateDayPageFonts(int dpiY) {
     return f;
 }
 
+DayPageFonts CreateWindowDayPageFonts(plat::HWnd w, CalendarGeometry& g) {
+    plat::HDC dc = plat::GetDC(w);
+    const int dpi = dc ? std::max(dc->GetDeviceCaps(plat::DeviceCap::LogPixelsY), 1) : 96;
+    DayPageFonts fonts = CreateDayPageFonts(dpi);
+    if (dc) {
+        plat::Font old = dc->SelectObject(fonts.normal);
+        g.fontHeight = std::max(dc->GetTextMetrics().height, 1);
+        g.charWidth = std::max(dc->GetTextExtent("x").cx, 1);
+        dc->SelectObject(old);
+        plat::ReleaseDC(w, dc);
+    }
+    return fonts;
+}
+
 void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& fonts,
                   plat::TimeValue day, plat::HWnd monthBar, plat::HWnd yearBar) {
     const std::tm tm = LocalTimeOf(day);
@@ -152,6 +167,28 @@ void PaintDayPage(plat::DC& dc, const CalendarGeometry& g, const DayPageFonts& f
     }
     dc.SelectObject(old);
     PaintGrid(dc, g, fonts, day);
+}
+
+std::string ShownItems(int first, int visible, int rows) {
+    return std::to_string(first + 1) + " - " + std::to_string(std::min(first + visible, rows));
+}
+
+void PaintStatusStrip(plat::DC& dc, const CalendarGeometry& g, const std::string& left,
+                      const std::string& right, plat::TimeValue day) {
+    const plat::Rect bar{0, g.ListBottom(), g.width, g.height};
+    dc.FillRect(bar, plat::Brush::Solid(kLightGrey));
+    Line(dc, kWhite, {0, bar.top}, {g.width, bar.top});
+    dc.SetTextColor(kBlack);
+    const int y = bar.top + (kStatusBarHeight - g.fontHeight) / 2;
+    dc.TextOut(4, y, left);
+    dc.TextOut(g.width - dc.GetTextExtent(right).cx - 4, y, right);
+    const std::string conference = ConferenceText(ProgramSpecialDayLists().conferences, day);
+    if (!conference.empty()) {
+        plat::Rect centre{g.width / 4, bar.top, g.width * 3 / 4, bar.bottom};
+        dc.DrawText(conference, centre,
+                    plat::DrawTextFormat::Center | plat::DrawTextFormat::VCenter |
+                        plat::DrawTextFormat::SingleLine);
+    }
 }
 
 } // namespace qln

@@ -77,6 +77,10 @@ void Paint(plat::HWnd w) {
 void Click(plat::HWnd w, int x, int y) {
     auto& shared = DaySelectGlobals();
     plat::Rect client = plat::GetClientRect(w);
+    if (shared.multiDayMode && shared.multiDayShowOnly) {
+        plat::Beep();
+        return;
+    }
     if (shared.multiDayMode) {
         if (MultiDayClick(shared.multiDays, x, y, client.Width(), client.Height()) ==
             MultiDayResult::NoDay)

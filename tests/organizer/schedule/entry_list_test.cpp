@@ -17,6 +17,7 @@ public:
     }
     qln::EntryArea span() { return {buffer_.data(), capacity_}; }
     std::string text() const { return std::string(buffer_.data()); }
+    std::string raw() const { return std::string(buffer_.data(), capacity_); }
     bool GuardIntact() const {
         for (std::size_t i = capacity_; i < buffer_.size(); ++i)
             if (buffer_[i] != kGuardByte) return false;
@@ -112,6 +113,22 @@ TEST(EntryList, ClearsAndReplacements) {
         }
         EXPECT_EQ(area.text(), c.after) << c.before << " op " << c.op << " n " << c.n;
     }
+}
+
+// A removed note leaves nothing behind the NUL: the whole area goes to the file.
+TEST(EntryList, WhatAShrinkGivesUpIsZeroed) {
+    const std::string text = "a\x7f"
+                             "b\tsecret\x7f";
+    Area area(text + std::string(15 - text.size(), '\0'), 16);
+    qln::ClearNote(area.span(), 1);
+    EXPECT_EQ(area.raw(), std::string("a\x7f"
+                                      "b\x7f") +
+                              std::string(12, '\0'));
+    qln::ClearEntry(area.span(), 0);
+    EXPECT_EQ(area.raw(), std::string("\x7f"
+                                      "b\x7f") +
+                              std::string(13, '\0'));
+    EXPECT_TRUE(area.GuardIntact());
 }
 
 TEST(EntryList, InsertionsReachingCapacityMinusOneAreRefused) {

@@ -490,6 +490,36 @@ TEST_F(ControlTest, ParentAnswersTheControlColours) {
     plat::DestroyWindow(p);
 }
 
+// The text colour a parent answers changes with what the control shows; the
+// control asks again whenever it is invalidated.
+std::uint32_t g_answeredText = 0x000000;
+LResult ChangingParent(HWnd w, Msg msg, WParam wp, LParam lp) {
+    if (msg == Msg::ControlColor) {
+        auto* c = reinterpret_cast<plat::ControlColors*>(lp);
+        c->text = g_answeredText;
+        c->background = 0xFFFFFF;
+        return 1;
+    }
+    return plat::DefWindowProc(w, msg, wp, lp);
+}
+
+TEST_F(ControlTest, AnInvalidatedControlAsksForItsColoursAgain) {
+    plat::WindowClass cls;
+    cls.name = "RECOLOURER";
+    cls.proc = ChangingParent;
+    usertest::ScopedClass registered(cls);
+    g_answeredText = 0x000000;
+    HWnd p = plat::CreateWindow("RECOLOURER", "", plat::WsOverlapped | plat::WsVisible, 0, 0, 100,
+                                100, nullptr, 0);
+    HWnd e = plat::CreateWindow("edit", "", plat::WsChild | plat::WsVisible, 0, 0, 50, 20, p, 500);
+    app.Process();
+    EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Text), QColor(0, 0, 0));
+    g_answeredText = 0xFF0000;
+    plat::InvalidateRect(e, nullptr, true);
+    EXPECT_EQ(plat::WidgetOf(e)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    plat::DestroyWindow(p);
+}
+
 } // namespace
 
 namespace {

@@ -305,4 +305,24 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
     EXPECT_FALSE(plat::IsWindow(dlg));
 }
 
+TEST_F(DialogTest, AModelessDialogStaysUsableWhileItsOwnerIsDisabled) {
+    HWnd owner =
+        plat::CreateWindow("MARKER", "owner", plat::WsOverlapped, 0, 0, 300, 200, nullptr, 0);
+    ASSERT_TRUE(owner);
+    driver.On(9, [](HWnd) {});
+    HWnd dlg = plat::CreateDialog(9, owner, ModelessProc);
+    ASSERT_TRUE(dlg);
+    plat::EnableWindow(owner, false);
+    EXPECT_FALSE(plat::IsWindowEnabled(owner));
+    EXPECT_TRUE(plat::IsWindowEnabled(dlg));
+    EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, plat::IdCancel)));
+    plat::EnableWindow(owner, true);
+    EXPECT_TRUE(plat::IsWindowEnabled(owner));
+    EXPECT_TRUE(plat::IsWindowEnabled(dlg));
+    plat::EnableWindow(owner, false);
+    plat::testing::PressButton(dlg, plat::IdCancel); // a click reaches its procedure
+    EXPECT_FALSE(plat::IsWindow(dlg));
+    plat::DestroyWindow(owner);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/icon_strip.h"
+#include "organizer/views/task_rows.h"
 #include "organizer/views/ui/glance_views.h"
 #include "platform/testing/app_fixture.h"
 #include "platform/testing/fake_clock.h"
@@ -32,6 +33,7 @@ protected:
     }
     static std::string Calendar(int code) { return "C:\\" + qln::YearFileName("", "QLNCAL", code); }
     static std::string Calls(int code) { return "C:\\" + qln::YearFileName("", "CALL", code); }
+    static std::string Tasks(int code) { return "C:\\" + qln::YearFileName("", "QLTASK", code); }
     void StartAt(int width = 1000, int height = 700) {
         Start();
         plat::MoveWindow(Main(), 0, 0, width, height, true);
@@ -208,6 +210,47 @@ TEST_F(GlanceView, MidnightForwardsTheUnfinishedCallOnceAndTheViewKeepsItsDay) {
     tick(16, 0, 1);
     tick(16, 1, 0);
     EXPECT_EQ(ReadBytes(Calls(126)), after);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The week of tasks: a double click on Wednesday's heading opens the task
+// view on that day.
+TEST_F(GlanceView, TheWeekOfTasksOpensTheTaskView) {
+    ASSERT_TRUE(qln::WriteTaskYearFile(Tasks(126)));
+    StartAt();
+    Dispatch(qln::CmdViewWeekTasks);
+    int heading = 0;
+    const auto cells = qln::WeekViewCells(Main(), &heading);
+    DoubleClick(cells[2].left + 10, cells[2].top + heading / 2);
+    EXPECT_EQ(plat::GetWindowText(Main()), "Quillon - Task");
+    EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.taskDay, qln::MakeTime(126, 5, 17, 12)));
+}
+
+// In the task view the unfinished task of 15 June moves to the 16th at
+// midnight with the automatic forward on; the view reads its day again.
+TEST_F(GlanceView, MidnightInTheTaskViewForwardsTheUnfinishedTask) {
+    ASSERT_TRUE(qln::WriteTaskYearFile(Tasks(126)));
+    {
+        auto file = qln::YearFile::Open(Tasks(126), qln::kTaskDaySize);
+        ASSERT_TRUE(file);
+        qln::TaskDay day = qln::EmptyTaskRecord();
+        const qln::TaskRows rows = qln::DailyRows(day);
+        ASSERT_TRUE(qln::ReplaceEntry(rows.text, 0, "File the taxes"));
+        rows.flags[0] = qln::TaskFlag::TaskUsed;
+        ASSERT_TRUE(qln::WriteTaskRecord(*file, 165, day));
+    }
+    qln::WriteSetting(807, "1");
+    clock.Set(qln::MakeTime(126, 5, 15, 23, 58));
+    StartAt();
+    Press(5);
+    ASSERT_EQ(qln::DailyRows(qln::Schedule().days.tasks.day).flags[0], qln::TaskFlag::TaskUsed);
+    clock.Set(qln::MakeTime(126, 5, 16, 0, 0));
+    ASSERT_TRUE(plat::testing::FireTimer(Strip(), 2));
+    EXPECT_TRUE(qln::IsSameDay(qln::Schedule().days.taskDay, qln::MakeTime(126, 5, 15)));
+    EXPECT_EQ(qln::DailyRows(qln::Schedule().days.tasks.day).flags[0], 0); // read again
+    qln::TaskDay target;
+    ASSERT_TRUE(qln::ReadTaskDay(qln::Schedule().days, qln::MakeTime(126, 5, 16, 12), target));
+    EXPECT_EQ(qln::EntryTitle(qln::DailyRows(target).text, 0), "File the taxes");
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

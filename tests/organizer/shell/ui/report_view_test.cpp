@@ -1,6 +1,7 @@
 // The report view driven through the main window: files opened through File
 // Open, the window's mouse, the dialogs of the view, Save As and shutdown.
 #include "organizer/base/commands.h"
+#include "organizer/base/profile_access.h"
 #include "organizer/base/string_ids.h"
 #include "organizer/reports/report_state.h"
 #include "organizer/reports/ui/report_window.h"
@@ -379,6 +380,25 @@ TEST_F(ReportView, ABuiltReportIsOfferedForSavingAtShutdown) {
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown()[0].stringId, qln::kIdsSaveCurrentReport);
     EXPECT_TRUE(boxes.Shown()[0].style & plat::MbSystemModal);
+}
+
+} // namespace
+
+namespace {
+
+// Reports are measured on the default printer (the PDF printer of a fresh
+// prefix, 300 dots an inch); without a printer, on the report window.
+TEST_F(ReportView, TheReportDeviceIsTheDefaultPrinterWhenThereIsOne) {
+    StartWith(FixtureReport{});
+    {
+        const qln::ReportDeviceContext device = qln::ReportDevice();
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->GetDeviceCaps(plat::DeviceCap::LogPixelsX), 300);
+    }
+    qln::profile::WriteWinIni("windows", "device", "");
+    const qln::ReportDeviceContext device = qln::ReportDevice();
+    ASSERT_TRUE(device);
+    EXPECT_NE(device->GetDeviceCaps(plat::DeviceCap::LogPixelsX), 300);
 }
 
 } // namespace
