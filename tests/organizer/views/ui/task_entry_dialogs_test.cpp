@@ -190,6 +190,15 @@ TEST_F(TaskEntryBoxes, EnterTypesALineBreakThatIsStoredAsABlank) {
     EXPECT_EQ(day.tasks[0].enter, (qln::DateYMD{126, 5, 15}));
 }
 
+TEST_F(TaskEntryBoxes, AStoredNoteLongerThanTheEditTakesSurvivesOk) {
+    const std::string note(110, 'n');
+    ASSERT_TRUE(qln::SetNote(day.text, 0, note));
+    day.dayheader[0] |= TaskFlag::TaskHasNote;
+    Daily(0, [](HWnd dlg) { PressButton(dlg, 38); });
+    EXPECT_EQ(qln::EntryNote(day.text, 0), note);
+    EXPECT_TRUE(day.dayheader[0] & TaskFlag::TaskHasNote);
+}
+
 TEST_F(TaskEntryBoxes, ANewAssigneeIsOfferedInTheNextBoxAndAnEmptyOneStaysEmpty) {
     Daily(0, [](HWnd dlg) {
         EXPECT_EQ(ComboItems(dlg, 150), (Items{"Ann", "Bob"}));
