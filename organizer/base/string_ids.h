@@ -297,6 +297,9 @@ inline constexpr int kIdsNoItemInSlot = 744;    // "No ITEM in this slot. Type i
 inline constexpr int kIdsCheckItOff = 756;      // ". Check it off when it is done."
 inline constexpr int kIdsThenAssign = 757;      // " then Assign features to it."
 inline constexpr int kIdsDeleteTaskQuoted = 758;  // "Delete task \"%%\"?"
+inline constexpr int kIdsOverwriteTask = 759;     // "There is an item in this slot. Overwrite?"
+inline constexpr int kIdsDeleteBufferTask = 886;  // "Delete the task in buffer?"
+inline constexpr int kIdsPopupCutTask = 4610;     // "C&ut task"; 4611-4613 copy, paste, delete
 inline constexpr int kIdsPredefinedTasks = 775;   // "Predefined Tasks"
 inline constexpr int kIdsTwentyTasksOnly = 824;   // "You can only have 20 TASKS for one day!"
 inline constexpr int kIdsNinetyMasterTasks = 825; // "You can only have 90 MASTER TASKS!"
@@ -315,6 +318,30 @@ inline constexpr int kIdsSaveCurrentReport = 1995; // "Save the current report?"
 inline constexpr int kIdsScratchReportFile = 1996; // "xxxxxxxx.rpt"
 inline constexpr int kIdsCannotSaveReport = 1997;  // "Can't Save the current report."
 inline constexpr int kIdsReportDamaged = 5100;     // "%% is damaged: ..." (ours)
+// Report builders: column names, messages, dialog texts
+inline constexpr int kIdsColumnDate = 1799;        // "DATE"
+inline constexpr int kIdsNoOptionSelected = 1800;  // "No option has been selected!"
+inline constexpr int kIdsMaxRecords = 1801;        // "The max. # of records is appx. 350"
+inline constexpr int kIdsFromDateEarlier = 1802;   // "The from-date must be earlier."
+inline constexpr int kIdsSpecifyBothDates = 1821;  // "Must specify both dates."
+inline constexpr int kIdsColumnTime = 1823;        // "TIME"
+inline constexpr int kIdsColumnStatus = 1842;      // "STATUS"
+inline constexpr int kIdsColumnNote = 1843;        // "NOTE"
+inline constexpr int kIdsTooManyYears = 1844;      // "Too many years to report."
+inline constexpr int kIdsEventNotFound = 1862;     // "Event not found."
+inline constexpr int kIdsFromDaily = 1863;         // "&From Daily"
+inline constexpr int kIdsFromMaster = 1864;        // "&From Master"
+inline constexpr int kIdsColumnPriority = 1880;    // "P"
+inline constexpr int kIdsColumnUnnamed = 1881;     // not in the table: an empty name
+inline constexpr int kIdsColumnDue = 1882;         // "DUE"
+inline constexpr int kIdsColumnAssign = 1883;      // "ASSIGN"
+inline constexpr int kIdsColumnCategory = 1884;    // "CATEGORY"
+inline constexpr int kIdsColumnTask = 1885;        // "TASK"
+inline constexpr int kIdsStatusCompleted = 1900;   // "COMPLETED"
+inline constexpr int kIdsStatusOverdue = 1991;     // "OVERDUE"
+inline constexpr int kIdsColumnName = 1992;        // "NAME"
+inline constexpr int kIdsColumnCardIndex = 1993;   // "CARD INDEX"
+inline constexpr int kIdsHistoryNeedsCards = 1994; // "Please open a cardfile first."
 
 } // namespace qln
 

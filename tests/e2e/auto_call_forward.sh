@@ -5,20 +5,11 @@
 # then be row 0 of record 165 (15 June) and record 163 (13 June) empty.
 # Always on an X server of its own, never the desktop's.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool faketime; do
-        command -v "$tool" > /dev/null || { echo "$tool is missing (bash scripts/setup.sh)"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
-fi
+. "$(dirname "$0")/quillon_e2e.bash"
+qln_own_display faketime -- "$@"
 quillon=${2:?usage: auto_call_forward.sh <path of quillon>}
 fixture=${QLN_FORWARD_FIXTURE:?QLN_FORWARD_FIXTURE names qln_forward_fixture}
-work=$(mktemp -d)
-trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+qln_fresh_prefix
 
 QT_QPA_PLATFORM=offscreen "$fixture" 126 5 13
 

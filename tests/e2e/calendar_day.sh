@@ -6,39 +6,14 @@
 # as entry 2 with slot 2 in use.
 # Always on an X server of its own, never the desktop's.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool faketime; do
-        command -v "$tool" > /dev/null || { echo "$tool is missing (bash scripts/setup.sh)"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
-fi
+. "$(dirname "$0")/quillon_e2e.bash"
+qln_own_display faketime -- "$@"
 quillon=${2:?usage: calendar_day.sh <path of quillon>}
-work=$(mktemp -d)
-trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
-# faketime comes in by LD_PRELOAD, ahead of a sanitizer build's runtime.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+qln_fresh_prefix
 
 faketime -f '@2026-06-15 06:10:00' "$quillon" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-    id=$(xdotool search --name '^Quillon - ' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-done
-[ -n "$id" ] || { echo "no Quillon window"; exit 1; }
-
-wait_title() {
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getwindowname "$id")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    echo "title: $(xdotool getwindowname "$id"), expected $1"
-    exit 1
-}
+id=$(qln_find_window '^Quillon - ')
 
 xdotool windowfocus --sync "$id"
 xdotool key --window "$id" F4

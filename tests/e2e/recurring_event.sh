@@ -8,32 +8,14 @@
 # no other day does, and File > Exit writes its record into delevent.qln.
 # Always on an X server of its own, never the desktop's.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool faketime; do
-        command -v "$tool" > /dev/null || { echo "$tool is missing (bash scripts/setup.sh)"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
-fi
+. "$(dirname "$0")/quillon_e2e.bash"
+qln_own_display faketime -- "$@"
 quillon=${2:?usage: recurring_event.sh <path of quillon>}
-work=$(mktemp -d)
-trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+qln_fresh_prefix
 
 faketime -f '@2026-06-15 06:10:00' "$quillon" &
 pid=$!
-find_window() {
-    for _ in $(seq 1 100); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    echo "no window named $1" >&2
-    exit 1
-}
-id=$(find_window '^Quillon - ')
+id=$(qln_find_window '^Quillon - ')
 xdotool windowfocus --sync "$id"
 xdotool key --window "$id" F4
 sleep 0.8
@@ -42,7 +24,7 @@ sleep 0.4
 xdotool key e
 sleep 0.4
 xdotool key w
-dlg=$(find_window '^Weekly Recurring Events$')
+dlg=$(qln_find_window '^Weekly Recurring Events$')
 sleep 0.3
 # From (focused) > To > Every > Sun > Mon > Tue > Wed ... > the title, the note,
 # hour, minutes, length.

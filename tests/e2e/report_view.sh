@@ -6,28 +6,14 @@
 # the new title and the rows as they were, and the old file must be gone.
 # Always on an X server of its own, never the desktop's.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool python3; do
-        command -v "$tool" > /dev/null || { echo "$tool is missing (bash scripts/setup.sh)"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
-fi
+. "$(dirname "$0")/quillon_e2e.bash"
+qln_own_display python3 -- "$@"
 quillon=${2:?usage: report_view.sh <path of quillon>}
-work=$(mktemp -d)
-trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+qln_fresh_prefix
 
 "$quillon" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-    id=$(xdotool search --name '^Quillon - ' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-done
-[ -n "$id" ] || { echo "no Quillon window"; exit 1; }
+id=$(qln_find_window '^Quillon - ')
 
 # Two numeric columns and a text one, three rows; the TOTAL column record last.
 python3 - "$QUILLON_PREFIX/c/sample.rpt" <<'PY'
@@ -46,14 +32,6 @@ out += b"".join(t for t, _, _ in rows)
 open(sys.argv[1], "wb").write(out)
 PY
 
-wait_title() {
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getwindowname "$id")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    echo "title: $(xdotool getwindowname "$id"), expected $1"
-    exit 1
-}
 menu() { # a menu and an item by their mnemonics
     xdotool key --window "$id" "alt+$1"
     sleep 0.3

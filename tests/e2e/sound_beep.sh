@@ -7,32 +7,18 @@
 # mono 16-bit PCM, and nothing of ALSA may have reached stderr.
 # Always on an X server of its own, never the desktop's.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool faketime sox; do
-        command -v "$tool" > /dev/null || { echo "$tool is missing (bash scripts/setup.sh)"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
-fi
+. "$(dirname "$0")/quillon_e2e.bash"
+qln_own_display faketime sox -- "$@"
 quillon=${2:?usage: sound_beep.sh <path of quillon>}
-work=$(mktemp -d)
-trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QUILLON_PREFIX=$work/prefix QUILLON_PREPARE_PREFIX=1 XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb FAKETIME_DONT_FAKE_MONOTONIC=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$QUILLON_PREFIX"
+qln_fresh_prefix
+mkdir -p "$QUILLON_PREFIX"
 wav=$work/beeps.wav
 printf '[Drives]\r\nC=c\r\nH=~\r\nZ=/\r\n\r\n[Environment]\r\nPATH=\r\n\r\n[sound]\r\noutput=wav:%s\r\n' \
     "$wav" > "$QUILLON_PREFIX/prefix.ini"
 
 faketime -f '@2026-06-15 06:10:00' "$quillon" 2> "$work/stderr" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-    id=$(xdotool search --name '^Quillon - ' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-done
-[ -n "$id" ] || { echo "no Quillon window"; exit 1; }
+id=$(qln_find_window '^Quillon - ')
 for _ in $(seq 1 50); do
     [ "$(xdotool getwindowname "$id")" = "Quillon - Calendar" ] && break
     xdotool windowfocus --sync "$id" 2> /dev/null || true

@@ -12,6 +12,7 @@
 #include "organizer/printing/ui/print_frame.h"
 #include "organizer/printing/ui/printer_setup_dialog.h"
 #include "organizer/reports/report_state.h"
+#include "organizer/reports/ui/builder_dialogs.h"
 #include "organizer/reports/ui/report_window.h"
 #include "organizer/schedule/forwarding.h"
 #include "organizer/schedule/schedule_state.h"
@@ -200,6 +201,7 @@ MenuContext CurrentMenuContext() {
     c.reportHasSelection = report.selection.active;
     FillFrontCardMenuContext(c);
     if (c.view == ViewCalendar) FillCalendarMenuContext(c);
+    if (c.view == ViewTask) FillTaskMenuContext(c);
     return c;
 }
 
@@ -414,6 +416,23 @@ void PrepareMenuBar() {
     }
 }
 
+namespace {
+
+// The Report menu's builds read the year files and the card store: the view
+// shown writes its day back and the front card is committed first.
+ReportBuildHooks ReportBuildHooksOf(int view) {
+    ReportBuildHooks hooks;
+    hooks.saveAs = [] { SaveReportAsCommand(Main()); };
+    hooks.writeBackDays = [view] {
+        if (view == ViewCalendar) SaveCalendarAndCallDay();
+        if (view == ViewTask) SaveTaskDay(Schedule().days);
+    };
+    hooks.commitFrontCard = [] { return CommitFrontCard(); };
+    return hooks;
+}
+
+} // namespace
+
 void DispatchCommand(unsigned command) {
     const int view = Shell().CurrentView;
     if (CardStackCommand(command))
@@ -436,6 +455,8 @@ void DispatchCommand(unsigned command) {
         CalendarBufferCommand(command);
         return;
     }
+    if (ReportBuildCommand(command, Main(), ReportBuildHooksOf(view))) return;
+    if (view == ViewTask && TaskViewCommand(command)) return;
     if (view == ViewReport && ReportViewCommand(command, Main(), ReportHooks())) return;
     switch (command) {
     case CmdNew:

@@ -1,12 +1,10 @@
 #include "organizer/views/ui/event_forward_dialog.h"
 
-#include "common/years.h"
-#include "organizer/base/text.h"
 #include "organizer/base/ui/edit_helpers.h"
-#include "organizer/schedule/forwarding.h"
 #include "organizer/views/day_select.h"
 #include "organizer/views/event_forward.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "organizer/views/ui/month_year_combos.h"
 
 #include <algorithm>
 #include <string>
@@ -26,8 +24,6 @@ constexpr int kEventForwardTemplate = 1001;
 enum : int {
     kIdOk = 1,
     kIdCancel = 2,
-    kIdMonth = 300,
-    kIdYear = 301,
     kIdHour = 302,
     kIdMinutes = 303,
     kIdDateLine = 304,
@@ -36,17 +32,12 @@ enum : int {
 };
 
 struct EventForwardContext {
-    std::vector<int> years;
+    MonthYearCombos combos{kIdGrid};
     ForwardTarget target;
 };
 
 EventForwardContext* ContextOf(HWnd dlg) {
     return reinterpret_cast<EventForwardContext*>(plat::GetWindowData(dlg));
-}
-
-DaySelectState& Grid() {
-    auto& shared = DaySelectGlobals();
-    return shared.StateFor(kIdGrid, shared.taskView);
 }
 
 int ChosenHour(HWnd dlg) {
@@ -57,72 +48,43 @@ int ChosenMinutes(HWnd dlg) {
     return ComboSelection(dlg, kIdMinutes) == 1 ? 30 : 0;
 }
 
-void ShowLines(HWnd dlg) {
-    const DaySelectState& grid = Grid();
+void ShowLines(HWnd dlg, const EventForwardContext& context) {
+    const DaySelectState& grid = context.combos.Grid();
     plat::SetDlgItemText(dlg, kIdDateLine, ForwardDateLine(grid.mon, grid.year, grid.day));
     plat::SetDlgItemText(dlg, kIdTimeLine, ForwardTimeLine(ChosenHour(dlg), ChosenMinutes(dlg)));
-}
-
-// Month and year chosen: the grid shows that month with the day kept in it.
-void ShowMonth(HWnd dlg, const EventForwardContext& context, int mon, int yearCode) {
-    DaySelectState& grid = Grid();
-    SetDaySelectDay(grid, mon, yearCode, DayCutToMonth(yearCode, mon, grid.day));
-    SelectComboItem(dlg, kIdMonth, mon);
-    const auto year = std::find(context.years.begin(), context.years.end(), yearCode);
-    if (year != context.years.end())
-        SelectComboItem(dlg, kIdYear, static_cast<int>(year - context.years.begin()));
-    plat::InvalidateRect(plat::GetDlgItem(dlg, kIdGrid), nullptr, true);
-    ShowLines(dlg);
 }
 
 void Init(HWnd dlg, EventForwardContext& context) {
     DaySelectGlobals().multiDayMode = false;
     const TimeValue now = plat::Now();
-    const DateYMD today = DateYMDOf(now);
-    context.years = YearChoicesAround(today.year);
-    std::vector<std::string> months, years, hours;
-    for (int mon = 0; mon < 12; ++mon)
-        months.push_back(MonthName(mon));
-    for (int code : context.years)
-        years.push_back(std::to_string(YearOfCode(code)));
+    std::vector<std::string> hours;
     for (int hour = kForwardFirstHour; hour <= kForwardLastHour; ++hour)
         hours.push_back(std::to_string(hour));
-    FillCombo(dlg, kIdMonth, months);
-    FillCombo(dlg, kIdYear, years);
     FillCombo(dlg, kIdHour, hours);
     FillCombo(dlg, kIdMinutes, {"00", "30"});
     const int hour = std::clamp(LocalTimeOf(now).tm_hour, kForwardFirstHour, kForwardLastHour);
     SelectComboItem(dlg, kIdHour, hour - kForwardFirstHour);
     SelectComboItem(dlg, kIdMinutes, 0);
-    Grid().day = today.day;
-    ShowMonth(dlg, context, today.mon, today.year);
+    const DateYMD today = DateYMDOf(now);
+    context.combos.Fill(dlg, YearChoicesAround(today.year), today);
+    ShowLines(dlg, context);
 }
 
 LResult Command(HWnd dlg, EventForwardContext& context, int id, unsigned code) {
-    const DaySelectState& grid = Grid();
-    switch (id) {
-    case kIdMonth:
-        if (code == plat::CbnSelChange && ComboSelection(dlg, kIdMonth) >= 0)
-            ShowMonth(dlg, context, ComboSelection(dlg, kIdMonth), grid.year);
-        return 1;
-    case kIdYear: {
-        const int index = ComboSelection(dlg, kIdYear);
-        if (code == plat::CbnSelChange && index >= 0 &&
-            static_cast<std::size_t>(index) < context.years.size())
-            ShowMonth(dlg, context, grid.mon, context.years[static_cast<std::size_t>(index)]);
+    if (context.combos.Command(dlg, id, code)) {
+        ShowLines(dlg, context);
         return 1;
     }
+    switch (id) {
     case kIdHour:
     case kIdMinutes:
-        if (code == plat::CbnSelChange) ShowLines(dlg);
+        if (code == plat::CbnSelChange) ShowLines(dlg, context);
         return 1;
     case kIdGrid: // the grid keeps the picked day in its state
-        ShowLines(dlg);
+        ShowLines(dlg, context);
         return 1;
     case kIdOk:
-        context.target.day = TimeOfDateYMD({static_cast<std::uint8_t>(grid.year),
-                                            static_cast<std::uint8_t>(grid.mon),
-                                            static_cast<std::uint8_t>(grid.day)});
+        context.target.day = context.combos.Day();
         context.target.hour = ChosenHour(dlg);
         context.target.minutes = ChosenMinutes(dlg);
         plat::EndDialog(dlg, 1);

@@ -1,12 +1,11 @@
 #include "organizer/views/ui/forward_dialog.h"
 
-#include "common/years.h"
 #include "organizer/base/settings.h"
-#include "organizer/base/text.h"
 #include "organizer/base/ui/edit_helpers.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/views/day_select.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "organizer/views/ui/month_year_combos.h"
 
 #include <string>
 #include <vector>
@@ -27,14 +26,12 @@ enum : int {
     kIdCancel = 2,
     kIdGrid = 110,
     kIdAutomatic = 130,
-    kIdMonth = 300,
-    kIdYear = 301,
 };
 
 struct ForwardContext {
     ForwardKind kind = ForwardKind::Calls;
     TimeValue opening = 0;
-    std::vector<int> years;
+    MonthYearCombos combos{kIdGrid};
     TimeValue target = 0; // the chosen day once "&Forward" closed the dialog
 };
 
@@ -42,36 +39,11 @@ ForwardContext* ContextOf(HWnd dlg) {
     return reinterpret_cast<ForwardContext*>(plat::GetWindowData(dlg));
 }
 
-DaySelectState& Grid() {
-    auto& shared = DaySelectGlobals();
-    return shared.StateFor(kIdGrid, shared.taskView);
-}
-
-// Month and year chosen: the grid shows that month with the day kept in it.
-void ShowMonth(HWnd dlg, ForwardContext& context, int mon, int yearCode) {
-    DaySelectState& grid = Grid();
-    SetDaySelectDay(grid, mon, yearCode, DayCutToMonth(yearCode, mon, grid.day));
-    SelectComboItem(dlg, kIdMonth, mon);
-    for (std::size_t i = 0; i < context.years.size(); ++i)
-        if (context.years[i] == yearCode) SelectComboItem(dlg, kIdYear, static_cast<int>(i));
-    plat::InvalidateRect(plat::GetDlgItem(dlg, kIdGrid), nullptr, true);
-}
-
 void Init(HWnd dlg, ForwardContext& context) {
     plat::SetWindowText(dlg, ForwardDialogCaption(plat::GetWindowText(dlg), context.kind));
-    auto& shared = DaySelectGlobals();
-    shared.multiDayMode = false;
+    DaySelectGlobals().multiDayMode = false;
     const DateYMD day = DateYMDOf(context.opening);
-    context.years = YearChoicesAround(YearCodeOfTime(plat::Now()), {day.year});
-    std::vector<std::string> months, years;
-    for (int mon = 0; mon < 12; ++mon)
-        months.push_back(MonthName(mon));
-    for (int code : context.years)
-        years.push_back(std::to_string(YearOfCode(code)));
-    FillCombo(dlg, kIdMonth, months);
-    FillCombo(dlg, kIdYear, years);
-    Grid().day = day.day;
-    ShowMonth(dlg, context, day.mon, day.year);
+    context.combos.Fill(dlg, YearChoicesAround(YearCodeOfTime(plat::Now()), {day.year}), day);
     const bool automatic =
         ReadSettingInt(context.kind == ForwardKind::Calls ? keys::AutoCallForward
                                                           : keys::AutoTaskForward) != 0;
@@ -79,19 +51,8 @@ void Init(HWnd dlg, ForwardContext& context) {
 }
 
 LResult Command(HWnd dlg, ForwardContext& context, int id, unsigned code) {
-    const DaySelectState& grid = Grid();
+    if (context.combos.Command(dlg, id, code)) return 1;
     switch (id) {
-    case kIdMonth:
-        if (code == plat::CbnSelChange && ComboSelection(dlg, kIdMonth) >= 0)
-            ShowMonth(dlg, context, ComboSelection(dlg, kIdMonth), grid.year);
-        return 1;
-    case kIdYear: {
-        const int index = ComboSelection(dlg, kIdYear);
-        if (code == plat::CbnSelChange && index >= 0 &&
-            static_cast<std::size_t>(index) < context.years.size())
-            ShowMonth(dlg, context, grid.mon, context.years[static_cast<std::size_t>(index)]);
-        return 1;
-    }
     case kIdGrid: // the grid keeps the picked day in its state
         return 1;
     case kIdAutomatic:
@@ -103,9 +64,7 @@ LResult Command(HWnd dlg, ForwardContext& context, int id, unsigned code) {
     case kIdForward:
         StoreAutoForwardSetting(context.kind,
                                 plat::IsDlgButtonChecked(dlg, kIdAutomatic) == plat::Checked);
-        context.target = TimeOfDateYMD({static_cast<std::uint8_t>(grid.year),
-                                        static_cast<std::uint8_t>(grid.mon),
-                                        static_cast<std::uint8_t>(grid.day)});
+        context.target = context.combos.Day();
         plat::EndDialog(dlg, 1);
         return 1;
     case kIdCancel:

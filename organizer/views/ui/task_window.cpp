@@ -1,5 +1,6 @@
 #include "organizer/views/ui/task_window.h"
 
+#include "organizer/base/commands.h"
 #include "organizer/base/data_directory.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/shell_state.h"
@@ -11,16 +12,21 @@
 #include "organizer/schedule/predefined.h"
 #include "organizer/schedule/schedule_state.h"
 #include "organizer/views/predefined_text.h"
+#include "organizer/views/task_buffer.h"
+#include "organizer/views/task_sort.h"
 #include "organizer/views/ui/day_page.h"
 #include "organizer/views/ui/task_entry_dialogs.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
+#include "platform/user/cursor.h"
 #include "platform/user/keys.h"
+#include "platform/user/menu.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace qln {
 namespace {
@@ -65,6 +71,9 @@ struct TaskWindow {
     bool entryStrike = false;         // TaskEntry has the struck-out font
     std::unique_ptr<plat::DC> memory; // for the small pictures
     plat::Bitmap check, note;
+    TaskBuffer buffer;                    // kept over view and day changes
+    TaskList popupList = TaskList::Daily; // the row the pop-up menu was opened on
+    int popupRow = -1;
 };
 
 TaskWindow& Win() {
@@ -574,6 +583,112 @@ void DoubleClick(plat::Point p, bool control) {
     DeleteAsked(list, row);
 }
 
+// ---- the task clipboard and sorting ---------------------------------------------
+
+bool RowShown(TaskList list, int row) {
+    const int first = ScrollOf(list);
+    return row >= first && row < first + Win().g.Visible(list) && row < SpecOf(list).rows;
+}
+
+TaskTarget TargetOf(TaskList list, int row) {
+    return {RowsOf(list), list, row, RowShown(list, row)};
+}
+
+bool IsBufferCommand(unsigned command) {
+    return command == CmdItemCut || command == CmdItemCopy || command == CmdItemPaste ||
+           command == CmdItemDelete || command == CmdClearBuffer;
+}
+
+// Commands 393-396 and 385 on a row: TaskEntry committed first when it is in
+// the same list (a failed commit cancels), then the focus back to it.
+void RunTaskBuffer(unsigned command, TaskList list, int row) {
+    TaskWindow& c = Win();
+    if (!Editable(list)) {
+        ShowStop(kIdsCreateTaskFileFirst);
+        return;
+    }
+    if (command != CmdClearBuffer && EntryList() == list && !Commit()) return;
+    const TaskTarget target = TargetOf(list, row);
+    bool changed = false;
+    switch (command) {
+    case CmdItemCopy:
+        CopyTask(c.buffer, target);
+        break;
+    case CmdItemCut:
+        changed = CutTask(c.buffer, target);
+        break;
+    case CmdItemDelete:
+        changed = DeleteTask(target);
+        break;
+    case CmdItemPaste:
+        changed = PasteTask(c.buffer, target, DateText());
+        break;
+    case CmdClearBuffer:
+        ClearTaskBuffer(c.buffer);
+        break;
+    default:
+        break;
+    }
+    if (changed && EntryList() == list && EntryRowNow() == row) LoadEntry();
+    if (changed) Repaint();
+    if (c.entry) plat::SetFocus(c.entry);
+}
+
+void TaskPopup(plat::Point p) {
+    TaskWindow& c = Win();
+    TaskList list = TaskList::Daily;
+    const int row = RowAt(p, list);
+    if (row < 0) return;
+    if (!Editable(list)) {
+        ShowStop(kIdsCreateTaskFileFirst);
+        return;
+    }
+    if (EntryList() == list && !Commit()) return;
+    if (!TaskPopupOpens(c.buffer, TargetOf(list, row))) {
+        plat::Beep();
+        return;
+    }
+    plat::HMenu menu = plat::CreatePopupMenu();
+    if (!menu) return;
+    const TaskPopupItems items = TaskPopupItemsFor(c.buffer);
+    const std::pair<unsigned, bool> entries[] = {{CmdItemCut, items.cut},
+                                                 {CmdItemCopy, items.copy},
+                                                 {CmdItemPaste, items.paste},
+                                                 {CmdItemDelete, items.remove}};
+    int text = kIdsPopupCutTask;
+    for (const auto& [command, enabled] : entries)
+        plat::AppendMenu(menu, plat::MfString | (enabled ? plat::MfEnabled : plat::MfGrayed),
+                         command, plat::LoadString(text++));
+    plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed),
+                     CmdClearBuffer, plat::LoadString(kIdsPopupClearBuffer));
+    c.popupList = list;
+    c.popupRow = row;
+    const plat::Point at = plat::ClientToScreen(c.window, p);
+    plat::TrackPopupMenu(menu, 0, at.x, at.y, c.window);
+    plat::DestroyMenu(menu);
+}
+
+void SortList(TaskSortKey key, bool master) {
+    TaskWindow& c = Win();
+    if (!Commit()) return;
+    const TaskList list = master ? TaskList::Master : TaskList::Daily;
+    if (EntryList() == list) LeaveRow();
+    ScrollOf(list) = 0;
+    UpdateScrollBars();
+    if (master)
+        SortMasterTasks(Days().taskLists.master, key);
+    else
+        SortDailyTasks(Days().tasks.day, key);
+    if (key != TaskSortKey::Priority) {
+        const int info = static_cast<int>(key) - 1;
+        c.keys[static_cast<std::size_t>(Index(list))] = static_cast<InfoKey>(info);
+        plat::SendMessage(master ? c.masterKey : c.dailyKey, Msg::ComboSetCurSel,
+                          static_cast<WParam>(info));
+    }
+    LoadEntry();
+    if (Showing()) Repaint();
+}
+
 // ---- TaskEntry's procedure -----------------------------------------------------
 
 // Tab, Enter, Down, Up, Page Up and Page Down.
@@ -658,6 +773,12 @@ LResult TODOTASKWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         const plat::Point p = plat::ScreenToClient(c.window, plat::ClientToScreen(w, PointOf(lp)));
         return plat::SendMessage(c.window, msg, wp, plat::MakeLParam(p.x, p.y));
     }
+    case Msg::SetCursor:
+        if (c.buffer.full) {
+            plat::SetCursor(Display().cursors[1]);
+            return 1;
+        }
+        break;
     case Msg::KillFocus:
         Commit();
         break;
@@ -824,7 +945,7 @@ void PredefinedPicked() {
     plat::SetFocus(c.entry);
 }
 
-void Command(unsigned id, unsigned code) {
+void ControlCommand(unsigned id, unsigned code) {
     TaskWindow& c = Win();
     const bool picked = code == plat::CbnSelChange || code == plat::CbnDblClk;
     if (!picked) return;
@@ -899,8 +1020,23 @@ LResult TODOWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
     case Msg::LButtonDblClk:
         DoubleClick(PointOf(lp), (wp & plat::MkControl) != 0);
         return 0;
+    case Msg::RButtonDown:
+        TaskPopup(PointOf(lp));
+        return 0;
+    case Msg::SetCursor:
+        if (c.buffer.full) {
+            plat::SetCursor(Display().cursors[1]);
+            return 1;
+        }
+        return plat::DefWindowProc(w, msg, wp, lp);
     case Msg::Command:
-        Command(plat::LowWord(wp), plat::HighWord(wp));
+        if (IsBufferCommand(plat::LowWord(wp)) && c.popupRow >= 0) {
+            // A pick in the pop-up menu: it acts on the row it was opened on.
+            const int row = std::exchange(c.popupRow, -1);
+            RunTaskBuffer(plat::LowWord(wp), c.popupList, row);
+            return 0;
+        }
+        ControlCommand(plat::LowWord(wp), plat::HighWord(wp));
         return 0;
     default:
         return plat::DefWindowProc(w, msg, wp, lp);
@@ -930,6 +1066,24 @@ void ReloadTaskWindowDay() {
     LoadTaskDay(days, days.taskDay);
     ResetEntryOnDay();
     Repaint();
+}
+
+bool TaskViewCommand(unsigned command) {
+    if (!Win().window) return false;
+    if (IsBufferCommand(command)) {
+        RunTaskBuffer(command, EntryList(), EntryRowNow());
+        return true;
+    }
+    bool master = false;
+    if (const auto key = SortKeyOfCommand(command, &master)) {
+        SortList(*key, master);
+        return true;
+    }
+    return false;
+}
+
+void FillTaskMenuContext(MenuContext& context) {
+    context.taskBufferHasTask = Win().buffer.full;
 }
 
 void RefillPredefinedTasks() {

@@ -4,6 +4,7 @@
 // right, typed into through one edit control, TaskEntry (730), that moves
 // from row to row.
 
+#include "organizer/base/menu_context.h"
 #include "organizer/views/task_page.h"
 #include "organizer/views/task_rows.h"
 #include "platform/gdi/dc.h"
@@ -26,6 +27,10 @@ void SaveTaskWindowDay();
 // The task day read again from its file (the files changed under it: a
 // recurrence, a forward), TaskEntry back on the first daily row.
 void ReloadTaskWindowDay();
+// The task view's own commands from the menu: 393-396 and 385 on
+// TaskEntry's row, the sorts 363-370, 372 and 373. False for any other.
+bool TaskViewCommand(unsigned command);
+void FillTaskMenuContext(MenuContext& context);
 // The "Predefined Tasks" list read again from its file.
 void RefillPredefinedTasks();
 

@@ -4,6 +4,7 @@
 #include "organizer_fixture.h"
 
 #include "common/year_files.h"
+#include "organizer/base/commands.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/schedule/entry_list.h"
 #include "organizer/schedule/predefined.h"
@@ -15,9 +16,12 @@
 #include "tests/support/display_keys.h"
 #include "tests/support/dos_files.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPalette>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -554,6 +558,87 @@ TEST_F(TaskView, EndingTheProgramInTheTaskViewSavesTheTypedDailyTask) {
     EXPECT_EQ(record[1], TaskFlag::TaskUsed);
     EXPECT_EQ(std::string(record.begin() + 470, record.begin() + 476), "Taxes\x7f");
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+using TaskClipboard = TaskView;
+
+// The pop-up on a daily row copies it; the Edit menu's paste puts it on the
+// master row TaskEntry sits on; the menu items gray with the buffer.
+TEST_F(TaskClipboard, ThePopUpCopiesAndTheEditMenuPastesIntoTheOtherList) {
+    CreateTaskFile();
+    PutRecord(kJune15, DayWith({{0, "Water the plants"}}));
+    Enter();
+    std::vector<std::pair<std::string, bool>> seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions())
+            seen.emplace_back(a->text().toStdString(), a->isEnabled());
+        popup->actions()[1]->trigger(); // Copy
+        popup->close();
+    });
+    plat::SendMessage(Window(), plat::Msg::RButtonDown, plat::MkRButton,
+                      CellPoint(TaskList::Daily, 0, TaskColumn::Title));
+    plat::ProcessPendingMessages();
+    const std::vector<std::pair<std::string, bool>> items = {{"C&ut task", true},
+                                                             {"Co&py task", true},
+                                                             {"&Paste task", false},
+                                                             {"&Delete task", true},
+                                                             {"Clear &buffer", false}};
+    EXPECT_EQ(seen, items);
+    plat::SendMessage(Main(), plat::Msg::InitMenu,
+                      reinterpret_cast<plat::WParam>(plat::GetMenu(Main())));
+    const plat::HMenu menu = plat::GetMenu(Main());
+    EXPECT_TRUE(plat::GetMenuState(menu, qln::CmdItemCopy, plat::MfByCommand) & plat::MfGrayed);
+    EXPECT_FALSE(plat::GetMenuState(menu, qln::CmdItemPaste, plat::MfByCommand) & plat::MfGrayed);
+    Click(TaskList::Master, 2, TaskColumn::Title);
+    Dispatch(qln::CmdItemPaste);
+    const qln::MasterTasks& master = qln::Schedule().days.taskLists.master;
+    EXPECT_EQ(master.flags[2], qln::TaskFlag::TaskUsed);
+    EXPECT_EQ(qln::EntryTitle(master.text, 2), "Water the plants");
+    EXPECT_EQ(plat::GetWindowText(Entry()), "Water the plants");
+    EXPECT_EQ(qln::EntryTitle(qln::DailyRows(Day()).text, 0), "Water the plants"); // a copy
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// On a day without its task file the Edit menu's commands say 839 and
+// change nothing, as the pop-up does.
+TEST_F(TaskClipboard, TheEditMenuOnADailyListWithoutAFileSays839) {
+    Enter();
+    boxes.Clear();
+    for (unsigned command : {qln::CmdItemCut, qln::CmdItemCopy, qln::CmdItemPaste,
+                             qln::CmdItemDelete, qln::CmdClearBuffer})
+        Dispatch(command);
+    EXPECT_EQ(Shown(), std::vector<int>(5, 839));
+}
+
+// Sorting the master list by category: none first, then 0, 1, 2; the fourth
+// column's box shows the key and the list is at its top.
+TEST_F(TaskClipboard, ASortByCategoryOrdersTheMasterListAndShowsTheKey) {
+    CreateTaskFile();
+    Enter();
+    qln::MasterTasks& master = qln::Schedule().days.taskLists.master;
+    const std::pair<const char*, std::int8_t> rows[] = {
+        {"none", -1}, {"zero", 0}, {"two", 2}, {"one", 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(qln::ReplaceEntry(master.text, i, rows[i].first));
+        master.flags[i] = qln::TaskFlag::TaskUsed;
+        master.tasks[i].category = rows[i].second;
+    }
+    Dispatch(qln::CmdSortMasterByCategory);
+    const char* want[] = {"none", "zero", "one", "two"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(qln::EntryTitle(master.text, i), want[i]);
+    EXPECT_EQ(plat::SendMessage(plat::GetDlgItem(Window(), 813), plat::Msg::ComboGetCurSel), 2);
+    EXPECT_EQ(View().layout.scroll[1], 0);
+    EXPECT_EQ(View().infoKeys[1], qln::InfoKey::Category);
+    // Priority leaves the box as it is.
+    Dispatch(qln::CmdSortMasterByPriority);
+    EXPECT_EQ(View().infoKeys[1], qln::InfoKey::Category);
 }
 
 } // namespace
