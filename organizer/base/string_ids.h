@@ -348,8 +348,7 @@ inline constexpr int kIdsHistoryNeedsCards = 1994; // "Please open a cardfile fi
 namespace qln {
 
 // The task entry boxes and the category and assign set-up (strings/views.txt).
-inline constexpr int kIdsAlreadyHaveOne = 788;  // "Already have one."
-inline constexpr int kIdsAssignColumn = 1883;   // "ASSIGN"
-inline constexpr int kIdsCategoryColumn = 1884; // "CATEGORY"
+inline constexpr int kIdsAlreadyHaveOne = 788; // "Already have one."
+// The set-up's label is made from kIdsColumnAssign and kIdsColumnCategory.
 
 } // namespace qln

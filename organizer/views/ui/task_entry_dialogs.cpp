@@ -1,13 +1,12 @@
 #include "organizer/views/ui/task_entry_dialogs.h"
 
-#include "common/years.h"
 #include "organizer/base/messages.h"
 #include "organizer/base/string_ids.h"
-#include "organizer/base/text.h"
 #include "organizer/base/ui/edit_helpers.h"
 #include "organizer/schedule/dates.h"
 #include "organizer/views/day_select.h"
 #include "organizer/views/ui/day_select_window.h"
+#include "organizer/views/ui/month_year_combos.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
 #include "platform/user/dialog.h"
@@ -61,15 +60,11 @@ struct TaskEntryBox {
     TaskNames* names = nullptr;
     TaskEntryState state;
     std::vector<int> years;
+    MonthYearCombos combos{kIdGrid};
 };
 
 TaskEntryBox* BoxOf(HWnd dlg) {
     return reinterpret_cast<TaskEntryBox*>(plat::GetWindowData(dlg));
-}
-
-DaySelectState& Grid() {
-    auto& shared = DaySelectGlobals();
-    return shared.StateFor(kIdGrid, shared.taskView);
 }
 
 void FillNames(HWnd dlg, const TaskEntryBox& box) {
@@ -84,19 +79,19 @@ void ShowPriority(HWnd dlg, int priority) {
         plat::CheckDlgButton(dlg, 100 + 10 * p, p == priority ? plat::Checked : plat::Unchecked);
 }
 
-// The due date in the combo boxes and the grid: the grid shows today's month
-// while the date lacks a month or a year.
-void ShowDue(HWnd dlg, const TaskEntryBox& box) {
+// The due date in the combo boxes and the grid; without one the combos show
+// nothing and the grid today's month with no day marked.
+void ShowDue(HWnd dlg, TaskEntryBox& box) {
     const TaskEntryState& s = box.state;
+    if (s.HasDueDate()) {
+        box.combos.Grid().day = s.dueDay;
+        box.combos.Show(dlg, s.dueMon, s.dueYear);
+        return;
+    }
     const DateYMD today = DateYMDOf(plat::Now());
-    SelectComboItem(dlg, kIdMonth, s.dueMon <= 11 ? s.dueMon : -1);
-    int yearIndex = -1;
-    for (std::size_t i = 0; i < box.years.size(); ++i)
-        if (box.years[i] == s.dueYear) yearIndex = static_cast<int>(i);
-    SelectComboItem(dlg, kIdYear, yearIndex);
-    const int mon = s.dueMon <= 11 ? s.dueMon : today.mon;
-    const int year = s.dueYear != 0 ? s.dueYear : today.year;
-    SetDaySelectDay(Grid(), mon, year, s.dueMon <= 11 && s.dueYear != 0 ? s.dueDay : 0);
+    SelectComboItem(dlg, kIdMonth, -1);
+    SelectComboItem(dlg, kIdYear, -1);
+    SetDaySelectDay(box.combos.Grid(), today.mon, today.year, 0);
     plat::InvalidateRect(plat::GetDlgItem(dlg, kIdGrid), nullptr, true);
 }
 
@@ -106,13 +101,7 @@ void Init(HWnd dlg, TaskEntryBox& box) {
     const int todayCode = YearCodeOfTime(plat::Now());
     box.years = box.state.dueYear != 0 ? YearChoicesAround(todayCode, {box.state.dueYear})
                                        : YearChoicesAround(todayCode);
-    std::vector<std::string> months, years;
-    for (int mon = 0; mon < 12; ++mon)
-        months.push_back(MonthName(mon));
-    for (int code : box.years)
-        years.push_back(std::to_string(YearOfCode(code)));
-    FillCombo(dlg, kIdMonth, months);
-    FillCombo(dlg, kIdYear, years);
+    box.combos.Fill(dlg, box.years, DateYMDOf(plat::Now()));
     FillNames(dlg, box);
     plat::SendDlgItemMessage(dlg, kIdNote, Msg::EditLimitText, kTaskNoteEditMax);
     ShowPriority(dlg, box.state.priority);
@@ -151,7 +140,7 @@ LResult Command(HWnd dlg, TaskEntryBox& box, int id, unsigned code, LParam lp) {
         return 1;
     }
     case kIdGrid:
-        PickDueDay(s, static_cast<int>(lp), Grid().mon, Grid().year);
+        PickDueDay(s, static_cast<int>(lp), box.combos.Grid().mon, box.combos.Grid().year);
         ShowDue(dlg, box);
         return 1;
     case kIdDailySetup:
@@ -236,7 +225,7 @@ LResult SetupCommand(HWnd dlg, SetupBox& box, int id, unsigned code) {
         SwitchSetupList(setup, *box.names, toAssign);
         plat::SetDlgItemText(
             dlg, kIdLabel,
-            SetupLabel(plat::LoadString(toAssign ? kIdsAssignColumn : kIdsCategoryColumn)));
+            SetupLabel(plat::LoadString(toAssign ? kIdsColumnAssign : kIdsColumnCategory)));
         FillSetupList(dlg, setup);
         return 1;
     }
