@@ -344,3 +344,11 @@ inline constexpr int kIdsColumnCardIndex = 1993;   // "CARD INDEX"
 inline constexpr int kIdsHistoryNeedsCards = 1994; // "Please open a cardfile first."
 
 } // namespace qln
+
+namespace qln {
+
+// The task entry boxes and the category and assign set-up (strings/views.txt).
+inline constexpr int kIdsAlreadyHaveOne = 788; // "Already have one."
+// The set-up's label is made from kIdsColumnAssign and kIdsColumnCategory.
+
+} // namespace qln

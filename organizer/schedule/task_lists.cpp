@@ -8,6 +8,7 @@
 #include "platform/kernel/message_box.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace qln {
@@ -34,14 +35,22 @@ std::string_view ListText(const std::array<char, kNameListSize>& list) {
     return {list.data(), static_cast<std::size_t>(nul - list.begin())};
 }
 
-// Adds a name to a name list unless it is there or the text would reach 200 bytes.
+// Adds a name to a name list unless a name there begins with it (case
+// apart) or the list with its TABs and NUL would pass its 200 bytes.
 void AddName(std::array<char, kNameListSize>& list, std::string_view name) {
     if (name.empty()) return;
     std::string_view text = ListText(list);
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     for (std::size_t at = 0; at < text.size();) {
         std::size_t tab = text.find('\t', at);
         if (tab == std::string_view::npos) tab = text.size();
-        if (text.substr(at, tab - at) == name) return;
+        const std::string_view item = text.substr(at, tab - at);
+        if (item.size() >= name.size() &&
+            std::equal(name.begin(), name.end(), item.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            return;
         at = tab + 1;
     }
     const std::size_t length = text.size() + name.size() + 1;
@@ -168,12 +177,24 @@ bool EnterTaskDetails(std::uint8_t& flags, TodoStruct& task, EntryArea area, std
         task.enter = DateYMDOf(today);
         flags |= TaskFlag::TaskDetails;
     }
-    if (!details.note.empty() && SetNote(area, row, details.note)) {
+    if (details.note.empty()) {
+        ClearNote(area, row);
+        flags &= static_cast<std::uint8_t>(~TaskFlag::TaskHasNote);
+        return false;
+    }
+    // A line break typed in the note is one blank.
+    std::string note;
+    for (std::size_t i = 0; i < details.note.size(); ++i) {
+        if (details.note[i] == '\r' && i + 1 < details.note.size() && details.note[i + 1] == '\n')
+            continue;
+        note += details.note[i] == '\r' || details.note[i] == '\n' ? ' ' : details.note[i];
+    }
+    if (SetNote(area, row, note)) {
         flags |= TaskFlag::TaskHasNote;
         return true;
     }
-    if (details.note.empty()) ClearNote(area, row);
-    flags &= static_cast<std::uint8_t>(~TaskFlag::TaskHasNote);
+    // Too long for the area: an old note stays, and with it the mark.
+    if (EntryNote(area, row).empty()) flags &= static_cast<std::uint8_t>(~TaskFlag::TaskHasNote);
     return false;
 }
 

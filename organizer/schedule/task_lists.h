@@ -86,11 +86,12 @@ struct TaskDetails {
     std::string note; // empty: no note
 };
 
-// Sets a row's details: due date, priority, category and assignee (a new name
-// is added to the assignee list when it fits); the first time also `enter`
-// (today) and TaskDetails. The note is stored in entry `row` of `area`: when
-// it does not fit, or is empty, the row has no note. Returns whether the note
-// was stored.
+// Sets a row's details: due date, priority, category and assignee (a name
+// that no listed name begins with is added to the assignee list when it
+// fits); the first time also `enter` (today) and TaskDetails. The note is
+// stored in entry `row` of `area`, a line break as one blank: an empty one
+// removes the note; one that does not fit leaves the old note, if any.
+// Returns whether the note was stored.
 bool EnterTaskDetails(std::uint8_t& flags, TodoStruct& task, EntryArea area, std::size_t row,
                       const TaskDetails& details, TaskNames& names, plat::TimeValue today);
 

@@ -20,6 +20,7 @@
 #include "organizer/shell/ui/button_bar.h"
 #include "organizer/shell/ui/window_procs.h"
 #include "organizer/views/special_days.h"
+#include "organizer/views/ui/alarm_box.h"
 #include "organizer/views/ui/calendar_window.h"
 #include "organizer/views/ui/day_select_window.h"
 #include "organizer/views/ui/icon_strip_window.h"

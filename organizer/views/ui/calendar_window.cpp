@@ -17,6 +17,7 @@
 #include "organizer/views/call_rows.h"
 #include "organizer/views/predefined_text.h"
 #include "organizer/views/special_days.h"
+#include "organizer/views/ui/alarm_box.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
 #include "platform/gdi/bitmap_resources.h"
@@ -913,7 +914,12 @@ LResult CALENDARWNDPROC(HWnd w, Msg msg, WParam wp, LParam lp) {
         if (c.editor) plat::SetFocus(c.editor);
         return 0;
     case Msg::Timer:
-        return 0; // the alarm check comes with the alarms
+        if (wp == kAlarmTimer)
+            AlarmTimerTick(w, kAlarmTimer, Days(),
+                           Showing() && IsSameDay(Days().currentDay, plat::Now()), [] {
+                               if (Showing()) InvalidateLists();
+                           });
+        return 0;
     case Msg::VScroll:
         VerticalScroll(plat::HWndFrom(static_cast<std::uintmax_t>(lp)), plat::LowWord(wp),
                        static_cast<std::int16_t>(plat::HighWord(wp)));

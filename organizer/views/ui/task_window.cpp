@@ -15,7 +15,7 @@
 #include "organizer/views/task_buffer.h"
 #include "organizer/views/task_sort.h"
 #include "organizer/views/ui/day_page.h"
-#include "organizer/views/ui/task_entry_box.h"
+#include "organizer/views/ui/task_entry_dialogs.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/kernel/message_box.h"
 #include "platform/kernel/string_table.h"
@@ -478,9 +478,14 @@ void EntryBox(TaskList list, int row) {
         NoItem(kIdsThenAssign);
         return;
     }
-    OpenTaskEntryBox(Shell().MainWindow, list, row);
+    const TaskRows rows = RowsOf(list);
+    const auto r = static_cast<std::size_t>(row);
+    OpenTaskEntryBox(Shell().MainWindow,
+                     {list == TaskList::Master, &rows.flags[r], &rows.tasks[r], rows.text, r},
+                     Days().taskLists.names);
     if (!Showing()) return;
-    if (EntryList() == list && EntryRowNow() == row) PlaceEntry();
+    // TaskEntry in that list shows its row's title as stored now.
+    if (EntryList() == list) LoadEntry();
     Repaint();
     if (c.entry) plat::SetFocus(c.entry);
 }

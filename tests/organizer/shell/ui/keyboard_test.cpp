@@ -197,6 +197,8 @@ TEST_F(Keyboard, TabAndShiftTabVisitEveryTabStopOfEveryDialogOnceInTemplateOrder
         dialogs.On(id, [&](HWnd dlg) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(plat::WidgetOf(dlg)->window()));
             QApplication::processEvents();
+            // A box that takes no input for a moment (the alarm box's sweep) is waited for.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return plat::IsWindowEnabled(dlg); }, 5000));
             first.push_back(focused());
             for (std::size_t i = 0; i < stops.size(); ++i) {
                 displaykeys::Press(dlg, Qt::Key_Tab);

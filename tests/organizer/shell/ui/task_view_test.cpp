@@ -454,13 +454,25 @@ TEST_F(TaskView, TheEntryBoxOfAnEmptyRowShows744CompletedBy757) {
                             "to it.");
         EXPECT_EQ(box.style, plat::MbOk | plat::MbIconWarning);
     }
-    // A row with a title: TaskEntry's text is committed before the box.
+    // A row with a title: TaskEntry's text is committed before the box, which
+    // sees it as stored.
     boxes.Clear();
     Type("Report");
+    plat::testing::DialogDriver dialogs;
+    std::string stored;
+    dialogs.On(1005, [&](plat::HWnd dlg) {
+        stored = qln::EntryTitle(Day().text, 0);
+        plat::SetDlgItemText(dlg, 11, "by Friday");
+        plat::testing::PressButton(dlg, 38);
+    });
     displaykeys::Press(Entry(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.Opened(), std::vector<int>{1005});
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(qln::EntryTitle(Day().text, 0), "Report");
-    EXPECT_EQ(Day().dayheader[0], TaskFlag::TaskUsed);
+    EXPECT_EQ(stored, "Report");
+    EXPECT_EQ(qln::EntryText(Day().text, 0), "Report\tby Friday");
+    EXPECT_EQ(Day().dayheader[0],
+              TaskFlag::TaskUsed | TaskFlag::TaskDetails | TaskFlag::TaskHasNote);
+    EXPECT_EQ(plat::GetWindowText(Entry()), "Report");
 }
 
 TEST_F(TaskView, TheInfoKeyBoxesPickWhatTheFourthColumnShows) {
