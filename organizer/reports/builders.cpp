@@ -44,15 +44,15 @@ struct ColumnSpec {
 // the row texts, written into a temporary file as they come.
 class ReportFrame {
 public:
-    ReportFrame(const std::vector<ColumnSpec>& specs, const ReportTextWidth& width)
+    ReportFrame(const std::vector<ColumnSpec>& columns, const ReportTextWidth& width)
         : width_(width) {
-        for (const ColumnSpec& spec : specs) {
+        for (const ColumnSpec& column : columns) {
             ReportColumn c;
-            c.name = plat::LoadString(spec.nameId);
+            c.name = plat::LoadString(column.nameId);
             c.width = Measure(c.name);
             columns_.push_back(std::move(c));
-            extra_.push_back(spec.extra);
-            widens_.push_back(spec.widens);
+            extra_.push_back(column.extra);
+            widens_.push_back(column.widens);
         }
     }
     // The card report: named columns, each widening.
@@ -618,19 +618,19 @@ std::optional<ReportBuild> BuildTaskReport(const std::string& dataDirectory,
                                            const ReportTextWidth& width) {
     const std::vector<std::string> categoryNames = TaskListNames(names.categories);
     const std::vector<std::string> assignNames = TaskListNames(names.assignees);
-    std::vector<ColumnSpec> specs;
+    std::vector<ColumnSpec> columns;
     if (!options.master)
-        specs = {{kIdsColumnDate, 5, true},     {kIdsColumnPriority, 1, false},
-                 {kIdsColumnUnnamed, 0, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, true},      {kIdsColumnStatus, 1, false},
-                 {kIdsColumnAssign, 1, true},   {kIdsColumnCategory, 1, true},
-                 {kIdsColumnNote, 1, true}};
+        columns = {{kIdsColumnDate, 5, true},     {kIdsColumnPriority, 1, false},
+                   {kIdsColumnUnnamed, 0, false}, {kIdsColumnTask, 1, true},
+                   {kIdsColumnDue, 3, true},      {kIdsColumnStatus, 1, false},
+                   {kIdsColumnAssign, 1, true},   {kIdsColumnCategory, 1, true},
+                   {kIdsColumnNote, 1, true}};
     else
-        specs = {{kIdsColumnPriority, 1, false}, {kIdsColumnTask, 1, true},
-                 {kIdsColumnDue, 3, true},       {kIdsColumnStatus, 1, false},
-                 {kIdsColumnAssign, 1, true},    {kIdsColumnCategory, 1, false},
-                 {kIdsColumnNote, 1, true}};
-    ReportFrame frame(specs, width);
+        columns = {{kIdsColumnPriority, 1, false}, {kIdsColumnTask, 1, true},
+                   {kIdsColumnDue, 3, true},       {kIdsColumnStatus, 1, false},
+                   {kIdsColumnAssign, 1, true},    {kIdsColumnCategory, 1, false},
+                   {kIdsColumnNote, 1, true}};
+    ReportFrame frame(columns, width);
     if (!frame.Open()) return std::nullopt;
 
     if (options.master) {

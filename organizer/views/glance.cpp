@@ -1,5 +1,6 @@
 #include "organizer/views/glance.h"
 
+#include "common/year_files.h"
 #include "common/years.h"
 #include "organizer/base/text.h"
 #include "organizer/schedule/dates.h"
@@ -32,26 +33,61 @@ template <class Day> std::vector<GlanceEntry> TitlesOfRows(const Day& day) {
     return entries;
 }
 
-std::vector<GlanceEntry> EntriesOf(const ScheduleDays& days, GlanceKind kind, TimeValue day,
-                                   bool month) {
-    if (!InServedYears(day)) return {};
-    switch (kind) {
-    case GlanceKind::Events: {
-        CalendarDay record;
-        if (!ReadCalendarDay(days, day, record)) return {};
-        return month ? MonthEventEntries(record) : WeekEventEntries(record);
+// The days shown, read one after the other: each year file is opened once,
+// for reading only, and left when the days reach the next year.
+class ShownDays {
+public:
+    ShownDays(const ScheduleDays& days, GlanceKind kind) : days_(days), kind_(kind) {}
+
+    std::vector<GlanceEntry> EntriesOf(TimeValue day, bool month) {
+        if (!InServedYears(day)) return {};
+        const YearFile* file = FileOf(YearCodeOfTime(day));
+        if (!file) return {};
+        const int index = DayIndex(day);
+        switch (kind_) {
+        case GlanceKind::Events: {
+            CalendarDay record;
+            if (!ReadCalendarRecord(*file, index, record)) return {};
+            return month ? MonthEventEntries(record) : WeekEventEntries(record);
+        }
+        case GlanceKind::Calls: {
+            CallDay record;
+            return ReadCallRecord(*file, index, record) ? RowTitles(record)
+                                                        : std::vector<GlanceEntry>{};
+        }
+        case GlanceKind::Tasks: {
+            TaskDay record;
+            return ReadTaskRecord(*file, index, record) ? RowTitles(record)
+                                                        : std::vector<GlanceEntry>{};
+        }
+        }
+        return {};
     }
-    case GlanceKind::Calls: {
-        CallDay record;
-        return ReadCallDay(days, day, record) ? RowTitles(record) : std::vector<GlanceEntry>{};
+
+private:
+    const YearFile* FileOf(int yearCode) {
+        if (yearCode != yearCode_) {
+            yearCode_ = yearCode;
+            switch (kind_) {
+            case GlanceKind::Events:
+                file_ = YearFile::Open(CalendarFileOf(days_, yearCode), kCalendarDaySize, false);
+                break;
+            case GlanceKind::Calls:
+                file_ = YearFile::Open(CallFileOf(days_, yearCode), kCallDaySize, false);
+                break;
+            case GlanceKind::Tasks:
+                file_ = YearFile::Open(TaskFileOf(days_, yearCode), kTaskDaySize, false);
+                break;
+            }
+        }
+        return file_ ? &*file_ : nullptr;
     }
-    case GlanceKind::Tasks: {
-        TaskDay record;
-        return ReadTaskDay(days, day, record) ? RowTitles(record) : std::vector<GlanceEntry>{};
-    }
-    }
-    return {};
-}
+
+    const ScheduleDays& days_;
+    GlanceKind kind_;
+    int yearCode_ = -1;
+    std::optional<YearFile> file_;
+};
 
 } // namespace
 
@@ -205,17 +241,19 @@ std::vector<GlanceEntry> RowTitles(const TaskDay& day) {
 
 std::vector<std::vector<GlanceEntry>> ReadWeekEntries(const ScheduleDays& days, GlanceKind kind,
                                                       TimeValue first) {
+    ShownDays shown(days, kind);
     std::vector<std::vector<GlanceEntry>> week;
     for (int i = 0; i < kWeekCells; ++i)
-        week.push_back(EntriesOf(days, kind, AddDays(first, i), false));
+        week.push_back(shown.EntriesOf(AddDays(first, i), false));
     return week;
 }
 
 std::vector<std::vector<GlanceEntry>> ReadMonthEntries(const ScheduleDays& days, int mon,
                                                        int yearCode) {
+    ShownDays shown(days, GlanceKind::Events);
     std::vector<std::vector<GlanceEntry>> month;
     for (int d = 1; d <= DaysInMonth(mon, yearCode); ++d)
-        month.push_back(EntriesOf(days, GlanceKind::Events, MakeTime(yearCode, mon, d, 12), true));
+        month.push_back(shown.EntriesOf(MakeTime(yearCode, mon, d, 12), true));
     return month;
 }
 

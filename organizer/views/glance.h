@@ -89,8 +89,9 @@ std::vector<GlanceEntry> MonthEventEntries(const CalendarDay& day);
 std::vector<GlanceEntry> RowTitles(const CallDay& day);
 std::vector<GlanceEntry> RowTitles(const TaskDay& day);
 
-// The days shown, read through the look-only readers: a day whose year file
-// is missing (or outside the served years) comes back empty.
+// The days shown, each year file opened once and only for reading (no in-use
+// mark, a damaged record mended in the copy read): a day whose year file is
+// missing, or outside the served years, comes back empty.
 std::vector<std::vector<GlanceEntry>> ReadWeekEntries(const ScheduleDays& days, GlanceKind kind,
                                                       TimeValue first);
 std::vector<std::vector<GlanceEntry>> ReadMonthEntries(const ScheduleDays& days, int mon,

@@ -68,9 +68,9 @@ bool PasteTask(TaskBuffer& buffer, const TaskTarget& target, std::string_view da
     if (IsFlagSet(FlagsOf(target), TaskFlag::TaskUsed) &&
         ShowMessage(kIdsOverwriteTask, {}, plat::MbYesNo | plat::MbIconWarning) != plat::IdYes)
         return false;
-    const TaskListSpec& spec = SpecOf(target.list);
+    const TaskListSpec& list = SpecOf(target.list);
     const auto r = static_cast<std::size_t>(target.row);
-    if (AreaLength(target.rows.text) + buffer.entry.size() + spec.spareText >= spec.capacity ||
+    if (AreaLength(target.rows.text) + buffer.entry.size() + list.spareText >= list.capacity ||
         !ReplaceEntry(target.rows.text, r, buffer.entry)) {
         ShowMessage(kIdsNotEnoughSpaceFor, dateStamp, plat::MbOk | plat::MbIconWarning);
         return false;

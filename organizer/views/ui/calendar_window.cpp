@@ -20,6 +20,7 @@
 #include "organizer/views/ui/alarm_box.h"
 #include "organizer/views/ui/calendar_entries.h"
 #include "organizer/views/ui/day_page.h"
+#include "organizer/views/ui/item_popup.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/message_box.h"
@@ -649,25 +650,11 @@ void Popup(plat::Point client, SlotKind side, int row) {
         if (side == SlotKind::Event) plat::Beep();
         return;
     }
-    plat::HMenu menu = plat::CreatePopupMenu();
-    if (!menu) return;
-    const int first = side == SlotKind::Event ? kIdsPopupCutEvent : kIdsPopupCutCall;
     const PopupItems items = PopupItemsFor(c.buffer, side);
-    const std::pair<unsigned, bool> entries[] = {{CmdItemCut, items.cut},
-                                                 {CmdItemCopy, items.copy},
-                                                 {CmdItemPaste, items.paste},
-                                                 {CmdItemDelete, items.remove}};
-    int text = first;
-    for (const auto& [command, enabled] : entries)
-        plat::AppendMenu(menu, plat::MfString | (enabled ? plat::MfEnabled : plat::MfGrayed),
-                         command, plat::LoadString(text++));
-    plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed),
-                     CmdClearBuffer, plat::LoadString(kIdsPopupClearBuffer));
     c.popupSide = side;
     c.popupRow = row;
-    const plat::Point at = plat::ClientToScreen(c.window, client);
-    plat::TrackPopupMenu(menu, 0, at.x, at.y, c.window);
-    plat::DestroyMenu(menu);
+    TrackItemPopup(c.window, client, side == SlotKind::Event ? kIdsPopupCutEvent : kIdsPopupCutCall,
+                   {items.cut, items.copy, items.paste, items.remove, items.clear});
 }
 
 void PopupAt(plat::Point p) {

@@ -15,6 +15,7 @@
 #include "organizer/views/task_buffer.h"
 #include "organizer/views/task_sort.h"
 #include "organizer/views/ui/day_page.h"
+#include "organizer/views/ui/item_popup.h"
 #include "organizer/views/ui/task_entry_dialogs.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/kernel/message_box.h"
@@ -648,24 +649,11 @@ void TaskPopup(plat::Point p) {
         plat::Beep();
         return;
     }
-    plat::HMenu menu = plat::CreatePopupMenu();
-    if (!menu) return;
     const TaskPopupItems items = TaskPopupItemsFor(c.buffer);
-    const std::pair<unsigned, bool> entries[] = {{CmdItemCut, items.cut},
-                                                 {CmdItemCopy, items.copy},
-                                                 {CmdItemPaste, items.paste},
-                                                 {CmdItemDelete, items.remove}};
-    int text = kIdsPopupCutTask;
-    for (const auto& [command, enabled] : entries)
-        plat::AppendMenu(menu, plat::MfString | (enabled ? plat::MfEnabled : plat::MfGrayed),
-                         command, plat::LoadString(text++));
-    plat::AppendMenu(menu, plat::MfString | (items.clear ? plat::MfEnabled : plat::MfGrayed),
-                     CmdClearBuffer, plat::LoadString(kIdsPopupClearBuffer));
     c.popupList = list;
     c.popupRow = row;
-    const plat::Point at = plat::ClientToScreen(c.window, p);
-    plat::TrackPopupMenu(menu, 0, at.x, at.y, c.window);
-    plat::DestroyMenu(menu);
+    TrackItemPopup(c.window, p, kIdsPopupCutTask,
+                   {items.cut, items.copy, items.paste, items.remove, items.clear});
 }
 
 void SortList(TaskSortKey key, bool master) {
